@@ -1,0 +1,2 @@
+// Placeholder until start-up and the main loop land.
+int main() { return 0; }

@@ -1,0 +1,77 @@
+// Every program-wide variable of the trainer, with its initial value, and
+// the way back to those values.
+#include <cstring>
+
+#include "velmor20.h"
+
+int Flags = FL_RULER;
+int Saved = 1;
+int AppendNameMode = 0;
+
+char **TextZeile = nullptr;
+int Zeilen = 0;
+int ErsteText = 0;
+int AktZeile = 0;
+char AktText[256] = "";
+char VMTDir[256] = "";
+int FileReqFlags = 0x24;
+int TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
+
+Menu *HauptMenue = nullptr;
+int MaxFehler = 0, RptZeilen = 0, AnschlaegeLauf = 60, CRTaste = 0;
+
+int InputBG = 1, FehlerCol = 12;
+char EinZeile[240] = "";
+char UserName[80] = "";
+int Keyboard = 0;
+
+Zeile *EinZeilen = nullptr;
+Bewertung AktBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
+Bewertung LastBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
+struct tm StartZeit = {}, StopZeit = {};
+const char *const WoTag[7] = {"Sonnntag", "Montag", "Dienstag", "Mittwoch",
+                              "Donnerstag", "Freitag", "Samstag"};
+const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "Juni",
+                               "Juli", "August", "September", "Oktober", "November", "Dezember"};
+
+const char *CFG_On = "an", *CFG_Off = "aus", *CFG_All = "alles";
+
+char SaveFile[256] = "save_vmt.txt";
+int ZeilenNr = 0;
+
+int Anschlaege = 0, Fehler = 0, SummeFehler = 0, EinPos = 0;
+
+void ResetVelmorState() {
+    FreeText();
+    KillLines(&AktBew);
+    KillLines(&LastBew);
+    FreeLines(EinZeilen);
+    FreeMenu(HauptMenue);
+
+    Flags = FL_RULER;
+    Saved = 1;
+    AppendNameMode = 0;
+    TextZeile = nullptr;
+    Zeilen = ErsteText = AktZeile = 0;
+    AktText[0] = VMTDir[0] = 0;
+    FileReqFlags = 0x24;
+    TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
+    HauptMenue = nullptr;
+    MaxFehler = RptZeilen = CRTaste = 0;
+    AnschlaegeLauf = 60;
+    InputBG = 1, FehlerCol = 12;
+    EinZeile[0] = UserName[0] = 0;
+    Keyboard = 0;
+    EinZeilen = nullptr;
+    AktBew = Bewertung{};
+    strcpy(AktBew.Text, "(kein Text)");
+    LastBew = AktBew;
+    StartZeit = StopZeit = tm{};
+    strcpy(SaveFile, "save_vmt.txt");
+    ZeilenNr = 0;
+    Anschlaege = Fehler = SummeFehler = EinPos = 0;
+
+    ResetRequest();
+    ResetMenue();
+    ResetDruckert();
+}

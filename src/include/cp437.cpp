@@ -1,0 +1,104 @@
+#include "cp437.h"
+
+#include <array>
+
+namespace {
+
+// Reverse table, built on first use; 0 marks "no code".
+struct ReverseMap {
+    std::array<unsigned char, 0x10000> code{};
+    ReverseMap() {
+        for (int c = 255; c >= 1; --c)
+            if (CP437_GLYPH[c] < 0x10000) code[CP437_GLYPH[c]] = static_cast<unsigned char>(c);
+        for (int c = 1; c < 128; ++c) code[c] = static_cast<unsigned char>(c);
+    }
+};
+
+const ReverseMap &Reverse() {
+    static const ReverseMap map;
+    return map;
+}
+
+} // namespace
+
+char32_t Cp437ToUnicode(unsigned char c) { return CP437_GLYPH[c]; }
+
+int UnicodeToCp437(char32_t u) {
+    if (u == 0) return 0;
+    if (u >= 0x10000) return -1;
+    int c = Reverse().code[u];
+    return c ? c : -1;
+}
+
+void AppendUtf8(std::string &out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+std::string Cp437ToUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char c : s) {
+        if (c < 0x80) out += static_cast<char>(c);
+        else AppendUtf8(out, CP437_GLYPH[c]);
+    }
+    return out;
+}
+
+long DecodeUtf8(std::string_view s, size_t &pos) {
+    unsigned char c = static_cast<unsigned char>(s[pos]);
+    int need;
+    long u;
+    if (c < 0x80) { ++pos; return c; }
+    if (c >= 0xC2 && c <= 0xDF) { need = 1; u = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { need = 2; u = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { need = 3; u = c & 0x07; }
+    else { ++pos; return -1; }
+    if (pos + need >= s.size()) { ++pos; return -1; }
+    for (int k = 1; k <= need; ++k) {
+        unsigned char d = static_cast<unsigned char>(s[pos + k]);
+        if ((d & 0xC0) != 0x80) { ++pos; return -1; }
+        u = (u << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are malformed.
+    if ((need == 2 && u < 0x800) || (need == 3 && u < 0x10000) || u > 0x10FFFF ||
+        (u >= 0xD800 && u <= 0xDFFF)) {
+        ++pos;
+        return -1;
+    }
+    pos += need + 1;
+    return u;
+}
+
+bool IsUtf8Text(std::string_view s) {
+    bool wide = false;
+    for (size_t pos = 0; pos < s.size();) {
+        if (static_cast<unsigned char>(s[pos]) >= 0x80) wide = true;
+        if (DecodeUtf8(s, pos) < 0) return false;
+    }
+    return wide;
+}
+
+std::string Utf8ToCp437(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t pos = 0; pos < s.size();) {
+        long u = DecodeUtf8(s, pos);
+        int c = u < 0 ? -1 : UnicodeToCp437(static_cast<char32_t>(u));
+        if (c >= 0) out += static_cast<char>(c);
+    }
+    return out;
+}

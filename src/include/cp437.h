@@ -1,0 +1,32 @@
+// Code page 437 <-> Unicode. The programs keep every byte in code page 437;
+// only the terminal backend and the readers of UTF-8 text files translate.
+#pragma once
+#include <string>
+#include <string_view>
+
+extern const char32_t CP437_GLYPH[256];
+
+// The glyph a PC screen shows for byte c.
+char32_t Cp437ToUnicode(unsigned char c);
+
+// The code page 437 byte for the Unicode character u, or -1 when the code
+// page has none. Control characters below 32 map to themselves.
+int UnicodeToCp437(char32_t u);
+
+// Appends the UTF-8 encoding of u to out.
+void AppendUtf8(std::string &out, char32_t u);
+
+// Code page 437 text as UTF-8, for standard output. Bytes below 32 stay
+// control characters here, since this is line output, not screen cells.
+std::string Cp437ToUtf8(std::string_view s);
+
+// True when s is valid UTF-8 and holds at least one non-ASCII character.
+bool IsUtf8Text(std::string_view s);
+
+// Decodes one UTF-8 character from s at pos; returns the code point and
+// advances pos, or returns -1 and advances by one byte on a malformed one.
+long DecodeUtf8(std::string_view s, size_t &pos);
+
+// UTF-8 text converted to code page 437; characters without a code are
+// dropped.
+std::string Utf8ToCp437(std::string_view s);

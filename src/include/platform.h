@@ -1,0 +1,83 @@
+// What the programs need of the operating system, in the terms they were
+// written against: DOS text streams, directory search with DOS attributes,
+// directories, the command interpreter and the printer.
+#pragma once
+#include <cstdio>
+#include <ctime>
+
+// The path separator of every algorithm that looks for or appends one.
+constexpr char PATHSEP = '/';
+
+// Turns every "\" of a path read from a configuration file or the command
+// line into the native separator.
+void NativePath(char *path);
+
+// Copies src into dst of size bytes; always terminated, cut when too long.
+void strlcopy(char *dst, const char *src, size_t size);
+// Appends src to the terminated string in dst of size bytes, bounded.
+void strlappend(char *dst, const char *src, size_t size);
+
+// DOS text streams over byte streams: reading drops every CR and ends at
+// Ctrl-Z (which stays unread, so later reads end there too); writing turns
+// every LF into CR LF. Files are opened in byte mode with fopen.
+int dosgetc(FILE *fp);
+int dosputc(int c, FILE *fp);
+int dosputs(const char *s, FILE *fp);
+int dosprintf(FILE *fp, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+size_t doswrite(const void *p, size_t n, FILE *fp);
+
+// DOS entry attributes.
+constexpr int FA_RDONLY = 0x01;
+constexpr int FA_HIDDEN = 0x02;
+constexpr int FA_SYSTEM = 0x04;
+constexpr int FA_LABEL = 0x08;
+constexpr int FA_DIREC = 0x10;
+constexpr int FA_ARCH = 0x20;
+
+// One search result. Names hold a full POSIX name.
+struct ffblk {
+    unsigned char ff_attrib;
+    unsigned short ff_ftime;  // DOS packed time of the last change
+    unsigned short ff_fdate;  // DOS packed date of the last change
+    long ff_fsize;
+    char ff_name[256];
+    void *ff_dir;             // the open directory while a search runs
+};
+
+// Searches the directory of pattern (its last component is the mask, "*.*"
+// or "*" matching every name) for entries allowed by attrib: directories
+// only with FA_DIREC, hidden entries (names beginning with "." other than
+// "." and "..") only with FA_HIDDEN. 0 and the first entry in blk, or -1.
+int findfirst(const char *pattern, ffblk *blk, int attrib);
+// The next entry, 0, or -1 at the end (the search is closed then).
+int findnext(ffblk *blk);
+// Ends a search early.
+void findclose(ffblk *blk);
+
+// Creates one directory level, removes an empty directory, deletes a file;
+// 0 on success, -1 on failure.
+int MakeDir(const char *path);
+int RemoveDir(const char *path);
+int DeleteFile(const char *path);
+
+// True when path names a directory.
+bool IsDirectory(const char *path);
+
+// The local broken-down time of the clock (the backend's, so tests run on
+// a virtual one).
+struct tm LocalNow();
+
+// Runs a fixed command line through the command interpreter with the
+// screen handed back to the terminal meanwhile. Returns the interpreter's
+// exit status, or -1 when the interpreter could not be started at all.
+int RunCommand(const char *cmdline);
+
+// The default printer name; printouts to it go to the print spooler.
+constexpr const char *DEFAULT_PRINTER = "LPT1";
+
+// Opens the printer or file name for a printout, replacing a file of that
+// name. The default printer starts the spooler "lp" (no shell) with the
+// printout on its standard input; null when that is not possible.
+FILE *OpenPrinter(const char *name);
+// Closes a printout; 0 when everything reached its destination.
+int ClosePrinter(FILE *fp);
