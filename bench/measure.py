@@ -1,0 +1,176 @@
+"""Measures Velmor and GNU Typist on the same drill line and writes the
+comparison (bench/RESULTS.md). Started by bench/run.sh."""
+
+import argparse
+import concurrent.futures
+import sys
+import tempfile
+import traceback
+
+import drivers
+import report
+from session import Timeout, now
+
+REPETITIONS = 9      # 9 x 64 characters: more than 500 keys
+KEY_QUIET = 0.03     # silence that ends the reply to one key
+STARTUPS = 15        # start-up samples per program
+IDLE_SECONDS = 10
+TICKER_SECONDS = 60
+TICKER_SPEEDS = (60, 220, 300)
+
+
+def measure_startup(drv):
+    """Spawn to the last byte of the first complete screen, in ns."""
+    s = drv.start()
+    try:
+        return s.wait_for(drv.first_screen, timeout=10, what="first screen") - s.t_spawn
+    finally:
+        s.close()
+
+
+def measure_session(drv):
+    """Idle, Escape and typing on one running program."""
+    r = {}
+    s = drv.start()
+    try:
+        r["startup_ns"] = [s.wait_for(drv.first_screen, timeout=10, what="first screen") - s.t_spawn]
+        drv.to_main(s)
+        s.settle(0.5)
+
+        cpu, out = s.cpu_ns(), s.total
+        s.pump(IDLE_SECONDS)
+        r["idle_cpu_ns"], r["idle_bytes"] = s.cpu_ns() - cpu, s.total - out
+
+        r["escape_ns"] = [t for _ in range(5) for t in drv.escape_round(s)]
+
+        drv.start_exercise(s)
+        latencies, sizes = [], []
+        cpu = s.cpu_ns()
+        for rep in range(REPETITIONS):
+            for ch in drivers.LINE:
+                latency, size = s.send(ch, quiet=KEY_QUIET)
+                if latency is None:
+                    raise Timeout("no echo for %r in line %d" % (ch, rep + 1))
+                latencies.append(latency)
+                sizes.append(size)
+            if drv.typed(s) != drivers.LINE:
+                raise Timeout("typed line %d shows %r" % (rep + 1, drv.typed(s)))
+            drv.end_line(s)
+        r["typing_cpu_ns"] = s.cpu_ns() - cpu
+        r["latency_ns"], r["bytes"] = latencies, sizes
+        r["escape_exercise_ns"] = drv.leave_exercise(s)
+    finally:
+        r["peak_rss_kib"], r["wait4_maxrss_kib"] = s.close()
+    r["startup_ns"] += [measure_startup(drv) for _ in range(STARTUPS - 1)]
+    return r
+
+
+def ticker_shift(prev, cur, limit=6):
+    """How many columns the row moved left from prev to cur; 0 for no
+    change, None for a change that is no shift."""
+    if prev == cur:
+        return 0
+    for k in range(1, limit + 1):
+        if prev[k:] == cur[:len(cur) - k]:
+            return k
+    return None
+
+
+def measure_ticker(binary, speed):
+    """Runs the running text for TICKER_SECONDS and records every step."""
+    with tempfile.TemporaryDirectory(prefix="velmor-ticker-") as work:
+        drv = drivers.Velmor(binary, work, speed)
+        s = drv.start()
+        steps, odd = [], [0]
+        try:
+            s.wait_for(drv.first_screen, timeout=10, what="first screen")
+            drv.to_main(s)
+            s.settle(0.3)
+            prev = [drv.ticker_text(s)]
+
+            def on_chunk(t):
+                cur = drv.ticker_text(s)
+                k = ticker_shift(prev[0], cur)
+                if k is None:
+                    odd[0] += 1
+                elif k:
+                    steps.append((t, k))
+                prev[0] = cur
+
+            s.on_chunk = on_chunk
+            t0 = now()
+            drv.start_ticker(s)
+            cpu = s.cpu_ns()
+            s.pump(TICKER_SECONDS - (now() - t0) / 1e9)
+            cpu = s.cpu_ns() - cpu
+            s.on_chunk = None
+            s.send(drivers.ESC, quiet=0.3)
+        finally:
+            s.close()
+    return {"speed": speed, "t0": t0, "steps": steps, "odd": odd[0], "cpu_ns": cpu}
+
+
+def ticker_rate(run, start, end):
+    """Characters presented per minute between start and end seconds."""
+    space = 1 if run["speed"] > 200 else 0
+    inside = [(t, k) for t, k in run["steps"] if start * 1e9 <= t - run["t0"] <= end * 1e9]
+    if len(inside) < 3:
+        return None
+    columns = sum(k for _, k in inside[1:])
+    return columns / (space + 1) / ((inside[-1][0] - inside[0][0]) / 1e9) * 60
+
+
+def summarise_ticker(run):
+    space = 1 if run["speed"] > 200 else 0
+    nominal_step = 60000 // run["speed"] // (space + 1)
+    first = ticker_rate(run, 0, 4)
+    early_step = None if first is None else 60000 / first / (space + 1)
+    return {
+        "speed": run["speed"],
+        "steps": len(run["steps"]),
+        "odd": run["odd"],
+        "nominal_step_ms": nominal_step,
+        "early_step_ms": early_step,
+        "rate_15_60": ticker_rate(run, 15, TICKER_SECONDS),
+        "rate_40_60": ticker_rate(run, 40, TICKER_SECONDS),
+        "cpu_ns": run["cpu_ns"],
+    }
+
+
+def guarded(label, fn, *args):
+    """Runs one measurement; a failure becomes a note instead of a crash."""
+    try:
+        return fn(*args)
+    except Exception as e:  # the report shows what broke
+        traceback.print_exc()
+        return {"error": "%s: %s" % (label, str(e).splitlines()[0] if str(e) else type(e).__name__)}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--velmor", required=True, help="the release build of velmor")
+    ap.add_argument("--out", required=True, help="the Markdown file to write")
+    args = ap.parse_args()
+
+    results = {"repetitions": REPETITIONS, "startups": STARTUPS}
+    with tempfile.TemporaryDirectory(prefix="bench-gtypist-") as work:
+        print("GNU Typist ...", file=sys.stderr)
+        results["peer"] = guarded("GNU Typist", measure_session, drivers.Gtypist(work))
+    with tempfile.TemporaryDirectory(prefix="bench-velmor-") as work:
+        print("Velmor ...", file=sys.stderr)
+        results["velmor"] = guarded("Velmor", measure_session, drivers.Velmor(args.velmor, work))
+    print("Velmor running text, %d s ..." % TICKER_SECONDS, file=sys.stderr)
+    with concurrent.futures.ThreadPoolExecutor(len(TICKER_SPEEDS)) as pool:
+        runs = [pool.submit(guarded, "running text %d" % v, measure_ticker, args.velmor, v)
+                for v in TICKER_SPEEDS]
+        results["ticker"] = [r if "error" in r else summarise_ticker(r)
+                             for r in (f.result() for f in runs)]
+
+    text = report.render(results)
+    with open(args.out, "w", encoding="utf-8") as f:
+        f.write(text)
+    print(text)
+
+
+if __name__ == "__main__":
+    main()
