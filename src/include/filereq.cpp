@@ -138,7 +138,7 @@ struct FileReqState {
     int numde = 0, num = 0, numfirst = 0;
     int minpathlen;
     std::string root;  // the real start directory in restricted mode
-    char prefix[PREFIXLEN + 1] = "";
+    char prefix[PREFIXLEN];
     int prefixlen = 0;
 
     bool Restricted() const { return flags & FR_RESTRICTED; }
@@ -149,7 +149,6 @@ struct FileReqState {
         numde = Length(de);
         num = numfirst = 0;
         // The prefix belongs to the list it was typed in.
-        prefix[0] = 0;
         prefixlen = 0;
         flags |= FR_REDRAW;
     }
@@ -210,7 +209,6 @@ void FileReqState::Enter(int &result) {
     if (sub.size() >= PATHLEN) return;
     if (Restricted() && !Inside(root, sub)) {
         Refuse();
-        flags |= FR_REDRAW;
         return;
     }
     strlcopy(path, sub.c_str(), PATHLEN);
@@ -222,7 +220,6 @@ void FileReqState::Enter(int &result) {
 void FileReqState::Search(char c) {
     if (prefixlen >= PREFIXLEN) return;
     prefix[prefixlen++] = c;
-    prefix[prefixlen] = 0;
     int k = 0;
     for (DirEntry *e = de; e; e = e->Next, ++k) {
         int i = 0;
@@ -241,8 +238,7 @@ void FileReqState::MakeDirectory() {
     flags |= FR_REDRAW;
     if (Restricted()) return;
     char dir[PATHLEN];
-    strlcopy(dir, path, sizeof dir);
-    if (dir[0] && dir[strlen(dir) - 1] != PATHSEP) strlappend(dir, "/", sizeof dir);
+    strlcopy(dir, Join(path, "").c_str(), sizeof dir);
     if (getstring(FR_LEFT + 1, FR_TOP + 2, dir, FR_WIDTH - 4, PATHLEN) != 13) return;
     MakeDir(dir);
     Reread();
@@ -383,7 +379,6 @@ int FileReq(const char *title, char *path, char *name, char *wc, int flags) {
         st.flags &= ~FR_REDRAW;
         int c = getch();
         if (c == 0) {
-            st.prefix[0] = 0;
             st.prefixlen = 0;
             switch (getch()) {
             case SC_F1: Request(" Tasten ", HelpText, " OK "); break;
