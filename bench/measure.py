@@ -13,7 +13,7 @@ from session import Timeout, now
 
 REPETITIONS = 9      # 9 x 64 characters: more than 500 keys
 KEY_QUIET = 0.03     # silence that ends the reply to one key
-STARTUPS = 15        # start-up samples per program
+STARTUPS = 25        # start-up samples per program, the two taken in turn
 IDLE_SECONDS = 10
 TICKER_SECONDS = 60
 TICKER_SPEEDS = (60, 220, 300)
@@ -33,7 +33,7 @@ def measure_session(drv):
     r = {}
     s = drv.start()
     try:
-        r["startup_ns"] = [s.wait_for(drv.first_screen, timeout=10, what="first screen") - s.t_spawn]
+        s.wait_for(drv.first_screen, timeout=10, what="first screen")
         drv.to_main(s)
         s.settle(0.5)
 
@@ -61,8 +61,20 @@ def measure_session(drv):
         r["escape_exercise_ns"] = drv.leave_exercise(s)
     finally:
         r["peak_rss_kib"], r["wait4_maxrss_kib"] = s.close()
-    r["startup_ns"] += [measure_startup(drv) for _ in range(STARTUPS - 1)]
     return r
+
+
+def measure_startups(programs):
+    """Start-up samples of each program, taken in turn so that a busy
+    machine slows them alike. A failed start ends that program's samples."""
+    for _ in range(STARTUPS):
+        for drv, r in programs:
+            if "error" in r:
+                continue
+            try:
+                r.setdefault("startup_ns", []).append(measure_startup(drv))
+            except Exception as e:
+                r["error"] = "start-up: %s" % str(e).splitlines()[0]
 
 
 def ticker_shift(prev, cur, limit=6):
@@ -153,12 +165,15 @@ def main():
     args = ap.parse_args()
 
     results = {"repetitions": REPETITIONS, "startups": STARTUPS}
-    with tempfile.TemporaryDirectory(prefix="bench-gtypist-") as work:
+    with tempfile.TemporaryDirectory(prefix="bench-gtypist-") as peer_work, \
+            tempfile.TemporaryDirectory(prefix="bench-velmor-") as velmor_work:
+        peer, velmor = drivers.Gtypist(peer_work), drivers.Velmor(args.velmor, velmor_work)
         print("GNU Typist ...", file=sys.stderr)
-        results["peer"] = guarded("GNU Typist", measure_session, drivers.Gtypist(work))
-    with tempfile.TemporaryDirectory(prefix="bench-velmor-") as work:
+        results["peer"] = guarded("GNU Typist", measure_session, peer)
         print("Velmor ...", file=sys.stderr)
-        results["velmor"] = guarded("Velmor", measure_session, drivers.Velmor(args.velmor, work))
+        results["velmor"] = guarded("Velmor", measure_session, velmor)
+        print("start-up, %d times each ..." % STARTUPS, file=sys.stderr)
+        measure_startups([(peer, results["peer"]), (velmor, results["velmor"])])
     print("Velmor running text, %d s ..." % TICKER_SECONDS, file=sys.stderr)
     with concurrent.futures.ThreadPoolExecutor(len(TICKER_SPEEDS)) as pool:
         runs = [pool.submit(guarded, "running text %d" % v, measure_ticker, args.velmor, v)

@@ -47,6 +47,7 @@ def figures(r):
         "esc_median_ms": statistics.median(r["escape_ns"]) / 1e6,
         "esc_max_ms": max(r["escape_ns"]) / 1e6,
         "startup_ms": statistics.median(r["startup_ns"]) / 1e6,
+        "startup_min_ms": min(r["startup_ns"]) / 1e6,
         "rss_mb": None if r["peak_rss_kib"] is None else r["peak_rss_kib"] / 1024,
         "wait4_mb": r["wait4_maxrss_kib"] / 1024,
         "idle_cpu_ms": r["idle_cpu_ns"] / 1e6,
@@ -83,6 +84,7 @@ def main_table(v, p, ticker_cpu):
         ("Escape to first output, max (ms)", "esc_max_ms", "%.1f", "≤ 30 ms", lambda a, b: a <= 30),
         ("start-up to first complete screen, median (ms)", "startup_ms", "%.1f", "≤ peer",
          lambda a, b: a <= b),
+        ("start-up to first complete screen, fastest (ms)", "startup_min_ms", "%.1f", "", None),
         ("peak resident memory (MB)", "rss_mb", "%.2f", "≤ 1.25 × peer", lambda a, b: a <= 1.25 * b),
         ("ru_maxrss from wait4 (MB; includes the forking interpreter)", "wait4_mb", "%.2f", "", None),
         ("CPU while idle 10 s at the main screen (ms)", "idle_cpu_ms", "%.2f", "none (< 1 ms)",
@@ -170,7 +172,7 @@ def render(results):
         "- Escape: Velmor at the main screen (opens and closes the menu bar), "
         "GNU Typist in the drill (restarts it); 10 presses each.",
         "- Start-up: from fork to the last byte of the first complete screen "
-        "(Velmor: the name box; GNU Typist: the drill), median of %d starts." % results["startups"],
+        "(Velmor: the name box; GNU Typist: the drill), median of %d starts of each, the two programs in turn." % results["startups"],
         "- Peak resident memory: the typing session's VmHWM from /proc, read just "
         "before the program is ended. The ru_maxrss that os.wait4 returns is "
         "shown too but is not the program's: the kernel carries the high-water "
