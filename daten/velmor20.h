@@ -38,6 +38,23 @@ int SaveBefore();
 // warns in a requester when they differ.
 void SelfTest(const char *argv0);
 
+// Outcomes of checking one program file.
+constexpr int SELFTEST_OK = 0;
+constexpr int SELFTEST_CHANGED = 1;
+constexpr int SELFTEST_NO_CHECKSUM = 2;
+constexpr int SELFTEST_UNREADABLE = 3;
+int CheckProgramFile(const char *path);
+// Checks the file at path and warns unless it is intact.
+void SelfTestFile(const char *path);
+
+// The whole run after the command line: start-up, main loop, end. Returns
+// the exit code.
+int RunVelmor(int argc, char **argv);
+// Reads keys and carries out their commands until a leave is settled.
+void MainLoop();
+// Releases what the run holds and leaves a black screen; returns 0.
+int EndProgram();
+
 // --- exercise texts and text window (texts.cpp) ---
 
 constexpr int SHOWATX = 5;
