@@ -124,6 +124,19 @@ TEST_F(MainLoopTest, EndReleasesEverythingAndLeavesABlackScreen) {
     EXPECT_EQ(TestRow(17), std::string(80, ' '));
 }
 
+TEST_F(MainLoopTest, EnterEscapeAndF10OpenTheMenu) {
+    // Up on the first entry of " Datei " reaches "Verlassen", Enter chooses
+    // it and Ja confirms.
+    for (std::initializer_list<int> opener : {std::initializer_list<int>{13}, {27}, {0, SC_F10}}) {
+        TestReset();
+        TestKeys(opener);
+        TestKeys({ExtKey(SC_UP), 13, 13});
+        MainLoop();
+        EXPECT_EQ(TestKeysLeft(), 0u);
+        EXPECT_FALSE(TestScriptExhausted());
+    }
+}
+
 class HelpTest : public MainLoopTest {
 protected:
     void SetUp() override {

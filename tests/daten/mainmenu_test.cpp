@@ -200,3 +200,68 @@ TEST_F(MainMenuTest, AboutNamesTheVersion) {
 }
 
 } // namespace
+
+namespace {
+
+// Frames as the pull-downs draw them, seen while the last key is read.
+struct FrameCase {
+    const char *what;
+    bool configMenu;
+    std::initializer_list<int> keys;  // Escape follows
+    int left, top, right, bottom;
+};
+
+TEST_F(MainMenuTest, PullDownsOpenWhereTheBarPutsThem) {
+    const int R = ExtKey(SC_RIGHT), L = ExtKey(SC_LEFT), D = ExtKey(SC_DOWN);
+    const FrameCase cases[] = {
+        {"Einstellungen", false, {R, R}, 20, 2, 43, 14},
+        {"Laufschrift-Tempo", false, {R, R, D, D, D, D, D, D, D, R}, 42, 10, 50, 24},
+        {"Konfiguration", true, {L}, 35, 2, 66, 17},
+        {"Datei", false, {}, 1, 2, 23, 11},
+    };
+    for (const FrameCase &c : cases) {
+        ResetVelmorState();
+        TestReset();
+        SetUpMenu();
+        if (c.configMenu) SetUpConfigMenu();
+        TestKeys(c.keys);
+        TestKey(27);
+        EXPECT_EQ(DoAllMenu(), 0) << c.what;
+        EXPECT_EQ(TestKeysLeft(), 0u) << c.what;
+        EXPECT_EQ(TestChar(c.left, c.top), 0xDA) << c.what;
+        EXPECT_EQ(TestChar(c.right, c.top), 0xBF) << c.what;
+        EXPECT_EQ(TestChar(c.left, c.bottom), 0xC0) << c.what;
+        EXPECT_EQ(TestChar(c.right, c.bottom), 0xD9) << c.what;
+    }
+}
+
+TEST_F(MainMenuTest, HelpLineAndCheckMarksShowInTheSettings) {
+    SetUpMenu();
+    TestKeys({ExtKey(SC_RIGHT), ExtKey(SC_RIGHT), ' ', 27});
+    DoAllMenu();
+    EXPECT_EQ(TestText(1, 66, 25), Utf8ToCp437("Bei Fehlern muß die Zeile (bzw. der Block) nicht wiederholt werden"));
+    EXPECT_EQ(TestText(21, 38, 3), "\xFB Nur Abschreiben ");
+    EXPECT_EQ(MenuFlags(HauptMenue, 3, 1, 0) & MI_CHECKED, MI_CHECKED);
+    EXPECT_EQ(TestText(1, 34, 1), " Datei  Bearbeiten  Einstellungen ");
+}
+
+TEST_F(MainMenuTest, InactiveExercisesCannotBeChosen) {
+    SetUpMenu();
+    TestKeys({ExtKey(SC_RIGHT), 13});
+    EXPECT_EQ(DoAllMenu(), 0);
+    EXPECT_EQ(TestKeysLeft(), 0u);
+    EXPECT_FALSE(TestScriptExhausted());
+    EXPECT_EQ(Saved, 1);
+}
+
+TEST_F(MainMenuTest, ChosenExerciseStartsAndTheScreenIsRedrawn) {
+    SetUpMenu();
+    MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
+    TestKeys({ExtKey(SC_RIGHT), 13});
+    EXPECT_EQ(DoAllMenu(), 0);
+    EXPECT_EQ(Saved, 0);
+    kbhit();
+    EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
+}
+
+} // namespace
