@@ -1,4 +1,6 @@
 // The integrity self-test of the program's own file.
+#include <unistd.h>
+
 #include "checksum.h"
 #include "velmor20.h"
 
@@ -30,7 +32,5 @@ void SelfTest(const char *argv0) {
     // The kernel's link finds the file however the program was started;
     // argv[0] serves where /proc is not mounted.
     const char *self = "/proc/self/exe";
-    FILE *fp = fopen(self, "rb");
-    if (fp) fclose(fp);
-    SelfTestFile(fp ? self : argv0);
+    SelfTestFile(access(self, R_OK) == 0 ? self : argv0);
 }
