@@ -30,9 +30,23 @@ TEST_F(StartupTest, RunsFromTheNameToTheEnd) {
     EXPECT_NE(MenuAddress(HauptMenue, 4, 0, 0), nullptr);
     EXPECT_EQ(MenuFlags(HauptMenue, 4, 3, 0) & MI_CHECKED, MI_CHECKED);
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, MI_INACTIVE);
-    EXPECT_EQ(PrinterChar[14].Length, 2);
+    EXPECT_EQ(PrinterChar[14].Text, nullptr);
     EXPECT_TRUE(TestCursorVisible());
     EXPECT_EQ(TestAttr(1, 1) & 0x70, 0);
+}
+
+TEST_F(StartupTest, FirstTextIsChosenInTheExerciseDirectory) {
+    WriteFile("ALPHA.VMT", "erste Zeile\n");
+    WriteFile("BETA.VMT", "andere\n");
+    TestKey(13);
+    TestType("Hans Muster\r");
+    TestType("b\r");
+    TestKeys({0, SC_F8, 13});
+    EXPECT_EQ(Run({"-s" + Dir()}), 0);
+    EXPECT_EQ(TestKeysLeft(), 0u);
+    EXPECT_STREQ(AktText, "BETA.VMT");
+    EXPECT_EQ(std::string(VMTDir), Dir() + "/");
+    EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, 0);
 }
 
 TEST_F(StartupTest, BadSwitchEndsBeforeTheScreen) {
