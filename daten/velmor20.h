@@ -9,7 +9,8 @@
 #include "platform.h"
 #include "request.h"
 
-// --- start, command line and main loop (main.cpp, cmdline.cpp, help.cpp) ---
+// --- start, command line and main loop (startup.cpp, mainloop.cpp, cmdline.cpp,
+// dialogs.cpp, selftest.cpp) ---
 
 // Switch word bits.
 constexpr int FL_NOASK = 0x01;     // save without asking
@@ -92,7 +93,7 @@ int OnMenu(int men, int it, int sub);
 // The menu command "Druckertreiber laden".
 int LoadPrinter();
 
-// --- main screen and keyboard picture (mainscreen.cpp) ---
+// --- main screen and keyboard picture (mainscreen.cpp, keyboard.cpp) ---
 
 extern int InputBG, FehlerCol;
 extern char EinZeile[240];
