@@ -25,6 +25,12 @@ int SettingOn(int item, int sub) {
     return f >= 0 && (f & MI_CHECKED) ? 1 : 0;
 }
 
+int ChoiceOrAssume(int item, const char *msg, int assumed) {
+    int k = MenuChecked(HauptMenue, 3, item);
+    if (k > 0) return k;
+    return Request(" Problem ", msg, " Gut | Abbrechen ") == 1 ? assumed : 0;
+}
+
 struct tm Zeit() { return LocalNow(); }
 
 int Seconds(struct tm start) { return ElapsedSeconds(start, Zeit()); }

@@ -19,6 +19,11 @@ int NextLine(int k);
 // address that does not exist counts as unchecked.
 int SettingOn(int item, int sub = 0);
 
+// The number of the checked choice of a group of the settings menu. When
+// none is checked, a requester with msg offers to go on with choice
+// assumed: that is returned for " Gut ", 0 when the learner declines.
+int ChoiceOrAssume(int item, const char *msg, int assumed);
+
 // The keystroke rule: c counts one keystroke into count; a run of
 // characters that need Shift adds its Shift presses when a character that
 // does not need it ends the run (one each for runs of one or two, two for

@@ -32,17 +32,12 @@ struct Lauf {
 
 void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, 0LL, MaxStopTime); }
 
-// The speed from the settings; asks whether to run at 120 when none is
-// checked. False when the learner declines.
+// The speed from the settings (choice 4 is 120 A/min). False when the
+// learner declines to go on without one.
 bool ReadSpeed() {
-    int speed = 40 + 20 * MenuChecked(HauptMenue, 3, 8);
-    if (speed < 60) {
-        if (Request(" Problem ", "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n",
-                    " Gut | Abbrechen ") != 1)
-            return false;
-        speed = 120;
-    }
-    AnschlaegeLauf = speed;
+    int k = ChoiceOrAssume(8, "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n", 4);
+    if (k == 0) return false;
+    AnschlaegeLauf = 40 + 20 * k;
     return true;
 }
 

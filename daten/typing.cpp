@@ -22,25 +22,15 @@ struct Run {
 
 enum class KeyResult { Next, LineEnd, Stop };
 
-// Reads the error limit and the repetitions, asking whether to go on with
-// 0 when a group has no choice checked. False when the learner declines.
+// Reads the error limit and the repetitions. False when the learner
+// declines to go on without them.
 bool ReadLimits() {
-    int max = MenuChecked(HauptMenue, 3, 6) - 1;
-    if (max < 0) {
-        if (Request(" Problem ", "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n",
-                    " Gut | Abbrechen ") != 1)
-            return false;
-        max = 0;
-    }
-    MaxFehler = max;
-    int rpt = MenuChecked(HauptMenue, 3, 7) - 1;
-    if (rpt < 0) {
-        if (Request(" Problem ", "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n",
-                    " Gut | Abbrechen ") != 1)
-            return false;
-        rpt = 0;
-    }
-    RptZeilen = rpt;
+    int max = ChoiceOrAssume(6, "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n", 1);
+    if (max == 0) return false;
+    MaxFehler = max - 1;
+    int rpt = ChoiceOrAssume(7, "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n", 1);
+    if (rpt == 0) return false;
+    RptZeilen = rpt - 1;
     return true;
 }
 
