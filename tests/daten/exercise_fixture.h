@@ -10,6 +10,14 @@
 #include "testbackend.h"
 #include "velmor20.h"
 
+// Row y of the screen as the program last drew it, presented or not.
+inline std::string DrawnRow(int y) {
+    const Cell *c = ConsoleCells() + (y - 1) * SCREEN_W;
+    std::string s;
+    for (int x = 0; x < SCREEN_W; ++x) s += static_cast<char>(c[x].ch);
+    return s;
+}
+
 class ExerciseTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -58,14 +66,6 @@ protected:
         std::vector<std::string> v;
         for (; z; z = z->Next) v.insert(v.begin(), z->Text);
         return v;
-    }
-
-    // Row y of the screen as the program last drew it.
-    static std::string DrawnRow(int y) {
-        const Cell *c = ConsoleCells() + (y - 1) * SCREEN_W;
-        std::string s;
-        for (int x = 0; x < SCREEN_W; ++x) s += static_cast<char>(c[x].ch);
-        return s;
     }
 
     // True when some presented row holds s.
