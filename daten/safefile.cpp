@@ -38,6 +38,9 @@ bool OpenSafe(SafeFile &sf, const char *name, bool append) {
     sf = {nullptr, Target(name), "", -1};
     struct stat st;
     bool exists = stat(sf.path.c_str(), &st) == 0;
+    // A write-protected file stays protected, though its directory would
+    // let a new file take its place.
+    if (exists && access(sf.path.c_str(), W_OK) != 0) return false;
     if (exists && !S_ISREG(st.st_mode)) {
         sf.fp = fopen(sf.path.c_str(), append ? "ab" : "wb");
         return sf.fp != nullptr;

@@ -245,7 +245,13 @@ TEST_F(ResultsTest, UnwritablePlacesAreReported) {
         {dir / "file/x", "  Ich kann die \x9A" "bung nicht nach  "},
         {dir / "missing/x", "  Ich kann die \x9A" "bung nicht nach  "},
     };
-    if (access((dir / "ro").c_str(), W_OK) != 0) cases.push_back({dir / "ro/x", "  Ich kann die \x9A" "bung nicht nach  "});
+    WriteBytes(dir / "protected.txt", "kept");
+    std::filesystem::permissions(dir / "protected.txt", std::filesystem::perms::owner_read);
+    // Root writes wherever it likes; the checks need an ordinary user.
+    if (access((dir / "ro").c_str(), W_OK) != 0) {
+        cases.push_back({dir / "ro/x", "  Ich kann die \x9A" "bung nicht nach  "});
+        cases.push_back({dir / "protected.txt", "  Ich kann die \x9A" "bung nicht nach  "});
+    }
     for (bool append : {false, true})
         for (const Case &c : cases) {
             Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
@@ -256,6 +262,7 @@ TEST_F(ResultsTest, UnwritablePlacesAreReported) {
             EXPECT_EQ(Saved, 0) << c.name;
         }
     EXPECT_EQ(ReadBytes(dir / "file"), "kept");
+    EXPECT_EQ(ReadBytes(dir / "protected.txt"), "kept");
 }
 
 // A disk that fills up while the result is written leaves the earlier
