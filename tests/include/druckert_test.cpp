@@ -90,11 +90,11 @@ TEST_F(DruckertTest, EntryLinesTakeOneRawSeparatorByte) {
     EXPECT_EQ(Seq(PrinterFoot), "<none>");
     EXPECT_EQ(Seq(PrinterChar[0x84]), "a");
     EXPECT_EQ(Seq(PrinterChar[0x99]), "Oe");
-    EXPECT_EQ(Seq(PrinterChar['q']), "tX");
-    EXPECT_EQ(Seq(PrinterChar['z']), "whole line");
-    EXPECT_EQ(Seq(PrinterChar['w']), "<none>");
-    EXPECT_EQ(Seq(PrinterChar['c']), "<none>");
-    EXPECT_EQ(Seq(PrinterChar['k']), "xy");
+    EXPECT_EQ(Seq(PrinterChar[int{'q'}]), "tX");
+    EXPECT_EQ(Seq(PrinterChar[int{'z'}]), "whole line");
+    EXPECT_EQ(Seq(PrinterChar[int{'w'}]), "<none>");
+    EXPECT_EQ(Seq(PrinterChar[int{'c'}]), "<none>");
+    EXPECT_EQ(Seq(PrinterChar[int{'k'}]), "xy");
 }
 
 TEST_F(DruckertTest, LaterFilesReplaceOnlyWhatTheyDefine) {
@@ -102,7 +102,7 @@ TEST_F(DruckertTest, LaterFilesReplaceOnlyWhatTheyDefine) {
     SetPrinterChar(14, mark, 2);
     SetPrinterChar(15, mark, 0);
     ASSERT_EQ(Load("\\eE\n\\f\nu U\n\\400 x\n"), 1);
-    EXPECT_EQ(Seq(PrinterChar['u']), "U");
+    EXPECT_EQ(Seq(PrinterChar[int{'u'}]), "U");
     // An entry above 255 is left out; it does not wrap to entry 0.
     EXPECT_EQ(Seq(PrinterChar[0]), "<none>");
     EXPECT_EQ(Seq(PrinterChar[14]), "\b_");
@@ -112,12 +112,12 @@ TEST_F(DruckertTest, LaterFilesReplaceOnlyWhatTheyDefine) {
     ASSERT_EQ(Load(""), 1);
     EXPECT_EQ(Seq(PrinterHead), "<none>");
     EXPECT_EQ(Seq(PrinterFoot), "<none>");
-    EXPECT_EQ(Seq(PrinterChar['u']), "U");
+    EXPECT_EQ(Seq(PrinterChar[int{'u'}]), "U");
     EXPECT_EQ(Seq(PrinterChar[14]), "\b_");
 
     ASSERT_EQ(Load("H\nF\nu \x1au V\n"), 1);  // Ctrl-Z ends the file
     EXPECT_EQ(Seq(PrinterHead), "H");
-    EXPECT_EQ(Seq(PrinterChar['u']), "<none>");
+    EXPECT_EQ(Seq(PrinterChar[int{'u'}]), "<none>");
 
     EXPECT_EQ(ReadPrinter((dir / "missing.vmp").c_str()), 0);
     EXPECT_EQ(Seq(PrinterHead), "H");
