@@ -49,7 +49,13 @@ Menu *MenuNumber(int n) {
     return m;
 }
 
-bool Checked(int menu, int item, int sub) { return MenuFlags(HauptMenue, menu, item, sub) & MI_CHECKED; }
+// True when the entry exists and carries its check mark.
+bool IsChecked(Menu *menu, int m, int item, int sub) {
+    int f = MenuFlags(menu, m, item, sub);
+    return f >= 0 && (f & MI_CHECKED);
+}
+
+bool Checked(int menu, int item, int sub) { return IsChecked(HauptMenue, menu, item, sub); }
 
 // Reads a name into target (256 bytes). An empty value, as at the end of
 // the file, names nothing and leaves the target as it was.
@@ -237,7 +243,7 @@ int ReadConfig(const char *filename) {
 }
 
 const char *MenuCFG(Menu *menu, int item, int subitem) {
-    return MenuFlags(menu, 1, item, subitem) & MI_CHECKED ? CFG_On : CFG_Off;
+    return IsChecked(menu, 1, item, subitem) ? CFG_On : CFG_Off;
 }
 
 void SaveConfig(const char *filename) {

@@ -182,7 +182,6 @@ int PrintBew(const char *name, const char *msg, const char *truemsg, const char 
     StartPrinting(fp);
     bool ok = PrintRecord(fp, AktBew, now);
     EndPrinting(fp);
-    ok = fflush(fp) == 0 && !ferror(fp) && ok;
     ok = ClosePrinter(fp) == 0 && ok;
     Tell(ok ? truemsg : falsemsg);
     return ok;
