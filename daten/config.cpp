@@ -42,13 +42,6 @@ void CheckOnly(int item, int n, int k) {
     for (int s = 1; s <= n; ++s) SetCheck(item, s, s == k);
 }
 
-// Menu n of the tree (from 1), or null.
-Menu *MenuNumber(int n) {
-    Menu *m = HauptMenue;
-    for (int k = 1; m && k < n; ++k) m = m->Next;
-    return m;
-}
-
 // True when the entry exists and carries its check mark.
 bool IsChecked(Menu *menu, int m, int item, int sub) {
     int f = MenuFlags(menu, m, item, sub);
@@ -144,8 +137,8 @@ void WriteConfig(FILE *fp) {
     dosprintf(fp, "# Velmor-Konfiguration\n# gespeichert von %s\n", UserName);
     dosprintf(fp, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr\n", WoTag[now.tm_wday], now.tm_mday,
               Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
-    Menu *config = MenuNumber(CONFIG);
-    Menu *settings = MenuNumber(SETTINGS);
+    auto *config = static_cast<Menu *>(MenuAddress(HauptMenue, CONFIG, 0, 0));
+    auto *settings = static_cast<Menu *>(MenuAddress(HauptMenue, SETTINGS, 0, 0));
     dosprintf(fp, "speichernabfrage %s\n", MenuCFG(config, 2, 0));
     dosprintf(fp, "dateianhaengen %s\n", MenuCFG(config, 3, 0));
     dosprintf(fp, "dateiname %s\n", MenuCFG(config, 4, 0));

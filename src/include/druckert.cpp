@@ -1,7 +1,7 @@
 #include "druckert.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform.h"
 
@@ -24,7 +24,7 @@ int HexDigit(int c) {
 
 // Releases one sequence and leaves it none.
 void Clear(PrinterChars &pc) {
-    free(pc.Text);
+    delete[] pc.Text;
     pc = {0, nullptr};
 }
 
@@ -79,7 +79,7 @@ unsigned char *ReadArg(FILE *fp, int *length) {
     while (getfullchar(fp) >= 0) ++count;
     if (count == 0) return nullptr;
     if (start < 0 || fseek(fp, start, SEEK_SET) != 0) return nullptr;
-    auto *text = static_cast<unsigned char *>(malloc(count + 1));
+    auto *text = new (std::nothrow) unsigned char[count + 1];
     if (!text) {
         SkipLine(fp);
         return nullptr;
@@ -107,7 +107,7 @@ int ReadPrinter(const char *file) {
         unsigned char *text = ReadArg(fp, &length);
         if (c > 255) {
             // Octal escapes reach 511; such an entry has no place in the table.
-            free(text);
+            delete[] text;
             continue;
         }
         Clear(PrinterChar[c]);
@@ -125,7 +125,7 @@ void FreePrinter() {
 
 int SetPrinterChar(int c, const unsigned char *s, int l) {
     Clear(PrinterChar[c]);
-    auto *text = static_cast<unsigned char *>(malloc(l + 1));
+    auto *text = new (std::nothrow) unsigned char[l + 1];
     if (!text) return 0;
     memcpy(text, s, l);
     text[l] = 0;

@@ -5,7 +5,7 @@
 
 struct PrinterChars {
     int Length;
-    unsigned char *Text;  // Length bytes and a zero (malloc); null: no sequence
+    unsigned char *Text;  // Length bytes and a zero (new[]); null: no sequence
 };
 
 extern PrinterChars PrinterHead, PrinterFoot;

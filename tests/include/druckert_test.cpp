@@ -140,7 +140,7 @@ TEST_F(DruckertTest, CharacterReaderAndArgumentReaderAtLineEnds) {
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(rest), length), "rest");
     EXPECT_EQ(rest[length], 0);
-    free(rest);
+    delete[] rest;
     EXPECT_EQ(getfullchar(fp), -1);
     fclose(fp);
 }
