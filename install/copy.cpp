@@ -98,7 +98,8 @@ int CopyDirectory(const char *p1, const char *p2) {
     clrscr();
     ConsolePrintf("Ich kopiere Verzeichnis %s nach %s\n\n", p1, p2);
     // GetDir wants room for a search pattern behind the name.
-    std::vector<char> dir(p1, p1 + strlen(p1) + 5);
+    std::vector<char> dir(strlen(p1) + 5, 0);
+    memcpy(dir.data(), p1, strlen(p1));
     // Every file, not only names with a "." as the DOS pattern "*.*" took:
     // programs and scripts here have no extension.
     DirEntry *list = GetDir(dir.data(), "*", FA_ARCH);
