@@ -14,16 +14,20 @@
 namespace {
 
 // Waits for a key and takes both halves of an extended one, so that no scan
-// code is left for the next dialogue.
-int WaitKey() {
+// code is left for the next dialogue; true when it was Escape.
+bool TakeKey() {
     int k = getch();
-    return k == 0 ? getch() : k;
+    if (k == 0) {
+        getch();
+        return false;
+    }
+    return k == 27;
 }
 
 // True when a key is waiting and it is Escape; other keys are dropped.
 bool EscapePressed() {
     while (kbhit())
-        if (WaitKey() == 27) return true;
+        if (TakeKey()) return true;
     return false;
 }
 
@@ -109,7 +113,7 @@ int CopyDirectory(const char *p1, const char *p2) {
         if (!(e->Attribute & FA_ARCH)) continue;
         if (!CopyFile(p1, p2, *e)) {
             FreeDir(list);
-            WaitKey();
+            TakeKey();
             return 0;
         }
     }

@@ -86,6 +86,7 @@ TEST_F(CopyTest, EscapeBreaksOffAndLeavesThePartAlreadyWritten) {
     TestDrawCost(1);
     TestKey('a', 5);
     TestKey(ExtKey(SC_F1), 7);
+    TestKey(ExtKey(27), 8); // Alt-] arrives as 0, 27 and is no Escape
     TestKey(ESC, 20);
     TestKey(ENTER, 21);
     EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 0);
