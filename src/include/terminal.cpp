@@ -1,14 +1,338 @@
-// Placeholder until the ncurses terminal backend lands.
+// The terminal backend: the virtual screen drawn through ncursesw as Unicode
+// glyphs in the nearest colours, keys read through terminfo and turned into
+// code page 437 bytes and PC scan codes. The only file that knows curses.
 #include "backend.h"
+
+#include <curses.h>
+
+#include <cerrno>
 #include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <termios.h>
 #include <thread>
-bool BackendStart() { return true; }
-void BackendStop() {}
-void BackendPresent(const Cell *, int, int, bool) {}
-int BackendReadKey(int) { return 27; }
-void BackendBell() {}
+#include <unistd.h>
+
+#include "cells.h"
+#include "cp437.h"
+#include "keymap.h"
+
+namespace {
+
+constexpr int CELLS = SCREEN_W * SCREEN_H;
+
+// What a signal handler needs to give the terminal back without calling
+// into curses: the terminal's mode and reset sequences as found at start.
+struct Restore {
+    int fd = STDOUT_FILENO;
+    struct termios mode {};
+    char seq[512] = {};
+    size_t len = 0;
+    volatile sig_atomic_t active = 0;     // the terminal is in our mode
+    volatile sig_atomic_t suspended = 0;  // a child process has it
+};
+
+Restore restore;
+
+// The curses screen and what is shown on it.
+struct Term {
+    SCREEN *screen = nullptr;
+    Cell cells[CELLS]{};    // as the console last presented them
+    Cell drawn[CELLS]{};    // as written to the curses window
+    bool drawnValid = false;
+    int cx = 1, cy = 1;
+    bool cursor = true;
+    bool tooSmall = false;
+    bool has16 = false;     // colours 8-15 exist
+    short pairOf[128]{};    // colour pair by foreground + 16 * background
+    short nextPair = 1;
+    int timeoutMs = -2;     // as last given to curses
+    std::map<int, int> rawCodes;  // key codes we defined ourselves
+};
+
+Term t;
+
+// Key codes handed to define_key; above curses' own, below its 16-bit limit.
+constexpr int RAW_KEY_BASE = 0x7000;
+
+// Gives the terminal back with async-signal-safe calls only.
+void RestoreFromSignal() {
+    if (!restore.active) return;
+    restore.active = 0;
+    ssize_t ignored = write(restore.fd, restore.seq, restore.len);
+    (void)ignored;
+    tcsetattr(restore.fd, TCSADRAIN, &restore.mode);
+}
+
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT end the program. While a child runs on
+// the terminal, Ctrl-C and Ctrl-\ are meant for the child, not for us.
+void OnTerminate(int sig) {
+    if (restore.suspended && (sig == SIGINT || sig == SIGQUIT)) return;
+    RestoreFromSignal();
+    _exit(128 + sig);
+}
+
+// A crash gives the terminal back and then dies of the same signal, so that
+// the default action (core dump, exit status) is kept.
+void OnCrash(int sig) {
+    RestoreFromSignal();
+    raise(sig);
+}
+
+void InstallSignals() {
+    struct sigaction sa {};
+    sigfillset(&sa.sa_mask);
+    sa.sa_handler = OnTerminate;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = OnCrash;
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+}
+
+// Normal ends that skip BackendStop (exit from anywhere) still restore.
+void AtExit() {
+    if (!restore.active) return;
+    restore.active = 0;
+    endwin();
+}
+
+// Appends a terminfo string capability to the reset sequence.
+void AddResetCap(const char *name) {
+    const char *s = tigetstr(name);
+    if (!s || s == reinterpret_cast<const char *>(-1)) return;
+    size_t n = strlen(s);
+    if (restore.len + n > sizeof restore.seq) return;
+    memcpy(restore.seq + restore.len, s, n);
+    restore.len += n;
+}
+
+bool Refuse(const char *why) {
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
+    return false;
+}
+
+bool RefuseTerm(const char *term) {
+    char msg[256];
+    snprintf(msg, sizeof msg, "Dieses Terminal kann keinen Vollbild-Text darstellen (TERM=%s).", term);
+    return Refuse(msg);
+}
+
+// Teaches curses the xterm and rxvt sequences for keys that the terminal's
+// own description leaves out; a sequence it already knows by another name
+// is mapped when that name means nothing to us.
+void DefineRawKeys() {
+    int next = RAW_KEY_BASE;
+    for (const RawKey &k : RawKeys()) {
+        int code = key_defined(k.seq);
+        if (code == 0 && define_key(k.seq, next) == OK) {
+            t.rawCodes[next++] = k.key;
+        } else if (code > 0 && !t.rawCodes.count(code)) {
+            const char *name = keyname(code);
+            if (!name || KeyFromName(name) < 0) t.rawCodes[code] = k.key;
+        }
+    }
+}
+
+// DOS colour order (bit 0 blue, bit 2 red) to ANSI order (bit 0 red).
+int AnsiColour(int dos) { return (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2); }
+
+// The colour pair for ANSI foreground f and background b, made on first
+// use; when the terminal has no pair left the default colours stand in.
+short PairFor(int f, int b) {
+    short &p = t.pairOf[f + 16 * b];
+    if (p == 0 && t.nextPair < COLOR_PAIRS && init_pair(t.nextPair, f, b) == OK) p = t.nextPair++;
+    return p;
+}
+
+// Curses attributes and colour pair for a DOS attribute byte. Bright
+// foregrounds use colours 8-15 where they exist and bold elsewhere; without
+// colours a background shows as reverse video.
+attr_t CursesAttr(unsigned char a, short &pair) {
+    int fg = a & 0x0F, bg = (a >> 4) & 7;
+    attr_t at = (a & 0x80) ? A_BLINK : A_NORMAL;
+    pair = 0;
+    if (!has_colors()) {
+        if (bg != 0) at |= A_REVERSE;
+        if (fg & 8) at |= A_BOLD;
+        return at;
+    }
+    int f = AnsiColour(fg & 7);
+    if (fg & 8) {
+        if (t.has16) f += 8;
+        else at |= A_BOLD;
+    }
+    pair = PairFor(f, AnsiColour(bg));
+    return at;
+}
+
+void DrawCell(int i, Cell c) {
+    wchar_t wc[2] = {static_cast<wchar_t>(CP437_GLYPH[c.ch]), 0};
+    short pair;
+    attr_t at = CursesAttr(c.attr, pair);
+    cchar_t cc;
+    setcchar(&cc, wc, at, pair, nullptr);
+    mvwadd_wch(stdscr, i / SCREEN_W, i % SCREEN_W, &cc);
+}
+
+// Writes the cells that differ from what the window holds, places the
+// cursor and sends it all to the terminal in one update.
+void Draw() {
+    if (t.tooSmall) return;
+    for (int i = 0; i < CELLS; ++i) {
+        Cell c = t.cells[i];
+        if (t.drawnValid && c.ch == t.drawn[i].ch && c.attr == t.drawn[i].attr) continue;
+        DrawCell(i, c);
+        t.drawn[i] = c;
+    }
+    t.drawnValid = true;
+    wmove(stdscr, t.cy - 1, t.cx - 1);
+    curs_set(t.cursor ? 1 : 0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// After a change of size: everything is drawn again, or the notice shown
+// while the terminal is too small for the screen.
+void Redraw() {
+    t.tooSmall = LINES < SCREEN_H || COLS < SCREEN_W;
+    t.drawnValid = false;
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    if (!t.tooSmall) {
+        Draw();
+        return;
+    }
+    mvwaddwstr(stdscr, 0, 0, L"Bitte das Terminal auf mindestens 80 x 25 Zeichen vergr\u00F6\u00DFern.");
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// Takes the terminal back after BackendStop or BackendSuspend; the next
+// presentation draws every cell.
+void Reenter() {
+    reset_prog_mode();
+    restore.suspended = 0;
+    restore.active = 1;
+    t.drawnValid = false;
+    clearok(curscr, TRUE);
+}
+
+int DecodeKeyCode(int code) {
+    auto it = t.rawCodes.find(code);
+    if (it != t.rawCodes.end()) return it->second;
+    const char *name = keyname(code);
+    return name ? KeyFromName(name) : -1;
+}
+
+void SetTimeout(int ms) {
+    if (ms == t.timeoutMs) return;
+    wtimeout(stdscr, ms);
+    t.timeoutMs = ms;
+}
+
+} // namespace
+
+bool BackendStart() {
+    if (t.screen) {
+        Reenter();
+        return true;
+    }
+    setlocale(LC_ALL, "");
+    // Formatted numbers keep the decimal point the programs were written for.
+    setlocale(LC_NUMERIC, "C");
+    const char *term = getenv("TERM");
+    if (!term || !*term) return Refuse("Dieses Terminal kann keinen Vollbild-Text darstellen (TERM ist nicht gesetzt).");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return Refuse("Ein- und Ausgabe m\xC3\xBCssen ein Terminal sein.");
+    if (tcgetattr(restore.fd, &restore.mode) != 0) return Refuse("Ein- und Ausgabe m\xC3\xBCssen ein Terminal sein.");
+    SCREEN *screen = newterm(term, stdout, stdin);
+    if (!screen) return RefuseTerm(term);
+    const char *cup = tigetstr("cup");
+    if (!cup || cup == reinterpret_cast<const char *>(-1) || tigetflag("hc") > 0) {
+        delscreen(screen);
+        return RefuseTerm(term);
+    }
+    t.screen = screen;
+    for (const char *cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) AddResetCap(cap);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    set_escdelay(30);
+    typeahead(-1);  // every presentation is drawn to its end
+    if (has_colors()) {
+        start_color();
+        t.has16 = COLORS >= 16;
+    }
+    DefineRawKeys();
+    restore.active = 1;
+    InstallSignals();
+    atexit(AtExit);
+    Redraw();
+    return true;
+}
+
+void BackendStop() {
+    if (!restore.active) return;
+    restore.active = 0;
+    endwin();
+}
+
+void BackendPresent(const Cell *cells, int x, int y, bool cursorVisible) {
+    memcpy(t.cells, cells, sizeof t.cells);
+    t.cx = x;
+    t.cy = y;
+    t.cursor = cursorVisible;
+    if (restore.active) Draw();
+}
+
+int BackendReadKey(int timeoutMs) {
+    long long deadline = timeoutMs < 0 ? -1 : BackendMillis() + timeoutMs;
+    for (;;) {
+        long long left = deadline < 0 ? -1 : deadline - BackendMillis();
+        if (deadline >= 0 && left < 0) left = 0;
+        SetTimeout(static_cast<int>(left));
+        wint_t ch;
+        int r = wget_wch(stdscr, &ch);
+        int key = -1;
+        if (r == KEY_CODE_YES && ch == KEY_RESIZE) Redraw();
+        else if (r == KEY_CODE_YES) key = DecodeKeyCode(static_cast<int>(ch));
+        else if (r == OK) key = KeyFromChar(static_cast<char32_t>(ch));
+        // Keys typed blind while the screen cannot be shown are dropped.
+        if (key >= 0 && !t.tooSmall) return key;
+        if (deadline >= 0 && BackendMillis() >= deadline) return -1;
+    }
+}
+
+void BackendBell() { beep(); }
+
 void BackendSleep(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-long long BackendMillis() { return 0; }
+
+long long BackendMillis() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 time_t BackendTime() { return time(nullptr); }
-void BackendSuspend() {}
-void BackendResume() {}
+
+void BackendSuspend() {
+    if (!restore.active) return;
+    def_prog_mode();
+    restore.suspended = 1;
+    restore.active = 0;
+    endwin();
+}
+
+void BackendResume() {
+    if (!t.screen || restore.active) return;
+    Reenter();
+}

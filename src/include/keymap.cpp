@@ -1,0 +1,75 @@
+#include "keymap.h"
+
+#include <charconv>
+
+#include "cells.h"
+#include "cp437.h"
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    int key;
+};
+
+// Keypad (A1 ... C3) and VT220 Find/Select keys are what some terminals
+// send for Home, PgUp, End and PgDn.
+constexpr NamedKey NAMED_KEYS[] = {
+    {"KEY_BACKSPACE", 8},
+    {"KEY_ENTER", 13},
+    {"KEY_HOME", ExtKey(SC_HOME)},      {"KEY_A1", ExtKey(SC_HOME)},
+    {"KEY_FIND", ExtKey(SC_HOME)},      {"KEY_UP", ExtKey(SC_UP)},
+    {"KEY_PPAGE", ExtKey(SC_PGUP)},     {"KEY_A3", ExtKey(SC_PGUP)},
+    {"KEY_LEFT", ExtKey(SC_LEFT)},      {"KEY_RIGHT", ExtKey(SC_RIGHT)},
+    {"KEY_END", ExtKey(SC_END)},        {"KEY_C1", ExtKey(SC_END)},
+    {"KEY_SELECT", ExtKey(SC_END)},     {"KEY_DOWN", ExtKey(SC_DOWN)},
+    {"KEY_NPAGE", ExtKey(SC_PGDN)},     {"KEY_C3", ExtKey(SC_PGDN)},
+    {"KEY_IC", ExtKey(SC_INS)},         {"KEY_DC", ExtKey(SC_DEL)},
+    {"kLFT5", ExtKey(SC_CTRL_LEFT)},    {"kRIT5", ExtKey(SC_CTRL_RIGHT)},
+    {"kNXT5", ExtKey(SC_CTRL_PGDN)},    {"kPRV5", ExtKey(SC_CTRL_PGUP)},
+};
+
+// xterm and its descendants first, then rxvt.
+constexpr RawKey RAW_KEYS[] = {
+    {"\033[1;5D", ExtKey(SC_CTRL_LEFT)}, {"\033[1;5C", ExtKey(SC_CTRL_RIGHT)},
+    {"\033[5;5~", ExtKey(SC_CTRL_PGUP)}, {"\033[6;5~", ExtKey(SC_CTRL_PGDN)},
+    {"\033[H", ExtKey(SC_HOME)},         {"\033[F", ExtKey(SC_END)},
+    {"\033OH", ExtKey(SC_HOME)},         {"\033OF", ExtKey(SC_END)},
+    {"\033[1~", ExtKey(SC_HOME)},        {"\033[4~", ExtKey(SC_END)},
+    {"\033Od", ExtKey(SC_CTRL_LEFT)},    {"\033Oc", ExtKey(SC_CTRL_RIGHT)},
+    {"\033[5^", ExtKey(SC_CTRL_PGUP)},   {"\033[6^", ExtKey(SC_CTRL_PGDN)},
+    {"\033[7~", ExtKey(SC_HOME)},        {"\033[8~", ExtKey(SC_END)},
+};
+
+// F1 to F10 as "KEY_F(n)"; the programs know no other function keys.
+int FunctionKey(std::string_view name) {
+    constexpr std::string_view prefix = "KEY_F(";
+    if (!name.starts_with(prefix) || !name.ends_with(")")) return -1;
+    std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 1);
+    int n = 0;
+    auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (err != std::errc() || end != digits.data() + digits.size() || n < 1 || n > 10) return -1;
+    return ExtKey(SC_F1 + n - 1);
+}
+
+} // namespace
+
+int KeyFromChar(char32_t u) {
+    switch (u) {
+    case 0: return -1;  // 0 would announce an extended key
+    case 8: case 127: return 8;
+    case 10: case 13: return 13;
+    default: break;
+    }
+    if (u < 32) return static_cast<int>(u);
+    int c = UnicodeToCp437(u);
+    return c > 0 ? c : -1;
+}
+
+int KeyFromName(std::string_view name) {
+    for (const NamedKey &k : NAMED_KEYS)
+        if (k.name == name) return k.key;
+    return FunctionKey(name);
+}
+
+std::span<const RawKey> RawKeys() { return RAW_KEYS; }
