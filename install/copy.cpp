@@ -31,9 +31,19 @@ bool EscapePressed() {
     return false;
 }
 
-// The progress mark of read number i (from 0): a half block that the next
-// read completes to a full one, so every two reads fill one dot.
-void ProgressMark(int i) {
+// The number of 1024-byte reads that one progress step stands for, for a
+// copy of n reads. One, so that every two reads fill one dot, while the bar
+// fits before the last column of the row; more for a large file, whose bar
+// would otherwise wrap where the backspaces cannot follow it.
+long long ReadsPerStep(long long n) {
+    long long room = SCREEN_W - wherex();
+    if (room < 1) room = 1;
+    return (n + 2 * room - 1) / (2 * room);
+}
+
+// The progress mark of step i (from 0): a half block that the next step
+// completes to a full one.
+void ProgressMark(long long i) {
     if (i % 2 == 0) ConsolePrintf("\xDD\b");
     else ConsolePrintf("\xDB");
     ConsoleFlushOut();
@@ -49,7 +59,8 @@ bool SameFile(const std::string &a, const std::string &b) {
 // Copies one file in 1024-byte reads; false when the user broke off.
 bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     ConsolePrintf("%-15s ", e.Name);
-    int n = static_cast<int>(e.Size / 1024 + 1);
+    long long per = ReadsPerStep(e.Size / 1024 + 1);
+    long long steps = (e.Size / 1024 + per) / per;
     std::string from = std::string(p1) + e.Name;
     std::string to = std::string(p2) + e.Name;
     FILE *in = fopen(from.c_str(), "rb");
@@ -66,12 +77,13 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     Written.push_back(to);
     struct stat st;
     if (fstat(fileno(in), &st) == 0) fchmod(fileno(out), st.st_mode & 0777);
-    for (int i = 0; i < n / 2; ++i) ConsolePrintf(".");
-    for (int i = 0; i < n / 2; ++i) ConsolePrintf("\b");
+    for (long long i = 0; i < steps / 2; ++i) ConsolePrintf(".");
+    for (long long i = 0; i < steps / 2; ++i) ConsolePrintf("\b");
     size_t got;
-    int reads = 0;
+    long long reads = 0;
     do {
-        ProgressMark(reads++);
+        if (reads % per == 0) ProgressMark(reads / per);
+        ++reads;
         got = fread(Buffer, 1, sizeof Buffer, in);
         if (EscapePressed()) {
             fclose(in);

@@ -16,26 +16,35 @@ protected:
 };
 
 TEST_F(CopyTest, ProgressBarFillsOneDotPerTwoReads) {
-    // size, the cells behind the name after the copy
+    // name, size, the row after the copy
     struct Case {
+        std::string name;
         size_t size;
-        std::string bar;
+        std::string row;
     } cases[] = {
-        {0, "\xDD "},
-        {5, "\xDD "},
-        {1023, "\xDD "},
-        {1024, "\xDB "},
-        {2048, "\xDB\xDD "},
-        {4096 + 7, "\xDB\xDB\xDD "},
+        {"a.dat", 0, "a.dat           \xDD"},
+        {"a.dat", 5, "a.dat           \xDD"},
+        {"a.dat", 1023, "a.dat           \xDD"},
+        {"a.dat", 1024, "a.dat           \xDB"},
+        {"a.dat", 2048, "a.dat           \xDB\xDD"},
+        {"a.dat", 4096 + 7, "a.dat           \xDB\xDB\xDD"},
+        {"a.dat", 125 * 1024, "a.dat           " + std::string(63, '\xDB')},
+        // Larger bars take two or more reads a step and stay on the row.
+        {"a.dat", 200 * 1024, "a.dat           " + std::string(50, '\xDB') + "\xDD"},
+        {"a_very_long_name.dat", 1024 * 1024, "a_very_long_name.dat " + std::string(57, '\xDB')},
     };
     for (const Case &c : cases) {
         TestReset();
-        from.File("a.dat", std::string(c.size, 'x'));
+        Written.clear();
+        std::filesystem::remove_all(from.path());
+        std::filesystem::create_directory(from.path());
+        from.File(c.name, std::string(c.size, 'x'));
         EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
         ConsoleFlushOut();
-        EXPECT_EQ(TestText(1, 16, 3), "a.dat           ") << c.size;
-        EXPECT_EQ(TestText(17, 16 + static_cast<int>(c.bar.size()), 3), c.bar) << c.size;
+        EXPECT_EQ(Line(3), c.row) << c.size;
+        EXPECT_EQ(Line(4), "") << c.size;
         EXPECT_EQ(TestCursorY(), 4);
+        EXPECT_EQ(ReadBytes(to / c.name).size(), c.size);
     }
 }
 
