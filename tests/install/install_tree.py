@@ -28,7 +28,9 @@ class InstallTree(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory(prefix="velmor-prefix-")
         cls.prefix = os.path.join(cls.tmp.name, "usr")
-        run("cmake", "--install", BUILD, "--prefix", cls.prefix)
+        # Even --strip must leave the programs alone: the trainer checks its
+        # own file.
+        run("cmake", "--install", BUILD, "--prefix", cls.prefix, "--strip")
         cls.share = os.path.join(cls.prefix, "share", "velmor")
 
     @classmethod
