@@ -62,7 +62,7 @@ class InstallTree(unittest.TestCase):
         self.assertTrue(filecmp.cmp(os.path.join(BUILD, "install", "velmor-install"),
                                     os.path.join(self.prefix, "bin", "velmor-install"), shallow=False))
 
-    def test_launcher_runs_the_shared_program_here_with_its_lessons(self):
+    def test_launcher_and_start_scripts_start_the_trainer_where_it_belongs(self):
         # A stand-in for the trainer that tells how it was started.
         with tempfile.TemporaryDirectory() as scratch:
             prefix = os.path.join(scratch, "p r'e;fix")
@@ -74,12 +74,20 @@ class InstallTree(unittest.TestCase):
             os.chmod(fake, 0o755)
             work = os.path.join(scratch, "klasse")
             os.mkdir(work)
-            out = run(os.path.join(prefix, "bin", "velmor"), "-c", "a b", cwd=work,
-                      env={"PATH": "/usr/bin:/bin"}).stdout.split("\n")
             real_vm = os.path.realpath(vm)
-            self.assertEqual(out[0], os.path.realpath(work))
-            self.assertEqual(out[1].split(":")[0], real_vm)
-            self.assertEqual(out[2:5], ["-s" + real_vm + "/", "-c", "a b"])
+            # the command, the directory the trainer runs in, its arguments
+            cases = [
+                (os.path.join(prefix, "bin", "velmor"), os.path.realpath(work), ["-s" + real_vm + "/"]),
+                (os.path.join(prefix, "share", "velmor", "velmor.sh"), real_vm, []),
+                (os.path.join(prefix, "share", "velmor", "vmconfig.sh"), real_vm, ["-c"]),
+            ]
+            for command, where, args in cases:
+                with self.subTest(command=os.path.basename(command)):
+                    out = run(command, "-v", "a b", cwd=work,
+                              env={"PATH": "/usr/bin:/bin"}).stdout.split("\n")
+                    self.assertEqual(out[0], where)
+                    self.assertEqual(out[1].split(":")[0], real_vm)
+                    self.assertEqual(out[2:-1], args + ["-v", "a b"])
 
     def test_manual_pages_and_desktop_entry(self):
         man1 = os.path.join(self.prefix, "share", "man", "man1")
