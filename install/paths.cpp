@@ -49,11 +49,11 @@ int FileExists(char *path, int size, const char *file) {
 int DirExists(char *path, int size) {
     size_t l = strlen(path);
     while (l > 0 && path[l - 1] == PATHSEP) path[--l] = 0;
-    std::string dir = std::string(path) + PATHSEP;
+    std::string bare = path;
     if (!EndWithSeparator(path, size)) return 0;
-    if (Writable(dir)) return 1;
+    if (Writable(bare + PATHSEP)) return 1;
 
     char text[PATHSIZE + 64];
-    snprintf(text, sizeof text, "\n  Ich erstelle Verzeichnis  \n  '%s'.  \n\n", dir.substr(0, l).c_str());
-    return Request(" Info ", text, " OK | Nein, abbrechen! ") == 1 && MakeDir(dir.substr(0, l).c_str()) == 0;
+    snprintf(text, sizeof text, "\n  Ich erstelle Verzeichnis  \n  '%s'.  \n\n", bare.c_str());
+    return Request(" Info ", text, " OK | Nein, abbrechen! ") == 1 && MakeDir(bare.c_str()) == 0;
 }
