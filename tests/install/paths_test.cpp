@@ -78,13 +78,18 @@ TEST_F(PathsTest, MissingDirectoryIsCreatedOnlyWithConsent) {
     }
 }
 
-TEST_F(PathsTest, DirectoryThatCannotBeMadeGivesZero) {
+TEST_F(PathsTest, DirectoryThatCannotBeWrittenOrMadeGivesZero) {
     tmp.File("datei", "x");
-    TestKeys({ENTER});
-    SetPath(path, tmp / "datei/velmor");
-    EXPECT_EQ(DirExists(path, PATHSIZE), 0);
-    EXPECT_EQ(path, tmp / "datei/velmor/");
-    EXPECT_EQ(TestKeysLeft(), 0u);
+    // Below a regular file; a directory that takes no files even from root.
+    for (const std::string &dir : {tmp / "datei/velmor", std::string("/proc")}) {
+        TestReset();
+        TestKeys({ENTER});
+        SetPath(path, dir);
+        EXPECT_EQ(DirExists(path, PATHSIZE), 0) << dir;
+        EXPECT_EQ(path, dir + "/");
+        EXPECT_EQ(TestKeysLeft(), 0u) << dir;
+    }
+    EXPECT_EQ(ReadBytes(tmp / "datei"), "x");
 }
 
 TEST_F(PathsTest, ReadOnlyDirectoryIsNotWritable) {
