@@ -1,0 +1,276 @@
+#include "platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "backend.h"
+#include "console.h"
+
+extern char **environ;
+
+void NativePath(char *path) {
+    for (; *path; ++path)
+        if (*path == '\\') *path = PATHSEP;
+}
+
+void strlcopy(char *dst, const char *src, size_t size) {
+    if (size == 0) return;
+    size_t n = strnlen(src, size - 1);
+    memcpy(dst, src, n);
+    dst[n] = 0;
+}
+
+void strlappend(char *dst, const char *src, size_t size) {
+    size_t used = strnlen(dst, size);
+    if (used < size) strlcopy(dst + used, src, size - used);
+}
+
+int dosgetc(FILE *fp) {
+    int c;
+    do c = getc(fp);
+    while (c == '\r');
+    if (c == 0x1A) {
+        ungetc(c, fp);
+        return EOF;
+    }
+    return c;
+}
+
+int dosputc(int c, FILE *fp) {
+    if (c == '\n' && putc('\r', fp) == EOF) return EOF;
+    return putc(c, fp);
+}
+
+int dosputs(const char *s, FILE *fp) {
+    size_t n = strlen(s);
+    return doswrite(s, n, fp) == n ? 0 : EOF;
+}
+
+int dosprintf(FILE *fp, const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list again;
+    va_copy(again, ap);
+    int n = vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    if (n < 0) {
+        va_end(again);
+        return n;
+    }
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    vsnprintf(out.data(), out.size(), fmt, again);
+    va_end(again);
+    return doswrite(out.data(), static_cast<size_t>(n), fp) == static_cast<size_t>(n) ? n : -1;
+}
+
+size_t doswrite(const void *p, size_t n, FILE *fp) {
+    const char *s = static_cast<const char *>(p);
+    for (size_t i = 0; i < n; ++i)
+        if (dosputc(static_cast<unsigned char>(s[i]), fp) == EOF) return i;
+    return n;
+}
+
+namespace {
+
+// What a running directory search keeps between findfirst and findnext.
+struct Search {
+    DIR *dir;
+    std::string path;  // the directory with a trailing separator, or empty
+    std::string mask;
+    int attrib;
+};
+
+bool MatchesEveryName(const std::string &mask) { return mask == "*.*" || mask == "*"; }
+
+// Date and time of the last change in the packed DOS form (years before
+// 1980 are given as 1980-01-01).
+void PackTime(time_t t, unsigned short &date, unsigned short &time) {
+    struct tm tm;
+    localtime_r(&t, &tm);
+    if (tm.tm_year < 80) {
+        date = (1 << 5) | 1;
+        time = 0;
+        return;
+    }
+    int year = tm.tm_year - 80 > 127 ? 127 : tm.tm_year - 80;
+    date = static_cast<unsigned short>(year << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+    time = static_cast<unsigned short>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+}
+
+// Fills blk from the entry name when the search's mask and attributes allow
+// it.
+bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
+    bool dots = strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+    int attr = 0;
+    if (name[0] == '.' && !dots) {
+        if (!(s.attrib & FA_HIDDEN)) return false;
+        attr |= FA_HIDDEN;
+    }
+    if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), name, 0) != 0) return false;
+    std::string full = s.path + name;
+    struct stat st;
+    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) {
+        if (!(s.attrib & FA_DIREC)) return false;
+        attr |= FA_DIREC;
+    } else if (S_ISREG(st.st_mode)) {
+        attr |= FA_ARCH;
+    }
+    if (access(full.c_str(), W_OK) != 0) attr |= FA_RDONLY;
+    blk->ff_attrib = static_cast<unsigned char>(attr);
+    PackTime(st.st_mtime, blk->ff_fdate, blk->ff_ftime);
+    blk->ff_fsize = static_cast<long>(st.st_size);
+    strlcopy(blk->ff_name, name, sizeof blk->ff_name);
+    return true;
+}
+
+} // namespace
+
+int findfirst(const char *pattern, ffblk *blk, int attrib) {
+    auto *s = new Search{nullptr, "", pattern, attrib};
+    if (const char *slash = strrchr(pattern, PATHSEP)) {
+        s->path.assign(pattern, slash + 1);
+        s->mask = slash + 1;
+    }
+    s->dir = opendir(s->path.empty() ? "." : s->path.c_str());
+    if (!s->dir) {
+        delete s;
+        blk->ff_dir = nullptr;
+        return -1;
+    }
+    blk->ff_dir = s;
+    return findnext(blk);
+}
+
+int findnext(ffblk *blk) {
+    auto *s = static_cast<Search *>(blk->ff_dir);
+    if (!s) return -1;
+    while (const dirent *e = readdir(s->dir))
+        if (TakeEntry(*s, e->d_name, blk)) return 0;
+    findclose(blk);
+    return -1;
+}
+
+void findclose(ffblk *blk) {
+    auto *s = static_cast<Search *>(blk->ff_dir);
+    if (!s) return;
+    closedir(s->dir);
+    delete s;
+    blk->ff_dir = nullptr;
+}
+
+int MakeDir(const char *path) { return mkdir(path, 0777) == 0 ? 0 : -1; }
+int RemoveDir(const char *path) { return rmdir(path) == 0 ? 0 : -1; }
+int DeleteFile(const char *path) { return unlink(path) == 0 ? 0 : -1; }
+
+bool IsDirectory(const char *path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct tm LocalNow() {
+    time_t t = BackendTime();
+    struct tm tm;
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+namespace {
+
+// Spawn attributes that give the child the default SIGPIPE, whatever this
+// program ignores.
+struct ChildAttr {
+    posix_spawnattr_t attr;
+    ChildAttr() {
+        posix_spawnattr_init(&attr);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attr, &set);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~ChildAttr() { posix_spawnattr_destroy(&attr); }
+};
+
+// Waits for the child; its exit status, or 128 + the signal that ended it.
+int WaitChild(pid_t pid) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunShell(const char *cmdline) {
+    ChildAttr a;
+    char *argv[] = {const_cast<char *>("sh"), const_cast<char *>("-c"), const_cast<char *>(cmdline), nullptr};
+    pid_t pid;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, &a.attr, argv, environ) != 0) return -1;
+    return WaitChild(pid);
+}
+
+// Printouts that go to a spooler process, with its process id.
+struct Spooled {
+    FILE *fp;
+    pid_t pid;
+};
+std::vector<Spooled> spooled;
+
+FILE *StartSpooler() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return nullptr;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[0], 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    ChildAttr a;
+    char *argv[] = {const_cast<char *>("lp"), nullptr};
+    pid_t pid;
+    int err = posix_spawnp(&pid, "lp", &fa, &a.attr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[0]);
+    FILE *fp = err == 0 ? fdopen(fds[1], "wb") : nullptr;
+    if (!fp) {
+        close(fds[1]);
+        if (err == 0) WaitChild(pid);
+        return nullptr;
+    }
+    // A spooler that ends early must show up as a write error, not end us.
+    signal(SIGPIPE, SIG_IGN);
+    spooled.push_back({fp, pid});
+    return fp;
+}
+
+} // namespace
+
+int RunCommand(const char *cmdline) { return ConsoleSuspended(RunShell, cmdline); }
+
+FILE *OpenPrinter(const char *name) {
+    if (strcmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
+    return fopen(name, "wb");
+}
+
+int ClosePrinter(FILE *fp) {
+    if (!fp) return -1;
+    bool ok = fflush(fp) == 0 && !ferror(fp);
+    ok = fclose(fp) == 0 && ok;
+    for (auto it = spooled.begin(); it != spooled.end(); ++it)
+        if (it->fp == fp) {
+            ok = WaitChild(it->pid) == 0 && ok;
+            spooled.erase(it);
+            break;
+        }
+    return ok ? 0 : -1;
+}

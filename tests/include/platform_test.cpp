@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "include/tempdir.h"
+#include "platform.h"
+#include "testbackend.h"
+
+namespace {
+
+class PlatformTest : public testing::Test {
+protected:
+    void SetUp() override { TestReset(); }
+    TempDir dir;
+};
+
+TEST_F(PlatformTest, BoundedStringCopies) {
+    char buf[6] = "xxxxx";
+    strlcopy(buf, "abcdefgh", sizeof buf);
+    EXPECT_STREQ(buf, "abcde");
+    strlcopy(buf, "ab", sizeof buf);
+    strlappend(buf, "cdefg", sizeof buf);
+    EXPECT_STREQ(buf, "abcde");
+    strlappend(buf, "z", sizeof buf);
+    EXPECT_STREQ(buf, "abcde");
+    char path[] = "C:\\TEXTE\\NEU";
+    NativePath(path);
+    EXPECT_STREQ(path, "C:/TEXTE/NEU");
+}
+
+TEST_F(PlatformTest, WritingTurnsEveryLineFeedIntoCrLf) {
+    FILE *fp = fopen((dir / "out").c_str(), "wb");
+    ASSERT_TRUE(fp);
+    dosputc('a', fp);
+    dosputc('\n', fp);
+    dosputs("b\nc\n\n", fp);
+    EXPECT_EQ(dosprintf(fp, "%d|%s\n", 42, "x"), 5);
+    EXPECT_EQ(doswrite("\0\n", 2, fp), 2u);
+    fclose(fp);
+    EXPECT_EQ(ReadBytes(dir / "out"), std::string("a\r\nb\r\nc\r\n\r\n42|x\r\n\0\r\n", 20));
+}
+
+TEST_F(PlatformTest, ReadingDropsCrAndStopsAtCtrlZ) {
+    dir.File("in", "a\r\nb\r\r\n\x1A" "after");
+    FILE *fp = fopen((dir / "in").c_str(), "rb");
+    ASSERT_TRUE(fp);
+    std::string got;
+    for (int c; (c = dosgetc(fp)) != EOF;) got += static_cast<char>(c);
+    EXPECT_EQ(got, "a\nb\n");
+    EXPECT_EQ(dosgetc(fp), EOF);
+    fclose(fp);
+}
+
+TEST_F(PlatformTest, WriteErrorsAreReported) {
+    FILE *fp = fopen("/dev/full", "wb");
+    ASSERT_TRUE(fp);
+    setvbuf(fp, nullptr, _IONBF, 0);
+    EXPECT_EQ(dosputs("x\n", fp), EOF);
+    EXPECT_LT(dosprintf(fp, "%s", "abc"), 0);
+    fclose(fp);
+}
+
+// Every entry a search over dir returns, with its attributes.
+std::map<std::string, int> Search(const std::string &pattern, int attrib) {
+    std::map<std::string, int> found;
+    ffblk blk;
+    for (int r = findfirst(pattern.c_str(), &blk, attrib); r == 0; r = findnext(&blk))
+        found[blk.ff_name] = blk.ff_attrib;
+    return found;
+}
+
+TEST_F(PlatformTest, SearchGivesDosAttributesAndHonoursTheMask) {
+    dir.File("a.txt", "12345");
+    dir.File(".hidden");
+    dir.Dir("sub");
+    dir.Dir(".git");
+    using M = std::map<std::string, int>;
+    EXPECT_EQ(Search(dir / "*.*", 0), (M{{"a.txt", FA_ARCH}}));
+    EXPECT_EQ(Search(dir / "*.*", FA_DIREC),
+              (M{{".", FA_DIREC}, {"..", FA_DIREC}, {"a.txt", FA_ARCH}, {"sub", FA_DIREC}}));
+    EXPECT_EQ(Search(dir / "*", FA_DIREC | FA_HIDDEN),
+              (M{{".", FA_DIREC}, {"..", FA_DIREC}, {".git", FA_DIREC | FA_HIDDEN}, {".hidden", FA_ARCH | FA_HIDDEN},
+                 {"a.txt", FA_ARCH}, {"sub", FA_DIREC}}));
+    EXPECT_EQ(Search(dir / "*.txt", FA_DIREC), (M{{"a.txt", FA_ARCH}}));
+    EXPECT_EQ(Search(dir / "nothing/*.*", FA_DIREC), M{});
+}
+
+TEST_F(PlatformTest, SearchGivesSizeAndPackedTimeOfTheLastChange) {
+    dir.File("f", "12345");
+    // 2024-03-05 14:37:58 UTC; the tests run in UTC.
+    struct utimbuf t = {1709649478, 1709649478};
+    ASSERT_EQ(utime((dir / "f").c_str(), &t), 0);
+    ffblk blk;
+    ASSERT_EQ(findfirst((dir / "*").c_str(), &blk, 0), 0);
+    EXPECT_EQ(blk.ff_fsize, 5);
+    EXPECT_EQ(blk.ff_fdate, (2024 - 1980) << 9 | 3 << 5 | 5);
+    EXPECT_EQ(blk.ff_ftime, 14 << 11 | 37 << 5 | 29);
+    EXPECT_EQ(findnext(&blk), -1);
+}
+
+TEST_F(PlatformTest, ReadOnlyFileCarriesTheReadOnlyBitForOrdinaryUsers) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
+    dir.File("ro");
+    chmod((dir / "ro").c_str(), 0444);
+    EXPECT_EQ(Search(dir / "*", 0)["ro"], FA_ARCH | FA_RDONLY);
+}
+
+TEST_F(PlatformTest, FindcloseEndsASearchEarly) {
+    dir.File("a");
+    dir.File("b");
+    ffblk blk;
+    ASSERT_EQ(findfirst((dir / "*").c_str(), &blk, 0), 0);
+    findclose(&blk);
+    EXPECT_EQ(findnext(&blk), -1);
+}
+
+TEST_F(PlatformTest, DirectoriesAndFiles) {
+    std::string d = dir / "neu";
+    EXPECT_FALSE(IsDirectory(d.c_str()));
+    EXPECT_EQ(MakeDir(d.c_str()), 0);
+    EXPECT_TRUE(IsDirectory(d.c_str()));
+    EXPECT_EQ(MakeDir(d.c_str()), -1);
+    dir.File("neu/f");
+    EXPECT_FALSE(IsDirectory((d + "/f").c_str()));
+    EXPECT_EQ(RemoveDir(d.c_str()), -1);
+    EXPECT_EQ(DeleteFile((d + "/f").c_str()), 0);
+    EXPECT_EQ(DeleteFile((d + "/f").c_str()), -1);
+    EXPECT_EQ(RemoveDir(d.c_str()), 0);
+    EXPECT_FALSE(IsDirectory(d.c_str()));
+}
+
+TEST_F(PlatformTest, LocalTimeFollowsTheVirtualClock) {
+    TestAdvance(3 * 3600 * 1000 + 61 * 1000);
+    struct tm now = LocalNow();
+    EXPECT_EQ(now.tm_year, 126);
+    EXPECT_EQ(now.tm_mon, 11);
+    EXPECT_EQ(now.tm_mday, 28);
+    EXPECT_EQ(now.tm_wday, 1);
+    EXPECT_EQ(now.tm_hour, 13);
+    EXPECT_EQ(now.tm_min, 1);
+    EXPECT_EQ(now.tm_sec, 1);
+}
+
+TEST_F(PlatformTest, RunCommandHandsTheScreenOverAndGivesTheExitStatus) {
+    EXPECT_EQ(RunCommand("exit 3"), 3);
+    std::string cmd = "echo hi > " + (dir / "ran");
+    EXPECT_EQ(RunCommand(cmd.c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir / "ran"), "hi\n");
+    EXPECT_EQ(TestSuspends(), 2);
+}
+
+TEST_F(PlatformTest, PrinterNameOtherThanTheDefaultIsAFileReplaced) {
+    dir.File("druck.txt", "old contents that are longer");
+    FILE *fp = OpenPrinter((dir / "druck.txt").c_str());
+    ASSERT_TRUE(fp);
+    dosputs("Zeile\n", fp);
+    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ReadBytes(dir / "druck.txt"), "Zeile\r\n");
+    EXPECT_EQ(OpenPrinter((dir / "no/such/dir").c_str()), nullptr);
+}
+
+TEST_F(PlatformTest, PrintingToAFullDeviceFails) {
+    FILE *fp = OpenPrinter("/dev/full");
+    ASSERT_TRUE(fp);
+    dosputs("Zeile\n", fp);
+    EXPECT_NE(ClosePrinter(fp), 0);
+}
+
+// Puts a fake spooler first on PATH for one test and takes it away again.
+class SpoolerTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        oldPath = getenv("PATH");
+        dir.Dir("bin");
+        std::string path = (dir / "bin") + ":" + oldPath;
+        setenv("PATH", path.c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
+
+    void FakeLp(const std::string &body) {
+        dir.File("bin/lp", "#!/bin/sh\n" + body);
+        chmod((dir / "bin/lp").c_str(), 0755);
+    }
+
+    std::string oldPath;
+};
+
+TEST_F(SpoolerTest, DefaultPrinterFeedsTheSpoolerAndKeepsItsOutputOffTheScreen) {
+    FakeLp("echo \"$@\" > '" + (dir / "args") + "'\ncat > '" + (dir / "printed") +
+           "'\necho request id is lp-1\necho warning >&2\n");
+    FILE *fp = OpenPrinter(DEFAULT_PRINTER);
+    ASSERT_TRUE(fp);
+    dosputs("Seite 1\n\f", fp);
+    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
+    EXPECT_EQ(ReadBytes(dir / "args"), "\n");
+}
+
+TEST_F(SpoolerTest, SpoolerFailureIsReported) {
+    FakeLp("cat > /dev/null\nexit 1\n");
+    FILE *fp = OpenPrinter(DEFAULT_PRINTER);
+    ASSERT_TRUE(fp);
+    dosputs("x\n", fp);
+    EXPECT_NE(ClosePrinter(fp), 0);
+}
+
+TEST_F(SpoolerTest, SpoolerThatStopsReadingGivesAWriteErrorNotASignal) {
+    FakeLp("exit 0\n");
+    FILE *fp = OpenPrinter(DEFAULT_PRINTER);
+    ASSERT_TRUE(fp);
+    std::string page(4096, 'x');
+    for (int i = 0; i < 256; ++i) fputs(page.c_str(), fp);
+    EXPECT_NE(ClosePrinter(fp), 0);
+}
+
+TEST_F(SpoolerTest, NoSpoolerOnPathGivesNull) {
+    setenv("PATH", (dir / "bin").c_str(), 1);
+    EXPECT_EQ(OpenPrinter(DEFAULT_PRINTER), nullptr);
+}
+
+} // namespace
