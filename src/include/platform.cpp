@@ -247,8 +247,6 @@ FILE *StartSpooler() {
         if (err == 0) WaitChild(pid);
         return nullptr;
     }
-    // A spooler that ends early must show up as a write error, not end us.
-    signal(SIGPIPE, SIG_IGN);
     spooled.push_back({fp, pid});
     return fp;
 }
@@ -258,6 +256,9 @@ FILE *StartSpooler() {
 int RunCommand(const char *cmdline) { return ConsoleSuspended(RunShell, cmdline); }
 
 FILE *OpenPrinter(const char *name) {
+    // A spooler or device that stops reading must show up as a write error
+    // when the printout is closed, not end the program.
+    signal(SIGPIPE, SIG_IGN);
     if (strcmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
     return fopen(name, "wb");
 }

@@ -9,7 +9,8 @@
 // Everything back to the start: no keys, clock at TestEpoch, screen reset.
 void TestReset();
 
-// The wall-clock second at virtual millisecond 0 (2026-12-22 10:00:00 UTC).
+// The wall-clock second at virtual millisecond 0: Monday 2026-12-28,
+// 10:00:00 UTC.
 constexpr time_t TestEpoch = 1798452000;
 
 // Appends keys to the script: a code page 437 byte (1-255) or ExtKey(scan).

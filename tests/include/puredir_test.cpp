@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "include/tempdir.h"
+#include "puredir.h"
+
+namespace {
+
+struct MatchCase {
+    const char *name;
+    int n;
+    const char *wc;
+    int result;
+};
+
+TEST(Wildcard, MatchesLikeTheDosSearch) {
+    const MatchCase cases[] = {
+        {"ANY", 256, "", 1},
+        {"", 256, "", 1},
+        {"A", 256, "*", 1},
+        {"", 256, "*", 0},
+        {"A", 256, "A*", 0},
+        {"AB", 256, "A*", 1},
+        {"README", 256, "*.*", 0},
+        {"A.B", 256, "*.*", 1},
+        {"A.", 256, "*.*", 0},
+        {"LEKTION1.VMT", 256, "*.VMT", 1},
+        {"lektion1.vmt", 256, "*.VMT", 0},
+        {"LEKTION1.VMTX", 256, "*.VMT", 0},
+        {"ab.VMT.VMT", 256, "*.VMT", 1},
+        {"ABC", 256, "A?C", 1},
+        {"AC", 256, "A?C", 0},
+        {"ABCD", 256, "A?C", 0},
+        {"ABC", 256, "???", 1},
+        {"ABC", 2, "AB", 0},
+        {"AB", 2, "AB", 1},
+        {"ABC", 256, "A*C", 1},
+        {"ABCX", 256, "A*C", 0},
+        {"eine_sehr_lange_lektion.VMT", 256, "*.VMT", 1},
+    };
+    for (const MatchCase &c : cases)
+        EXPECT_EQ(wcnequal(c.name, c.n, c.wc), c.result) << c.name << " ~ " << c.wc << " / " << c.n;
+}
+
+// The names of a listing in order, directories marked with a trailing "/".
+std::vector<std::string> Names(DirEntry *de) {
+    std::vector<std::string> out;
+    for (; de; de = de->Next) out.push_back(std::string(de->Name) + ((de->Attribute & FA_DIREC) ? "/" : ""));
+    return out;
+}
+
+class ListingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir.Dir("ZZZ");
+        dir.Dir("TEXTE");
+        dir.Dir("a");
+        dir.Dir(".git");
+        dir.File("AAA.VMT", "12");
+        dir.File("README");
+        dir.File("B.VMT");
+        dir.File("lek.vmt");
+        dir.File(".hidden.VMT");
+    }
+
+    // Lists path with pattern wc and gives the names; checks that the path
+    // comes back as passed.
+    std::vector<std::string> List(const std::string &path, const char *wc, int flag) {
+        char name[300];
+        strlcopy(name, path.c_str(), sizeof name);
+        DirEntry *de = GetDir(name, wc, flag);
+        EXPECT_EQ(std::string(name), path);
+        EXPECT_EQ(FirstDirEntry, nullptr);
+        std::vector<std::string> out = Names(de);
+        FreeDir(de);
+        return out;
+    }
+
+    TempDir dir;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(ListingTest, DirectoriesFirstThenMatchingFilesEachInByteOrder) {
+    EXPECT_EQ(List(dir.path(), "*.VMT", 0), (V{"../", "TEXTE/", "ZZZ/", "a/", "AAA.VMT", "B.VMT"}));
+    EXPECT_EQ(List(dir.path() + "/", "*.*", 0), (V{"../", "TEXTE/", "ZZZ/", "a/", "AAA.VMT", "B.VMT", "lek.vmt"}));
+    EXPECT_EQ(List(dir.path(), "*", 0), (V{"../", "TEXTE/", "ZZZ/", "a/", "AAA.VMT", "B.VMT", "README", "lek.vmt"}));
+    EXPECT_EQ(List(dir.path(), "*.VMT", 1), (V{"AAA.VMT", "B.VMT"}));
+}
+
+TEST_F(ListingTest, EntriesCarrySizeAndAttributes) {
+    char name[300];
+    strlcopy(name, dir.path().c_str(), sizeof name);
+    DirEntry *de = GetDir(name, "AAA.VMT", 1);
+    ASSERT_NE(de, nullptr);
+    EXPECT_STREQ(de->Name, "AAA.VMT");
+    EXPECT_EQ(de->Size, 2);
+    EXPECT_EQ(de->Attribute & FA_ARCH, FA_ARCH);
+    EXPECT_NE(de->Date, 0);
+    EXPECT_EQ(de->Next, nullptr);
+    FreeDir(de);
+}
+
+TEST_F(ListingTest, NothingToListGivesNull) {
+    EXPECT_EQ(List(dir.path(), "*.XYZ", 1), V{});
+    EXPECT_EQ(List(dir / "missing", "*", 0), V{});
+    FreeDir(nullptr);
+}
+
+TEST_F(ListingTest, EmptyNameListsTheCurrentDirectory) {
+    char old[4096];
+    ASSERT_TRUE(getcwd(old, sizeof old));
+    ASSERT_EQ(chdir((dir / "ZZZ").c_str()), 0);
+    dir.File("ZZZ/X.VMT");
+    V got = List("", "*.VMT", 0);
+    ASSERT_EQ(chdir(old), 0);
+    EXPECT_EQ(got, (V{"../", "X.VMT"}));
+}
+
+TEST_F(ListingTest, TheRootOffersNoParent) {
+    V got = List("/", "*", 0);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "../"), 0);
+    EXPECT_GT(got.size(), 0u);
+}
+
+TEST_F(ListingTest, LongNamesAreKeptWhole) {
+    std::string longName(200, 'x');
+    dir.File(longName + ".VMT");
+    V got = List(dir.path(), "*.VMT", 1);
+    EXPECT_EQ(got, (V{"AAA.VMT", "B.VMT", longName + ".VMT"}));
+}
+
+} // namespace
