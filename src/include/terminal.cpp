@@ -270,6 +270,9 @@ bool BackendStart() {
     typeahead(-1);  // every presentation is drawn to its end
     if (has_colors()) {
         start_color();
+        // Curses ends every update in the terminal's default colours; with
+        // them as colour pair 0 that takes one short reset, not three.
+        use_default_colors();
         t.has16 = COLORS >= 16;
     }
     DefineRawKeys();
