@@ -83,11 +83,14 @@ void OnCrash(int sig) {
     raise(sig);
 }
 
+// A terminating signal that was ignored when the program started (nohup)
+// stays ignored.
 void InstallSignals() {
-    struct sigaction sa {};
+    struct sigaction sa {}, old;
     sigfillset(&sa.sa_mask);
     sa.sa_handler = OnTerminate;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = OnCrash;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER;
@@ -304,7 +307,10 @@ int BackendReadKey(int timeoutMs) {
         if (deadline >= 0 && left < 0) left = 0;
         SetTimeout(static_cast<int>(left));
         wint_t ch;
+        errno = 0;
         int r = wget_wch(stdscr, &ch);
+        // A blocking read fails only when the terminal has gone away.
+        if (r == ERR && timeoutMs < 0 && errno != EINTR) exit(128 + SIGHUP);
         int key = -1;
         if (r == KEY_CODE_YES && ch == KEY_RESIZE) Redraw();
         else if (r == KEY_CODE_YES) key = DecodeKeyCode(static_cast<int>(ch));

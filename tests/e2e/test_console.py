@@ -53,6 +53,9 @@ def test_typed_characters_arrive_as_code_page_437(build):
         t.wait_for("Bitte etwas eingeben")
         t.send("aäÄöÖüÜß§«°€x")
         t.wait_for("a\u00e4\u00c4\u00f6\u00d6\u00fc\u00dc\u00df\u00a7\u00ab\u00b0x")
+        # The field starts in column 26 of row 13; the cursor stands after
+        # the twelve characters kept.
+        assert t.cursor() == (38, 13, True), t.cursor()
         t.key("Enter")
         t.wait_for("ENDE:13")
         # The euro sign has no code and is dropped, not replaced.
@@ -160,6 +163,28 @@ def test_terminal_is_restored_on_every_way_out(build):
             assert t.cursor()[2], label + ": cursor hidden"
             with open(os.path.join(t.tmp, "before")) as b, open(os.path.join(t.tmp, "after")) as a:
                 assert b.read() == a.read(), label + ": terminal mode not restored"
+
+
+def test_a_program_whose_terminal_goes_away_ends(build):
+    # With the hangup signal ignored (nohup), the lost terminal must still
+    # end the program rather than leave it spinning on failed reads.
+    t = Terminal("trap '' HUP; " + demo(build, "keys"))
+    try:
+        t.wait_for("BEREIT")
+        (pid,) = t.pids()
+    finally:
+        t.close()
+    deadline = time.monotonic() + 3
+    while os.path.exists(f"/proc/{pid}") and time.monotonic() < deadline:
+        time.sleep(0.05)
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        state = "gone"
+    if state not in ("gone", "Z"):
+        os.kill(pid, signal.SIGKILL)
+        raise AssertionError(f"program still running (state {state}) after its terminal went away")
 
 
 def test_ctrl_c_in_a_child_command_spares_the_program(build):
