@@ -131,7 +131,8 @@ bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
     if (access(full.c_str(), W_OK) != 0) attr |= FA_RDONLY;
     blk->ff_attrib = static_cast<unsigned char>(attr);
     PackTime(st.st_mtime, blk->ff_fdate, blk->ff_ftime);
-    blk->ff_fsize = static_cast<long>(st.st_size);
+    // Directories have no size of their own in a listing, as on DOS.
+    blk->ff_fsize = S_ISDIR(st.st_mode) ? 0 : static_cast<long>(st.st_size);
     strlcopy(blk->ff_name, name, sizeof blk->ff_name);
     return true;
 }
@@ -247,8 +248,6 @@ FILE *StartSpooler() {
         if (err == 0) WaitChild(pid);
         return nullptr;
     }
-    // A spooler that ends early must show up as a write error, not end us.
-    signal(SIGPIPE, SIG_IGN);
     spooled.push_back({fp, pid});
     return fp;
 }
@@ -258,6 +257,9 @@ FILE *StartSpooler() {
 int RunCommand(const char *cmdline) { return ConsoleSuspended(RunShell, cmdline); }
 
 FILE *OpenPrinter(const char *name) {
+    // A spooler or device that stops reading must show up as a write error
+    // when the printout is closed, not end the program.
+    signal(SIGPIPE, SIG_IGN);
     if (strcmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
     return fopen(name, "wb");
 }

@@ -9,7 +9,8 @@
 // Everything back to the start: no keys, clock at TestEpoch, screen reset.
 void TestReset();
 
-// The wall-clock second at virtual millisecond 0 (2026-12-22 10:00:00 UTC).
+// The wall-clock second at virtual millisecond 0: Monday 2026-12-28,
+// 10:00:00 UTC.
 constexpr time_t TestEpoch = 1798452000;
 
 // Appends keys to the script: a code page 437 byte (1-255) or ExtKey(scan).
@@ -35,6 +36,10 @@ void TestAdvance(long long ms);
 
 // Virtual milliseconds charged for every presentation of the screen.
 void TestDrawCost(long long ms);
+
+// Varying drawing costs: the presentations from now on are charged these
+// milliseconds in turn, starting again after the last.
+void TestDrawCosts(const std::vector<long long> &costs);
 
 // Row y (1-25) as code page 437 text, 80 bytes.
 std::string TestRow(int y);
