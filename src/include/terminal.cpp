@@ -51,7 +51,7 @@ struct Term {
     short pairOf[128]{};    // colour pair by foreground + 16 * background
     short nextPair = 1;
     int timeoutMs = -2;     // as last given to curses
-    std::map<int, int> rawCodes;  // key codes we defined ourselves
+    std::map<int, int> rawCodes;  // curses key code -> key, for RawKeys()
 };
 
 Term t;
@@ -252,9 +252,8 @@ bool BackendStart() {
     setlocale(LC_NUMERIC, "C");
     const char *term = getenv("TERM");
     if (!term || !*term) return Refuse("Dieses Terminal kann keinen Vollbild-Text darstellen (TERM ist nicht gesetzt).");
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return Refuse("Ein- und Ausgabe m\xC3\xBCssen ein Terminal sein.");
-    if (tcgetattr(restore.fd, &restore.mode) != 0) return Refuse("Ein- und Ausgabe m\xC3\xBCssen ein Terminal sein.");
+    if (!isatty(STDIN_FILENO) || tcgetattr(restore.fd, &restore.mode) != 0)
+        return Refuse("Ein- oder Ausgabe ist kein Terminal.");
     SCREEN *screen = newterm(term, stdout, stdin);
     if (!screen) return RefuseTerm(term);
     const char *cup = tigetstr("cup");

@@ -220,15 +220,18 @@ def test_a_small_terminal_shows_a_notice_until_it_is_large_enough(build):
 
 
 def test_a_terminal_without_full_screen_gives_a_german_message(build):
-    for term, shown in (("dumb", "TERM=dumb"), (None, "nicht gesetzt"),
-                        ("no-such-terminal", "TERM=no-such-terminal")):
-        with Terminal(demo(build, "keys"), term=term, stderr=True) as t:
+    refused = "conio_demo: Dieses Terminal kann keinen Vollbild-Text darstellen"
+    cases = [("dumb", "", refused + " (TERM=dumb)."),
+             (None, "", refused + " (TERM ist nicht gesetzt)."),
+             ("no-such-terminal", "", refused + " (TERM=no-such-terminal)."),
+             ("tmux-256color", "echo | ", "conio_demo: Ein- oder Ausgabe ist kein Terminal.")]
+    for term, prefix, message in cases:
+        with Terminal(prefix + demo(build, "keys"), term=term, stderr=True) as t:
             status = t.wait_exit()
             assert status == 2, f"{term}: exit {status}"
-            message = t.stderr()
-            assert message.startswith("conio_demo: Dieses Terminal kann keinen Vollbild-Text"), message
-            assert shown in message, message
-            assert "\x1b" not in t.screen() and t.screen().strip() == "", t.screen()
+            assert t.stderr().startswith(message + "\n"), t.stderr()
+            assert t.screen().strip() == "", t.screen()
+            assert not t.alternate_screen()
 
 
 def test_a_typed_key_costs_few_bytes_of_output(build):
