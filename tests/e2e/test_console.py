@@ -105,7 +105,7 @@ def test_escape_closes_a_requester_at_once(build):
         assert elapsed < 0.5, f"Escape took {elapsed:.2f}s"
 
 
-def test_glyphs_and_colours(build):
+def test_every_byte_shows_its_glyph(build):
     glyphs = cp437_glyphs()
     with Terminal(demo(build, "glyphs")) as t:
         t.wait_for("\u263a")
@@ -116,27 +116,37 @@ def test_glyphs_and_colours(build):
             want = " " if c in (0, 0xFF) else glyphs[c]
             assert got == want, f"byte {c:#04x}: {got!r} instead of {want!r}"
         assert rows[0][32:].strip() == "", "a glyph took more than one column"
-        # DOS attribute -> (ANSI foreground, background, bold, blink).
-        samples = [(0x07, 7, 0, False), (0x14, 1, 4, False), (0x1E, 11, 4, False),
-                   (0x06, 3, 0, False), (0x4F, 15, 1, False), (0x70, 0, 7, False),
-                   (0x8A, 10, 0, True), (0x09, 12, 0, False), (0x0C, 9, 0, False)]
-        row = t.cells()[11]
-        for i, (attr, fg, bg, blink) in enumerate(samples):
-            cell = row[3 * i]
-            assert cell.ch == "A" and (cell.fg, cell.bg, cell.blink) == (fg, bg, blink), \
-                f"attribute {attr:#04x}: {cell}"
 
 
-def test_bright_colours_are_bold_on_an_eight_colour_terminal(build):
-    with Terminal(demo(build, "glyphs"), term="xterm") as t:
-        t.wait_for("\u263a")
-        row = t.cells()[11]
-        yellow_on_blue, white_on_red = row[6], row[12]
-        assert (yellow_on_blue.fg, yellow_on_blue.bg, yellow_on_blue.bold) == (3, 4, True), \
-            yellow_on_blue
-        assert (white_on_red.fg, white_on_red.bg, white_on_red.bold) == (7, 1, True), white_on_red
-        grey = row[0]
-        assert (grey.fg, grey.bold) == (7, False), grey
+# The colour samples of the glyphs scene, in their order on row 12.
+SAMPLES = [0x07, 0x14, 0x1E, 0x06, 0x4F, 0x70, 0x8A, 0x09, 0x0C]
+
+# Per terminal, what each sample shows as (foreground, background, bold,
+# blink, reverse): DOS order (1 blue, 4 red) becomes ANSI order (1 red,
+# 4 blue); bright colours are colours 8-15 or, with 8 colours, bold; without
+# colours a background shows as reverse video.
+COLOURS = {
+    "tmux-256color": [(7, 0, 0, 0, 0), (1, 4, 0, 0, 0), (11, 4, 0, 0, 0), (3, 0, 0, 0, 0),
+                      (15, 1, 0, 0, 0), (0, 7, 0, 0, 0), (10, 0, 0, 1, 0), (12, 0, 0, 0, 0),
+                      (9, 0, 0, 0, 0)],
+    "xterm": [(7, 0, 0, 0, 0), (1, 4, 0, 0, 0), (3, 4, 1, 0, 0), (3, 0, 0, 0, 0),
+              (7, 1, 1, 0, 0), (0, 7, 0, 0, 0), (2, 0, 1, 1, 0), (4, 0, 1, 0, 0),
+              (1, 0, 1, 0, 0)],
+    "vt100": [(None, None, 0, 0, 0), (None, None, 0, 0, 1), (None, None, 1, 0, 1),
+              (None, None, 0, 0, 0), (None, None, 1, 0, 1), (None, None, 0, 0, 1),
+              (None, None, 1, 1, 0), (None, None, 1, 0, 0), (None, None, 1, 0, 0)],
+}
+
+
+def test_colours_on_terminals_with_16_8_and_no_colours(build):
+    for term, expected in COLOURS.items():
+        with Terminal(demo(build, "glyphs"), term=term) as t:
+            t.wait_for("\u263a")
+            row = t.cells()[11]
+            for i, (attr, want) in enumerate(zip(SAMPLES, expected)):
+                cell = row[3 * i]
+                got = (cell.fg, cell.bg, int(cell.bold), int(cell.blink), int(cell.reverse))
+                assert cell.ch == "A" and got == want, f"{term}, attribute {attr:#04x}: {cell}"
 
 
 def test_terminal_is_restored_on_every_way_out(build):
