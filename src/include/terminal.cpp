@@ -272,8 +272,9 @@ bool BackendStart() {
     typeahead(-1);  // every presentation is drawn to its end
     if (has_colors()) {
         start_color();
-        // Curses ends every update in the terminal's default colours; with
-        // them as colour pair 0 that takes one short reset, not three.
+        // Curses ends every update in colour pair 0. As the terminal's own
+        // colours that takes one reset sequence; as white on black, three.
+        // Light grey on black is then a pair of its own, drawn explicitly.
         use_default_colors();
         t.has16 = COLORS >= 16;
     }
