@@ -242,6 +242,20 @@ class Terminal:
                     + framed(screen))
             time.sleep(0.02)
 
+    def wait_quiet(self, quiet=0.2, timeout=5.0):
+        """Waits until the screen has not changed for `quiet` seconds (for
+        checking that something does not appear); returns the screen."""
+        deadline = time.monotonic() + timeout
+        last, since = self.screen(), time.monotonic()
+        while time.monotonic() - since < quiet:
+            if time.monotonic() > deadline:
+                raise HarnessError(f"screen still changing after {timeout}s:\n" + framed(last))
+            time.sleep(0.02)
+            now = self.screen()
+            if now != last:
+                last, since = now, time.monotonic()
+        return last
+
     def exited(self):
         """The exit code once the program has ended (128 + n after signal
         n), else None."""

@@ -218,7 +218,7 @@ def test_a_small_terminal_shows_a_notice_until_it_is_large_enough(build):
         t.wait_for("Bitte das Terminal auf mindestens 80 x 25 Zeichen vergrößern.")
         assert "BEREIT" not in t.screen()
         t.send("2")  # typed blind: dropped
-        time.sleep(0.2)
+        t.wait_quiet()
         t.resize(100, 30)
         t.wait_for("BEREIT")
         assert "vergrößern" not in t.screen()
