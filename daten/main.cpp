@@ -1,2 +1,4 @@
-// Placeholder until start-up and the main loop land.
-int main() { return 0; }
+// The typing trainer's entry point.
+#include "velmor20.h"
+
+int main(int argc, char **argv) { return RunVelmor(argc, argv); }

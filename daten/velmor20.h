@@ -9,7 +9,8 @@
 #include "platform.h"
 #include "request.h"
 
-// --- start, command line and main loop (main.cpp, cmdline.cpp, help.cpp) ---
+// --- start, command line and main loop (startup.cpp, mainloop.cpp, cmdline.cpp,
+// dialogs.cpp, selftest.cpp) ---
 
 // Switch word bits.
 constexpr int FL_NOASK = 0x01;     // save without asking
@@ -37,6 +38,23 @@ int SaveBefore();
 // Checks the program file against the checksum the build appended to it;
 // warns in a requester when they differ.
 void SelfTest(const char *argv0);
+
+// Outcomes of checking one program file.
+constexpr int SELFTEST_OK = 0;
+constexpr int SELFTEST_CHANGED = 1;
+constexpr int SELFTEST_NO_CHECKSUM = 2;
+constexpr int SELFTEST_UNREADABLE = 3;
+int CheckProgramFile(const char *path);
+// Checks the file at path and warns unless it is intact.
+void SelfTestFile(const char *path);
+
+// The whole run after the command line: start-up, main loop, end. Returns
+// the exit code.
+int RunVelmor(int argc, char **argv);
+// Reads keys and carries out their commands until a leave is settled.
+void MainLoop();
+// Releases what the run holds and leaves a black screen; returns 0.
+int EndProgram();
 
 // --- exercise texts and text window (texts.cpp) ---
 
@@ -75,7 +93,7 @@ int OnMenu(int men, int it, int sub);
 // The menu command "Druckertreiber laden".
 int LoadPrinter();
 
-// --- main screen and keyboard picture (mainscreen.cpp) ---
+// --- main screen and keyboard picture (mainscreen.cpp, keyboard.cpp) ---
 
 extern int InputBG, FehlerCol;
 extern char EinZeile[240];

@@ -5,7 +5,7 @@
 
 struct PrinterChars {
     int Length;
-    unsigned char *Text;  // Length bytes and a zero; null: no sequence
+    unsigned char *Text;  // Length bytes and a zero (new[]); null: no sequence
 };
 
 extern PrinterChars PrinterHead, PrinterFoot;
@@ -21,6 +21,10 @@ void StartPrinting(FILE *fp);
 void EndPrinting(FILE *fp);
 void Print(FILE *fp, const unsigned char *s);
 void PrintOut(FILE *fp, const unsigned char *s, int l);
+
+// Replaces entry c of the table by a copy of the l bytes of s (the built-in
+// entries of the error marks). 0 when memory runs out: the entry is none then.
+int SetPrinterChar(int c, const unsigned char *s, int l);
 
 // Puts the table and names back to their initial values (tests).
 void ResetDruckert();

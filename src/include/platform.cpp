@@ -131,7 +131,8 @@ bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
     if (access(full.c_str(), W_OK) != 0) attr |= FA_RDONLY;
     blk->ff_attrib = static_cast<unsigned char>(attr);
     PackTime(st.st_mtime, blk->ff_fdate, blk->ff_ftime);
-    blk->ff_fsize = static_cast<long>(st.st_size);
+    // Directories have no size of their own in a listing, as on DOS.
+    blk->ff_fsize = S_ISDIR(st.st_mode) ? 0 : static_cast<long>(st.st_size);
     strlcopy(blk->ff_name, name, sizeof blk->ff_name);
     return true;
 }

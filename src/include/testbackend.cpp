@@ -18,7 +18,8 @@ struct ScriptKey {
 struct TestState {
     std::deque<ScriptKey> keys;
     long long now = 0;
-    long long drawCost = 0;
+    std::vector<long long> drawCosts{0};
+    size_t nextCost = 0;
     int exhaustedReads = 0;
     long long emptyPolls = 0;
     Cell screen[SCREEN_W * SCREEN_H]{};
@@ -57,7 +58,12 @@ size_t TestKeysLeft() { return ts.keys.size(); }
 bool TestScriptExhausted() { return ts.exhaustedReads > 0; }
 long long TestNow() { return ts.now; }
 void TestAdvance(long long ms) { ts.now += ms; }
-void TestDrawCost(long long ms) { ts.drawCost = ms; }
+void TestDrawCost(long long ms) { TestDrawCosts({ms}); }
+
+void TestDrawCosts(const std::vector<long long> &costs) {
+    ts.drawCosts = costs.empty() ? std::vector<long long>{0} : costs;
+    ts.nextCost = 0;
+}
 
 std::string TestText(int l, int r, int y) {
     std::string s;
@@ -85,7 +91,8 @@ void BackendPresent(const Cell *cells, int x, int y, bool cursorVisible) {
     ts.cy = y;
     ts.cursor = cursorVisible;
     ++ts.presents;
-    ts.now += ts.drawCost;
+    ts.now += ts.drawCosts[ts.nextCost];
+    ts.nextCost = (ts.nextCost + 1) % ts.drawCosts.size();
 }
 
 int BackendReadKey(int timeoutMs) {

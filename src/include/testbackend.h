@@ -37,6 +37,10 @@ void TestAdvance(long long ms);
 // Virtual milliseconds charged for every presentation of the screen.
 void TestDrawCost(long long ms);
 
+// Varying drawing costs: the presentations from now on are charged these
+// milliseconds in turn, starting again after the last.
+void TestDrawCosts(const std::vector<long long> &costs);
+
 // Row y (1-25) as code page 437 text, 80 bytes.
 std::string TestRow(int y);
 

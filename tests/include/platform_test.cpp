@@ -104,6 +104,14 @@ TEST_F(PlatformTest, SearchGivesSizeAndPackedTimeOfTheLastChange) {
     EXPECT_EQ(findnext(&blk), -1);
 }
 
+TEST_F(PlatformTest, DirectoriesAreListedWithoutSize) {
+    dir.Dir("sub");
+    ffblk blk;
+    ASSERT_EQ(findfirst((dir / "sub").c_str(), &blk, FA_DIREC), 0);
+    EXPECT_EQ(blk.ff_fsize, 0);
+    findclose(&blk);
+}
+
 TEST_F(PlatformTest, ReadOnlyFileCarriesTheReadOnlyBitForOrdinaryUsers) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
     dir.File("ro");

@@ -1,0 +1,111 @@
+// The command line: the switches that preset the program-wide variables
+// before the screen is taken.
+#include <cstring>
+
+#include "velmor20.h"
+
+const char *OptionsHelp =
+    "\n"
+    "  Kommandozeilen-Optionen sind:\n"
+    "   -F<Dateiname> ... speichere ohne Nachfrage ...\n"
+    "   -f<Dateiname> ... speichere in Datei <Dateiname>\n"
+    "                     (z.B. im Netz:  velmor -FF:vmt-datei.tst)\n"
+    "   -a .............. Beim speichern an bereits bestehende Datei\n"
+    "                     anh\x84ngen, alte Datei nicht \x81" "berschreiben\n"
+    "   -d<Druckername> . speichere bei 'Drucken' in Datei <Druckername>\n"
+    "   -s<Verzeichnis> . suche die VMT-Dateien statt im aktuellen Verzeichnis\n"
+    "                     in <Verzeichnis>\n"
+    "   -v .............. speichere letzten Text auch mit ab\n"
+    "   -r .............. schalte Eingeschr\x84nkt-Modus bei der Dateiauswahl ab\n"
+    "                     (damit Verzeichnis-Eingabe und -Erstellung auch gehen)\n"
+    "   -N .............. Frage nach Namen f\x81r die Speicher-Datei\n"
+    "   -P .............. Zeige Positionsmarkierungen (^) nicht an\n"
+    "   -t<Druckertreiber> benutze Druckertreiber-Datei <Druckertreiber>\n"
+    "   -c .............. Erzeuge Konfiguration-Men\x81\n"
+    "   -m .............. \x84ndere Farben f\x81r Monochrom-Bildschirm\n"
+    "\n";
+
+namespace {
+
+// Copies a path given on the command line, with "\" taken as the separator.
+void CopyPath(char *dst, const char *src) {
+    strlcopy(dst, src, 256);
+    NativePath(dst);
+}
+
+// A message and the help go to standard output; a requester shown by an
+// earlier switch may have taken the screen, so it is handed back first
+// and the text stays readable after the program has ended.
+void PrintToTerminal() { ConsoleEnd(); }
+
+// Applies one switch word; -1 to go on, else the exit code.
+int ApplySwitch(const char *word) {
+    const char *value = word + 2;
+    switch (word[1]) {
+    case 'F':
+        if (*value) Flags |= FL_NOASK;
+        [[fallthrough]];
+    case 'f':
+        if (!*value) {
+            PrintToTerminal();
+            ConsolePrintf("Bitte  -f<Dateiname>  angeben!\n");
+            return 0;
+        }
+        CopyPath(SaveFile, value);
+        return -1;
+    case 'a': Flags |= FL_APPEND; return -1;
+    case 'c': Flags |= FL_CFGMENU; return -1;
+    case 'd': CopyPath(PrinterName, value); return -1;
+    case 'm':
+        Flags |= FL_MONO;
+        FR_HI_FILE = 7;
+        FR_HI_BACK = 0;
+        InputBG = 0;
+        FehlerCol = 7;
+        return -1;
+    case 'N': Flags ^= FL_ASKNAME; return -1;
+    case 'P': Flags ^= FL_RULER; return -1;
+    case 'r': FileReqFlags &= ~0x20; return -1;
+    case 's':
+        CopyPath(VMTDir, value);
+        if (VMTDir[0] && VMTDir[strlen(VMTDir) - 1] != PATHSEP) {
+            const char sep[2] = {PATHSEP, 0};
+            strlappend(VMTDir, sep, sizeof VMTDir);
+        }
+        return -1;
+    case 't':
+        CopyPath(PrinterDriverName, value);
+        if (!ReadPrinter(PrinterDriverName))
+            Request(" Problem ", "\n  Ich kann den angegebenen Druckertreiber nicht laden!  \n\n", " OK ");
+        return -1;
+    case 'v': Flags ^= FL_TWOTEXTS; return -1;
+    default:
+        PrintToTerminal();
+        ConsolePrintf("Unbekannte Option %s\n", word);
+        HelpArgs();
+        return 10;
+    }
+}
+
+} // namespace
+
+void HelpArgs() {
+    ConsolePrintf("%s", OptionsHelp);
+    ConsoleFlushOut();
+}
+
+int ReadArgs(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            PrintToTerminal();
+            HelpArgs();
+            return 10;
+        }
+        int rc = ApplySwitch(argv[i]);
+        if (rc >= 0) {
+            ConsoleFlushOut();
+            return rc;
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,57 @@
+// What the typing exercise, the running text and the evaluation share
+// beyond the program-wide state: the rules both exercises count by and the
+// bounded writes into the typed line.
+#pragma once
+#include "velmor20.h"
+
+// The longest typed line EinZeile holds; its terminating zero takes the
+// byte after it.
+constexpr int EINZEILE_MAX = static_cast<int>(sizeof EinZeile) - 1;
+
+// Text line k of the loaded text; "" for a null line or one that does not
+// exist.
+const char *LineText(int k);
+
+// The line after k; after the last line comes line 0.
+int NextLine(int k);
+
+// 1 when bit 0x10 of item (or sub-item) of the settings menu is set. An
+// address that does not exist counts as unchecked.
+int SettingOn(int item, int sub = 0);
+
+// The number of the checked choice of a group of the settings menu. When
+// none is checked, a requester with msg offers to go on with choice
+// assumed: that is returned for " Gut ", 0 when the learner declines.
+int ChoiceOrAssume(int item, const char *msg, int assumed);
+
+// The keystroke rule: c counts one keystroke into count; a run of
+// characters that need Shift adds its Shift presses when a character that
+// does not need it ends the run (one each for runs of one or two, two for
+// longer runs).
+void CountStroke(int c, int &count, int &run);
+
+// Stores c at EinZeile[pos] and ends the line after it. A character that
+// would not fit into EinZeile is not stored (false); it is counted all the
+// same by the caller.
+bool StoreChar(int pos, int c);
+
+// Wraps the character at p in error marks and moves the rest of EinZeile
+// two places right; p advances onto the error-end mark. When p holds no
+// character or the marks do not fit, nothing changes and false is returned.
+bool MarkError(int &p);
+
+// Ends EinZeile at pos when it is longer.
+void CutAt(int pos);
+
+// The realignment after a typed separator c that differs from character i
+// of text: moves the text position i over left-out or extra characters,
+// marks left-out words at write position w (advancing w past the inserted
+// bytes), and clears wortfehler where the word count starts afresh. While
+// typing (rather than in the line-end comparison) left-out words also go
+// into SummeFehler and show as "_" at the cursor.
+void Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing);
+
+// Writes a typed key at the cursor. Keys without a glyph of their own (the
+// control codes except the section sign) take their cell as a blank, so
+// the cursor moves exactly one column.
+void EchoKey(int c);

@@ -1,0 +1,96 @@
+// The main screen: its rows drawn whole or one by one, and the learner's
+// name asked at start-up.
+#include <cstring>
+
+#include "velmor20.h"
+
+void Redraw(int n) {
+    textbackground(3);
+    clrscr();
+    DrawKB();
+    ShowText();
+    ShowEinZeile();
+    ShowName(n);
+    if (Flags & FL_RULER) ShowPositionMarks();
+    if (HauptMenue) ShowMenuBar(HauptMenue, 0);
+}
+
+void ShowName(int n) {
+    static const char *const hints[] = {"                   ", "(Men\x81 mit ESC)     ", "(Abbrechen mit ESC)"};
+    if (n < 1 || n > 3) return;
+    textbackground(MENU_BACKGROUND_COLOR);
+    textcolor(MENU_TEXT_COLOR);
+    gotoxy(1, 25);
+    cputs(hints[n - 1]);
+    int f = TextZeile ? static_cast<int>(strlen(AktText)) : 0;
+    int u = static_cast<int>(strlen(UserName));
+    int r = 60;
+    if (f > 0) {
+        int p = f + u + 2 < 60 ? (60 - f - u) / 2 : 1;
+        // A text name too long for the row is cut where the row ends.
+        int shown = f < 60 - 2 * p ? f : 60 - 2 * p;
+        cprintf("%*s%.*s%*s", p, "", shown, AktText, p, "");
+        r = 60 - shown - 2 * p;
+    }
+    if (r >= u) cprintf("%*s%s", r - u, "", UserName);
+    else cprintf("%.*s", r, UserName);
+}
+
+void ShowEinZeile() {
+    textcolor(ActFG);
+    textbackground(InputBG);
+    gotoxy(SHOWATX, SHOWLINE);
+    int col = 0;
+    for (const char *p = EinZeile; *p && col < SHOWLEN; ++p) {
+        if (*p == ERR_START) textcolor(FehlerCol);
+        else if (*p == ERR_END) textcolor(ActFG);
+        else {
+            putch(static_cast<unsigned char>(*p));
+            ++col;
+        }
+    }
+    for (; col < SHOWLEN; ++col) putch(' ');
+}
+
+void ShowPositionMarks() {
+    textbackground(3);
+    textcolor(MENU_TEXT_COLOR);
+    for (int p = 5; p < SHOWLEN; p += 5) {
+        if (p % 10 == 0) {
+            gotoxy(SHOWATX + p - 2, SHOWLINE + 1);
+            cprintf("%d^0", p / 10);
+        } else {
+            gotoxy(SHOWATX + p - 1, SHOWLINE + 1);
+            putch('^');
+        }
+    }
+}
+
+void ShowTextStatus(int t) {
+    bool mono = (Flags & FL_MONO) != 0;
+    int back = mono ? 0 : 7, plain = mono ? 7 : 0, esc = mono ? 15 : 4, counters = mono ? 15 : 1;
+    textbackground(back);
+    textcolor(plain);
+    gotoxy(1, 1);
+    cprintf("%80s", "");
+    gotoxy(1, 1);
+    cputs("Text abschreiben!  ");
+    textcolor(esc);
+    cputs("ESC ");
+    textcolor(plain);
+    cputs("Abbrechen  ");
+    gotoxy(39, 1);
+    textcolor(counters);
+    cprintf("Zeit:%4d Anschl\x84ge: %4d Fehler:%2d S%3d", t, Anschlaege, Fehler, SummeFehler);
+}
+
+int GetName() {
+    const char *prompt = "\n  Bitte geben Sie Name, Vorname und Klasse ein:  \n\n";
+    StringRequest("", prompt, UserName, sizeof UserName);
+    while (strlen(UserName) < 5) {
+        Request(" Hinweis ", "\n  Sie m\x81ssen mindestens 5 Zeichen eingeben  \n\n", " OK ");
+        StringRequest(" Nochmal: ", prompt, UserName, sizeof UserName);
+    }
+    ShowName(1);
+    return static_cast<int>(strlen(UserName));
+}

@@ -1,0 +1,200 @@
+// Saving a result to the result file and printing it.
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "safefile.h"
+#include "velmor20.h"
+
+namespace {
+
+const char *const OpenFailed = "\n  Ich kann die \x9A" "bung nicht nach  \n  %s schreiben!\n\n";
+
+const char *YesNo(int on) { return on ? "ja" : "nein"; }
+
+// The check number of a record: a weighted sum of its counters and
+// settings, folded to 16 bits, so that a changed figure rarely still fits.
+int CheckNumber(const Bewertung &b) {
+    uint32_t sum = 31u * static_cast<uint32_t>(b.Anschlaege) + 1009u * static_cast<uint32_t>(b.Fehler) +
+                   7u * static_cast<uint32_t>(b.Sekunden) + 4001u * b.Min10 + 2003u * b.Korr +
+                   257u * b.FehlerMax + 8009u * b.Ab + 16001u * b.Block;
+    return static_cast<int16_t>(static_cast<uint16_t>(sum ^ 0x5A3Cu));
+}
+
+void AddLine(std::vector<std::string> &lines, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+
+void AddLine(std::vector<std::string> &lines, const char *fmt, ...) {
+    char buf[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    lines.emplace_back(buf);
+}
+
+// The lines of the result block of b before its typed lines; current
+// selects the form of the current result, dated now.
+std::vector<std::string> ResultBlock(const Bewertung &b, bool current, const struct tm &now) {
+    std::vector<std::string> l;
+    if (current && AppendNameMode) AddLine(l, "\nName: %s\n", UserName);
+    if (current)
+        AddLine(l, "Aktueller Text: (%d)       %02d.%02d.%d  %d:%02d:%02d\n", CheckNumber(b), now.tm_mday,
+                now.tm_mon + 1, now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
+    else
+        AddLine(l, "Letzter Text: (%d)\n", CheckNumber(b));
+    AddLine(l, "  Anschl\x84ge: %5d     Markierungen: %5d     Sekunden: %5d\n", b.Anschlaege, b.Fehler, b.Sekunden);
+    AddLine(l, "  A pro min: %5d     Text:   %s\n", b.APMin, b.Text);
+    AddLine(l, "Einstellungen:\n");
+    if (b.AnschlLauf > 0) {
+        AddLine(l, "  Laufschrift mit %d Anschl\x84gen pro min.\n", b.AnschlLauf);
+    } else {
+        AddLine(l, "  Abschreiben:   %4s  Blockschreiben: %4s\n", YesNo(b.Ab), YesNo(b.Block));
+        AddLine(l, "  mit Korrektur: %4s  ZE=Leertaste:   %4s\n", YesNo(b.Korr), YesNo(b.ZEnde == 0));
+        AddLine(l, "  max. Fehler:   %4d  Zeilenwiederh.: %4d\n", b.FehlerMax, b.RptZeilen);
+    }
+    AddLine(l, "  Tastenfeld:    %s\n", b.Tastenfeld == 0 ? "Aus" : b.Tastenfeld == 1 ? "Ein" : "Alles");
+    if (b.Min10) AddLine(l, "  10-Minuten-Abschrift\n");
+    AddLine(l, "\n");
+    return l;
+}
+
+// The typed lines from z on, oldest first.
+std::vector<const Zeile *> OldestFirst(const Zeile *z) {
+    std::vector<const Zeile *> v;
+    for (; z; z = z->Next) v.push_back(z);
+    return {v.rbegin(), v.rend()};
+}
+
+// Writes one record to the result file; false when a line was lost.
+bool SaveRecord(FILE *fp, const Bewertung &b, bool current, const struct tm &now) {
+    for (const std::string &line : ResultBlock(b, current, now)) dosputs(line.c_str(), fp);
+    ZeilenNr = 1;
+    return SaveLine(fp, b.FirstLine) && !ferror(fp);
+}
+
+// Prints one record through the driver table; false when a line was lost.
+bool PrintRecord(FILE *fp, const Bewertung &b, const struct tm &now) {
+    for (const std::string &line : ResultBlock(b, true, now))
+        Print(fp, reinterpret_cast<const unsigned char *>(line.c_str()));
+    ZeilenNr = 1;
+    return PrintLine(fp, b.FirstLine) && !ferror(fp);
+}
+
+void Tell(const char *text) { Request("", text, " OK "); }
+
+void TellOpenFailed(const char *name) {
+    std::string text(strlen(OpenFailed) + strlen(name), '\0');
+    snprintf(text.data(), text.size(), OpenFailed, name);
+    Tell(text.c_str());
+}
+
+// Asks for the result file when the name is to be asked; false when the
+// learner left the requester.
+bool AskSaveFile() {
+    char path[256];
+    strlcopy(path, SaveFile, sizeof path);
+    char *sep = strrchr(path, PATHSEP);
+    if (sep) sep[1] = 0;
+    else path[0] = 0;
+    char name[FR_NAMELEN] = "";
+    char wc[15] = "*.TXT";
+    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~0x20)) return false;
+    size_t l = strlen(path);
+    if (l && path[l - 1] != PATHSEP) strlappend(path, "/", sizeof path);
+    strlappend(path, name, sizeof path);
+    strlcopy(SaveFile, path, sizeof SaveFile);
+    return true;
+}
+
+} // namespace
+
+void SaveText() {
+    if (MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE) {
+        Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
+             " das Ergebnis abspeichern\n k\x94nnen!\n\n");
+        return;
+    }
+    if ((Flags & FL_ASKNAME) && !AskSaveFile()) {
+        Tell("\n \x9A" "bung wurde nicht abgespeichert! \n");
+        return;
+    }
+    bool append = Flags & FL_APPEND;
+    char question[512];
+    snprintf(question, sizeof question, "\n  Soll ich die \x9A" "bung %cn die Datei  \n  %s  \n  %s?\n\n",
+             append ? 'a' : 'i', SaveFile, append ? "anh\x84ngen" : "speichern");
+    SaveBew(SaveFile, question, "\n \x9A" "bung ist abgespeichert. \n\n", "\n Diskette ist voll! \n\n");
+}
+
+int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
+    struct tm now = Zeit();
+    if (!(Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
+    SafeFile sf;
+    if (!OpenSafe(sf, name, Flags & FL_APPEND)) {
+        TellOpenFailed(name);
+        return 0;
+    }
+    bool ok = SaveRecord(sf.fp, AktBew, true, now);
+    if (Flags & FL_TWOTEXTS) ok = SaveRecord(sf.fp, LastBew, false, now) && ok;
+    // A result that did not reach the disk whole is not saved: the file
+    // keeps what it held before and the learner is told so.
+    if (!CloseSafe(sf, ok)) {
+        Tell(falsemsg);
+        return 0;
+    }
+    Saved = 1;
+    Tell(truemsg);
+    return 1;
+}
+
+int SaveLine(FILE *fp, Zeile *z) {
+    for (const Zeile *line : OldestFirst(z)) {
+        if (!line->Text) return 0;
+        dosprintf(fp, "%3d ", ZeilenNr++);
+        for (const char *p = line->Text; *p; ++p) {
+            if (*p == ERR_END) dosputs("\b_", fp);
+            else if (*p != ERR_START) dosputc(static_cast<unsigned char>(*p), fp);
+        }
+        dosputc('\n', fp);
+    }
+    return !ferror(fp);
+}
+
+void PrintText() {
+    if (MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE) {
+        Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
+             " das Ergebnis ausdrucken\n k\x94nnen!\n\n");
+        return;
+    }
+    PrintBew(PrinterName, "\n Bitte Drucker einschalten! \n\n", "\n \x9A" "bung ist ausgedruckt. \n\n",
+             "\n Drucker antwortet nicht! \n\n");
+}
+
+int PrintBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
+    struct tm now = Zeit();
+    if (Request("", msg, " OK | Abbrechen ") != 1) return 0;
+    FILE *fp = OpenPrinter(name);
+    if (!fp) {
+        TellOpenFailed(name);
+        return 0;
+    }
+    StartPrinting(fp);
+    bool ok = PrintRecord(fp, AktBew, now);
+    EndPrinting(fp);
+    ok = ClosePrinter(fp) == 0 && ok;
+    Tell(ok ? truemsg : falsemsg);
+    return ok;
+}
+
+int PrintLine(FILE *fp, Zeile *z) {
+    for (const Zeile *line : OldestFirst(z)) {
+        if (!line->Text) return 0;
+        char number[16];
+        snprintf(number, sizeof number, "%3d ", ZeilenNr++);
+        Print(fp, reinterpret_cast<const unsigned char *>(number));
+        Print(fp, reinterpret_cast<const unsigned char *>(line->Text));
+        Print(fp, reinterpret_cast<const unsigned char *>("\n"));
+    }
+    return !ferror(fp);
+}

@@ -1,0 +1,244 @@
+// The running text: the exercise text runs as a ticker along the middle
+// row of the text window at a set speed while the learner types along;
+// the ticker measures its own rate against the clock and corrects its
+// step delay.
+#include <algorithm>
+#include <cstring>
+
+#include "exercise.h"
+
+namespace {
+
+// The longest step: the delay of the platform this trainer comes from
+// took a 16-bit count, and keys are only read between steps, so a longer
+// step would leave Escape unanswered for more than a minute.
+constexpr long long MaxStopTime = 65535;
+
+// The state of one run.
+struct Lauf {
+    int laufline, laufpos;
+    int beginningspace;
+    int space;
+    long long stoptime;
+    int typeline, typepos;
+    int wortfehler;
+    int umschalt;
+    int anschlan, umschaltan, deltaan;
+    int t, lastt, testt, deltat;
+    int keypos;
+    int ok;
+    int flag_min10;
+};
+
+void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, 0LL, MaxStopTime); }
+
+// The speed from the settings (choice 4 is 120 A/min). False when the
+// learner declines to go on without one.
+bool ReadSpeed() {
+    int k = ChoiceOrAssume(8, "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n", 4);
+    if (k == 0) return false;
+    AnschlaegeLauf = 40 + 20 * k;
+    return true;
+}
+
+// Scales the step delay by the measured rate over the set one.
+void Calibrate(Lauf &z) {
+    int interval = z.t - z.testt;
+    long long apm = static_cast<long long>(z.anschlan) * 600 / interval;
+    SetStopTime(z, z.stoptime * apm / AnschlaegeLauf / 10);
+    z.anschlan = 0;
+    z.testt = z.t;
+    z.deltat += 2;
+    z.deltaan = 1;
+}
+
+// Completes the typed line: its errors join the total.
+void StoreTypedLine() {
+    SummeFehler += Fehler;
+    Fehler = 0;
+    CutAt(EinPos);
+    AppendLine(EinZeile);
+    EinPos = 0;
+}
+
+void SpeedKey(Lauf &z) {
+    int scan = getch();
+    if (scan == SC_PGUP) SetStopTime(z, z.stoptime * 7 / 10);
+    else if (scan == SC_PGDN) SetStopTime(z, z.stoptime * 10 / 7);
+    gotoxy(1, 1);
+    cprintf("Delay %3lld ", z.stoptime);
+}
+
+void TypedKey(Lauf &z, int c) {
+    bool stored = StoreChar(EinPos, c);
+    if (stored) ++EinPos;
+    CountStroke(c, Anschlaege, z.umschalt);
+
+    const char *line = LineText(z.typeline);
+    bool lineEnd = z.typepos >= static_cast<int>(strlen(line));
+    bool error = false;
+    if (lineEnd) {
+        error = c != ' ' && z.wortfehler == 1;
+    } else if (c != static_cast<unsigned char>(line[z.typepos]) && z.wortfehler == 1) {
+        error = true;
+        z.wortfehler = 0;
+    }
+    if (error) {
+        ++Fehler;
+        textcolor(FehlerCol);
+        int p = EinPos - 1;
+        if (stored && MarkError(p)) EinPos = p + 1;
+    }
+    if (c == ' ') z.wortfehler = 1;
+
+    if (lineEnd) {
+        StoreTypedLine();
+        z.typeline = NextLine(z.typeline);
+        z.typepos = 0;
+    } else {
+        ++z.typepos;
+    }
+
+    textbackground(InputBG);
+    gotoxy(SHOWATX + z.keypos, SHOWLINE);
+    if (z.keypos >= SHOWLEN) {
+        for (int k = 0; k < SHOWLEN; ++k) putch(' ');
+        gotoxy(SHOWATX, SHOWLINE);
+        z.keypos = 0;
+    }
+    EchoKey(c);
+    ++z.keypos;
+}
+
+void HandleKey(Lauf &z) {
+    int c = getch();
+    if (c == 27) {
+        z.ok = 0;
+        return;
+    }
+    textcolor(ActFG);
+    if (c == 0) SpeedKey(z);
+    else TypedKey(z, c);
+}
+
+// One character has left the window: the next one is presented.
+void MoveTicker(Lauf &z) {
+    z.beginningspace = z.space + 1;
+    ++z.laufpos;
+    const char *line = LineText(z.laufline);
+    bool end = z.laufpos >= static_cast<int>(strlen(line));
+    CountStroke(end ? ' ' : static_cast<unsigned char>(line[z.laufpos]), z.anschlan, z.umschaltan);
+    if (end) {
+        z.laufline = NextLine(z.laufline);
+        z.laufpos = 0;
+    }
+}
+
+void Step(Lauf &z) {
+    z.beginningspace -= 1;
+    z.t = Seconds(StartZeit);
+    if (z.t > z.lastt) {
+        z.lastt = z.t;
+        ShowTextStatus(z.t);
+        if (z.t - z.testt > z.deltat && z.anschlan > z.deltaan) Calibrate(z);
+    }
+    ShowLauf(z.laufline, z.laufpos, z.space, z.beginningspace, z.typeline, z.typepos);
+    if (z.flag_min10 && z.t >= 600) z.ok = 0;
+    else delay(static_cast<unsigned>(z.stoptime));
+    while (z.ok && kbhit()) HandleKey(z);
+    if (z.beginningspace <= 0) MoveTicker(z);
+}
+
+} // namespace
+
+int StartLaufschrift() {
+    if (Zeilen <= 0) {
+        Request(" Problem ", "\n  Sie m\x81ssen zuerst eine \x9A" "bung laden.  \n\n", " OK ");
+        return 0;
+    }
+    if (Zeilen == 1) {
+        Request(" Problem ", "\n  Sie k\x94nnen die Laufschrift-\x9A" "bung  \n  nicht mit einem leeren Text\n  durchf\x81hren\n\n",
+                " OK ");
+        return 0;
+    }
+    if (!ReadSpeed()) return 0;
+
+    Lauf z{};
+    z.flag_min10 = SettingOn(4);
+    ShowName(3);
+    z.laufline = z.typeline = AktZeile;
+    z.ok = 1;
+    z.wortfehler = 1;
+    Anschlaege = SummeFehler = Fehler = 0;
+    Saved = 0;
+    EinPos = 0;
+    EinZeile[0] = 0;
+    FreeLines(EinZeilen);
+    EinZeilen = nullptr;
+    z.deltat = 4;
+    z.space = AnschlaegeLauf > 200 ? 1 : 0;
+    SetStopTime(z, 60000 / AnschlaegeLauf / (z.space + 1));
+    z.beginningspace = SHOWLEN * 2 / 3;
+    z.anschlan = z.deltaan = z.beginningspace / (z.space + 1);
+    StartZeit = Zeit();
+    ClearLauf();
+    z.t = z.lastt = z.testt = Seconds(StartZeit);
+    ShowTextStatus(z.t);
+
+    while (z.ok) Step(z);
+
+    if (EinPos > 0) StoreTypedLine();
+    Auswertung(1);
+    return 0;
+}
+
+void ClearLauf() {
+    textcolor(TextFG);
+    textbackground(TextBG);
+    for (int row = SHOWATY; row <= SHOWATY + 2 * DELTALINES; ++row) {
+        if (row == SHOWATY + DELTALINES) continue;
+        gotoxy(SHOWATX, row);
+        for (int k = 0; k < SHOWLEN; ++k) putch(' ');
+    }
+    textcolor(ActFG);
+    textbackground(InputBG);
+    gotoxy(SHOWATX, SHOWLINE);
+    for (int k = 0; k < SHOWLEN; ++k) putch(' ');
+}
+
+void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int typepos) {
+    textcolor(ActFG);
+    textbackground(ActBG);
+    gotoxy(SHOWATX, SHOWATY + DELTALINES);
+    // Only the first cell that stands for the next position to type gets the
+    // marker: a short text can show that position more than once.
+    int marker = -1;
+    int written = 0;
+    if (line < 0 || line >= Zeilen) {
+        for (; written < SHOWLEN; ++written) putch(' ');
+    } else {
+        for (; written < std::min(beginningspace, SHOWLEN); ++written) putch(' ');
+        const char *s = LineText(line);
+        int k = std::min(n, static_cast<int>(strlen(s)));
+        while (written < SHOWLEN) {
+            if (marker < 0 && line == typeline && k == typepos) marker = written;
+            if (s[k]) {
+                putch(static_cast<unsigned char>(s[k]));
+                ++k;
+            } else {
+                putch(' ');
+                line = NextLine(line);
+                s = LineText(line);
+                k = 0;
+            }
+            ++written;
+            for (int b = 0; b < spaces && written < SHOWLEN; ++b, ++written) putch(' ');
+        }
+    }
+    if (marker > 0) {
+        textbackground(TextBG);
+        gotoxy(SHOWATX, SHOWATY + DELTALINES + 1);
+        for (int k = 0; k < SHOWLEN; ++k) putch(k == marker ? '~' : ' ');
+        textbackground(ActBG);
+    }
+}

@@ -1,0 +1,276 @@
+// The typing exercise: the learner copies the text line by line while
+// every key is compared, counted and marked; too many errors in a line
+// make it (or its whole block of repetitions) start again.
+#include <cstring>
+
+#include "exercise.h"
+
+namespace {
+
+// The settings and the position of one run.
+struct Run {
+    int flag_ab, flag_block, flag_korr, flag_min10, flag_leer;
+    const char *text;  // the current text line
+    int l;             // its length; 1000 in free writing
+    int i;             // typing position in the text line and the input row
+    int rpt;
+    int wortfehler;
+    int umschalt;
+    int t;
+    int fg, bg;        // colours of the counters on row 1
+};
+
+enum class KeyResult { Next, LineEnd, Stop };
+
+// Reads the error limit and the repetitions. False when the learner
+// declines to go on without them.
+bool ReadLimits() {
+    int max = ChoiceOrAssume(6, "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n", 1);
+    if (max == 0) return false;
+    MaxFehler = max - 1;
+    int rpt = ChoiceOrAssume(7, "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n", 1);
+    if (rpt == 0) return false;
+    RptZeilen = rpt - 1;
+    return true;
+}
+
+void ColoursCounters(const Run &r) {
+    textcolor(r.fg);
+    textbackground(r.bg);
+}
+
+void ColoursInput() {
+    textcolor(ActFG);
+    textbackground(InputBG);
+}
+
+void ShowTimeAndStrokes(const Run &r) {
+    gotoxy(39, 1);
+    ColoursCounters(r);
+    cprintf("Zeit:%4d Anschl\x84ge: %4d", r.t, Anschlaege);
+    ColoursInput();
+}
+
+void ShowErrors(const Run &r) {
+    gotoxy(65, 1);
+    ColoursCounters(r);
+    cprintf("Fehler: %2d S%3d", Fehler, SummeFehler);
+    ColoursInput();
+}
+
+// Waits for a key the exercise takes; extended keys and other control
+// codes are dropped.
+int ReadKey() {
+    for (;;) {
+        int c = getch();
+        if (c == 0) {
+            getch();
+            continue;
+        }
+        if (c >= 32 || c == 27 || c == 8 || c == 21 || c == 13) return c;
+    }
+}
+
+// Free writing at the last column: what follows the last blank goes on in
+// a fresh line, the rest is stored as a finished one.
+void WrapLine(Run &r) {
+    int b = EinPos - 1;
+    while (b >= 1 && EinZeile[b] != ' ') --b;
+    CutAt(EinPos);
+    if (b >= 1) {
+        EinZeile[b] = 0;
+        AppendLine(EinZeile);
+        int rest = EinPos - b - 1;
+        memmove(EinZeile, EinZeile + b + 1, rest + 1);
+        EinPos = r.i = rest;
+    } else {
+        AppendLine(EinZeile);
+        EinZeile[0] = 0;
+        EinPos = r.i = 0;
+    }
+    ShowEinZeile();
+    gotoxy(SHOWATX + r.i, SHOWLINE);
+}
+
+void Backspace(Run &r) {
+    if (r.flag_korr && EinPos > 0) {
+        cputs("\b \b");
+        Anschlaege -= 2 + Umgeschalten(EinZeile[EinPos - 1]);
+        r.i = r.i - 2 < -1 ? -1 : r.i - 2;
+        EinPos = EinPos - 2 < -1 ? -1 : EinPos - 2;
+    } else {
+        // Undone by the step after every key: the Backspace changes nothing.
+        --r.i;
+        --EinPos;
+        --Anschlaege;
+    }
+}
+
+// A wrong key without correction mode: realign on separators, count at
+// most one error per word on text lines, and start the line again once
+// the errors pass the limit.
+void WrongKey(Run &r, int c) {
+    bool separator = SatzZeichen(static_cast<char>(c));
+    if (separator) Realign(r.text, c, r.i, EinPos, r.l, r.wortfehler, true);
+    if (AktZeile < ErsteText || r.wortfehler == 0) {
+        ++r.wortfehler;
+        ++Fehler;
+        ++SummeFehler;
+        if (!r.flag_ab) putch(7);
+        textcolor(FehlerCol);
+        EchoKey(c == ' ' || c == 13 ? '_' : c);
+        MarkError(EinPos);
+        ShowErrors(r);
+    } else {
+        textcolor(ActFG);
+        EchoKey(c);
+    }
+    if (!r.flag_ab && Fehler > MaxFehler) {
+        if (r.flag_block) r.rpt = 0;
+        CutAt(EinPos + 1);
+        AppendLine(EinZeile);
+        r.i = EinPos = -1;
+        r.wortfehler = 0;
+        EinZeile[0] = 0;
+        ShowEinZeile();
+        Fehler = 0;
+    }
+    if (separator) r.wortfehler = 0;
+}
+
+KeyResult KeyStroke(Run &r) {
+    ShowTimeAndStrokes(r);
+    if (r.i >= SHOWLEN) r.i = SHOWLEN - 1;
+    gotoxy(SHOWATX + r.i, SHOWLINE);
+    r.t = Seconds(StartZeit);
+    int c = ReadKey();
+
+    if (r.flag_leer) {
+        if (c == 13 || (c == ' ' && r.i > SHOWLEN - 9)) return KeyResult::LineEnd;
+        if (EinPos > SHOWLEN - 2) WrapLine(r);
+    }
+    StoreChar(EinPos, c);
+
+    if (c == 27 || (r.flag_min10 && r.t >= 600)) return KeyResult::Stop;
+    CountStroke(c, Anschlaege, r.umschalt);
+
+    if (c == 8) {
+        Backspace(r);
+    } else if (r.flag_leer || (r.i < r.l && c == static_cast<unsigned char>(r.text[r.i]))) {
+        EchoKey(c);
+        if (SatzZeichen(static_cast<char>(c))) r.wortfehler = 0;
+    } else if (r.i >= r.l && (c == 13 || c == ' ')) {
+        if ((CRTaste == 1 && c != 13) || (CRTaste == 0 && c != ' ')) putch(7);
+        return KeyResult::LineEnd;
+    } else if (r.flag_korr) {
+        if (c >= 32 || c == 21) EchoKey(c);
+    } else {
+        WrongKey(r, c);
+    }
+
+    ++r.i;
+    ++EinPos;
+    // A key that found no room in EinZeile was not stored.
+    int len = static_cast<int>(strlen(EinZeile));
+    if (EinPos > len) EinPos = len;
+    return KeyResult::Next;
+}
+
+// The comparison of the correction mode over the first l typed characters;
+// its errors join the total.
+void CompareTyped(int l) {
+    ZaehleFehler(AktZeile, l);
+    SummeFehler += Fehler;
+    EinPos = static_cast<int>(strlen(EinZeile));
+}
+
+// Records the finished attempt. False when it failed and must be typed
+// again (in block mode from the first repetition on).
+bool LineEnd(Run &r) {
+    CutAt(EinPos);
+    bool passed = true;
+    if (r.flag_korr && !r.flag_leer) {
+        CompareTyped(static_cast<int>(strlen(EinZeile)));
+        if (!r.flag_ab && Fehler > MaxFehler) {
+            passed = false;
+            if (r.flag_block) r.rpt = 0;
+            Fehler = 0;
+        }
+    }
+    CutAt(EinPos);
+    AppendLine(EinZeile);
+    return passed;
+}
+
+void EndExercise(const Run &r) {
+    if (r.flag_korr && !r.flag_leer) CompareTyped(EinPos);
+    CutAt(EinPos);
+    AppendLine(EinZeile);
+    Auswertung(0);
+    EinZeile[0] = 0;
+}
+
+// Types every repetition of the current line. False once the exercise ends.
+bool TypeLine(Run &r) {
+    r.text = LineText(AktZeile);
+    if (r.flag_leer) {
+        r.l = 1000;
+    } else {
+        r.l = static_cast<int>(strlen(r.text));
+        ShowText();
+    }
+    for (r.rpt = 0; r.rpt <= RptZeilen;) {
+        r.t = Seconds(StartZeit);
+        ShowTextStatus(r.t);
+        EinZeile[0] = 0;
+        ShowEinZeile();
+        gotoxy(SHOWATX, SHOWLINE);
+        r.wortfehler = Fehler = r.i = EinPos = 0;
+        KeyResult k;
+        while ((k = KeyStroke(r)) == KeyResult::Next) {}
+        if (k == KeyResult::Stop) {
+            EndExercise(r);
+            return false;
+        }
+        if (LineEnd(r)) ++r.rpt;
+    }
+    return true;
+}
+
+} // namespace
+
+int StartText(int) {
+    if (Zeilen < 1) {
+        Request(" Problem ", "\n  Sie m\x81ssen zuerst eine \x9A" "bung laden.  \n\n", " OK ");
+        return 0;
+    }
+    if (!ReadLimits()) return 0;
+
+    Run r{};
+    r.flag_leer = Zeilen == 1;
+    CRTaste = SettingOn(10, 2);
+    r.flag_ab = SettingOn(1);
+    r.flag_block = SettingOn(2);
+    r.flag_korr = SettingOn(3);
+    r.flag_min10 = SettingOn(4);
+
+    ShowName(3);
+    Anschlaege = Fehler = SummeFehler = EinPos = 0;
+    ShowTextStatus(0);
+    gotoxy(SHOWATX, SHOWLINE);
+    ColoursInput();
+    FreeLines(EinZeilen);
+    EinZeilen = nullptr;
+    StartZeit = Zeit();
+    Saved = 0;
+    if (Flags & FL_MONO) {
+        r.fg = 15;
+        r.bg = InputBG;
+    } else {
+        r.fg = 1;
+        r.bg = 7;
+    }
+
+    while (TypeLine(r)) AktZeile = NextLine(AktZeile);
+    return 0;
+}

@@ -1,0 +1,40 @@
+// The exercise text reader on arbitrary file contents: every line it keeps
+// obeys the file rules, whatever the bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "testbackend.h"
+#include "velmor20.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const std::string dir = [] {
+        char tmpl[] = "/tmp/velmor-fuzz-XXXXXX";
+        return std::string(mkdtemp(tmpl));
+    }();
+    FILE *fp = fopen((dir + "/F.VMT").c_str(), "wb");
+    if (!fp) return 0;
+    fwrite(data, 1, size, fp);
+    fclose(fp);
+
+    TestReset();
+    ResetVelmorState();
+    TestKey(13);  // closes a refusal, should there be one
+    ReadTextFile(dir.c_str(), "F.VMT");
+    if (Zeilen < 1 || ErsteText < -1 || ErsteText > Zeilen) abort();
+    for (int i = 0; i < Zeilen; ++i) {
+        const char *line = TextZeile[i] ? TextZeile[i] : "";
+        size_t len = strlen(line);
+        if (len > 79 || (i > 0 && i == Zeilen - 1 && len == 0)) abort();
+        for (size_t k = 0; k < len; ++k) {
+            unsigned char c = static_cast<unsigned char>(line[k]);
+            if (c < 32 && c != 21) abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,134 @@
+// Copies the files of one directory with a progress bar per file.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "install.h"
+#include "platform.h"
+#include "puredir.h"
+
+namespace {
+
+// Waits for a key and takes both halves of an extended one, so that no scan
+// code is left for the next dialogue; true when it was Escape.
+bool TakeKey() {
+    int k = getch();
+    if (k == 0) {
+        getch();
+        return false;
+    }
+    return k == 27;
+}
+
+// True when a key is waiting and it is Escape; other keys are dropped.
+bool EscapePressed() {
+    while (kbhit())
+        if (TakeKey()) return true;
+    return false;
+}
+
+// The number of 1024-byte reads that one progress step stands for, for a
+// copy of n reads. One, so that every two reads fill one dot, while the bar
+// fits before the last column of the row; more for a large file, whose bar
+// would otherwise wrap where the backspaces cannot follow it.
+long long ReadsPerStep(long long n) {
+    long long room = SCREEN_W - wherex();
+    if (room < 1) room = 1;
+    return (n + 2 * room - 1) / (2 * room);
+}
+
+// The progress mark of step i (from 0): a half block that the next step
+// completes to a full one.
+void ProgressMark(long long i) {
+    if (i % 2 == 0) ConsolePrintf("\xDD\b");
+    else ConsolePrintf("\xDB");
+    ConsoleFlushOut();
+}
+
+// True when both paths name the same file, which copying would empty.
+bool SameFile(const std::string &a, const std::string &b) {
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Copies one file in 1024-byte reads; false when the user broke off.
+bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
+    ConsolePrintf("%-15s ", e.Name);
+    long long per = ReadsPerStep(e.Size / 1024 + 1);
+    long long steps = (e.Size / 1024 + per) / per;
+    std::string from = std::string(p1) + e.Name;
+    std::string to = std::string(p2) + e.Name;
+    FILE *in = fopen(from.c_str(), "rb");
+    if (!in) {
+        ConsolePrintf("Kann Quelldatei %s nicht \x94" "ffnen\n", from.c_str());
+        return true;
+    }
+    FILE *out = SameFile(from, to) ? nullptr : fopen(to.c_str(), "wb");
+    if (!out) {
+        ConsolePrintf("Kann Zieldatei %s nicht \x94" "ffnen\n", to.c_str());
+        fclose(in);
+        return true;
+    }
+    Written.push_back(to);
+    struct stat st;
+    if (fstat(fileno(in), &st) == 0) fchmod(fileno(out), st.st_mode & 0777);
+    for (long long i = 0; i < steps / 2; ++i) ConsolePrintf(".");
+    for (long long i = 0; i < steps / 2; ++i) ConsolePrintf("\b");
+    size_t got;
+    long long reads = 0;
+    do {
+        if (reads % per == 0) ProgressMark(reads / per);
+        ++reads;
+        got = fread(Buffer, 1, sizeof Buffer, in);
+        if (EscapePressed()) {
+            fclose(in);
+            fclose(out);
+            ConsolePrintf("\nKopiervorgang abgebrochen!\n");
+            return false;
+        }
+        fwrite(Buffer, 1, got, out);
+    } while (got == sizeof Buffer);
+    ConsolePrintf("\n");
+    fclose(in);
+    fclose(out);
+    return true;
+}
+
+} // namespace
+
+int CopyDir(const char *path) {
+    std::string d = path;
+    if (!d.empty() && d.back() != PATHSEP) d += PATHSEP;
+    ConsolePrintf("\n\nIch kopiere das Verzeichnis %s ...\n\n", d.c_str());
+    return CopyDirectory((FromDir + d).c_str(), (MainDir + d).c_str());
+}
+
+int CopyDirectory(const char *p1, const char *p2) {
+    textcolor(15);
+    textbackground(0);
+    clrscr();
+    ConsolePrintf("Ich kopiere Verzeichnis %s nach %s\n\n", p1, p2);
+    // GetDir wants room for a search pattern behind the name.
+    std::vector<char> dir(strlen(p1) + 5, 0);
+    memcpy(dir.data(), p1, strlen(p1));
+    // Every file, not only names with a "." as the DOS pattern "*.*" took:
+    // programs and scripts here have no extension.
+    DirEntry *list = GetDir(dir.data(), "*", FA_ARCH);
+    if (!list) ConsolePrintf("Kann Verzeichnis %s nicht lesen.\n", p1);
+    for (DirEntry *e = list; e; e = e->Next) {
+        // Only regular files: a pipe or device would block the copy.
+        if (!(e->Attribute & FA_ARCH)) continue;
+        if (!CopyFile(p1, p2, *e)) {
+            FreeDir(list);
+            TakeKey();
+            return 0;
+        }
+    }
+    FreeDir(list);
+    return 1;
+}

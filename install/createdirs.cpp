@@ -1,0 +1,55 @@
+// Asks for, creates and copies the directories of the distribution.
+#include <cstdio>
+#include <cstring>
+
+#include "console.h"
+#include "install.h"
+#include "platform.h"
+#include "request.h"
+
+namespace {
+
+// Asks whether the user wants the row installed; rows installed without
+// asking are always wanted.
+bool Wanted(const SubDirs &d) {
+    if (d.Flags & SD_ALWAYS) return true;
+    char text[256];
+    snprintf(text, sizeof text, "\n  Wollen Sie %s \x81" "bertragen?  \n\n", d.Contents);
+    return Request(" Frage ", text, " Ja | Nein ") == 1;
+}
+
+// Creates (or finds) the row's directory below the base in MainDir; false
+// when it cannot be had or its path does not fit.
+bool MakeRowDir(const SubDirs &d) {
+    bool fits = strlen(MainDir) + strlen(d.Name) + 2 <= sizeof MainDir;
+    strlappend(MainDir, d.Name, sizeof MainDir);
+    return fits && DirExists(MainDir, sizeof MainDir);
+}
+
+} // namespace
+
+int CreateDirs() {
+    textcolor(15);
+    textbackground(0);
+    clrscr();
+    ConsolePrintf("create dirs: maindir=%s\n", MainDir);
+    size_t base = strlen(MainDir);
+    for (SubDirs &d : Dirs) {
+        if (!Wanted(d)) continue;
+        if (MakeRowDir(d)) {
+            d.Flags |= SD_CREATED;
+            MainDir[base] = 0;
+            if (!CopyDir(d.Name) &&
+                Request(" Abbruch ", "\n  Wollen Sie die Installation fortsetzen?  \n\n",
+                        " Weitermachen | Abbrechen ") != 1)
+                return 0;
+        } else {
+            char text[PATHSIZE + 96];
+            snprintf(text, sizeof text, "\n  Ich konnte das Verzeichnis  \n  %s nicht erstellen!  \n\n", MainDir);
+            MainDir[base] = 0;
+            if (Request(" Fehler ", text, " Weitermachen | Abbrechen ") != 1) return 0;
+        }
+        MainDir[base] = 0;
+    }
+    return 1;
+}

@@ -1,0 +1,38 @@
+// The preset source and base paths.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "install.h"
+#include "platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The distribution tree this program belongs to: its own directory when
+// that holds the start file (the installer sits in the base of the tree),
+// else the shared tree of an installed copy beside the bin directory.
+std::string DistributionTree() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    fs::path dir = self.parent_path();
+    fs::path shared = dir.parent_path() / "share" / "velmor";
+    if (!fs::exists(dir / TestFile, ec) && fs::exists(shared / TestFile, ec)) dir = shared.lexically_normal();
+    return dir.string();
+}
+
+// path with one trailing separator, copied into a path buffer.
+void SetPath(char *buf, std::string path) {
+    if (path.empty() || path.back() != PATHSEP) path += PATHSEP;
+    strlcopy(buf, path.c_str(), PATHSIZE);
+}
+
+} // namespace
+
+void SetDefaultPaths() {
+    SetPath(FromDir, DistributionTree());
+    const char *home = getenv("HOME");
+    strlcopy(MainDir, home && *home ? (fs::path(home) / "velmor").c_str() : "velmor", PATHSIZE);
+}

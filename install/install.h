@@ -1,0 +1,69 @@
+// The installer: copies the distribution tree (base directory, program
+// directory, lessons and texts) to a base directory of the user's choice and
+// takes back what it copied when the user breaks off.
+#pragma once
+#include <string>
+#include <vector>
+
+// Size of the source and base path buffers: a full POSIX path.
+constexpr int PATHSIZE = 256;
+
+// Bits of SubDirs::Flags.
+constexpr int SD_CREATED = 0x01;  // exists, its copying has begun
+constexpr int SD_ALWAYS = 0x02;   // installed without asking
+
+// One directory to install, relative to both the source and the base.
+struct SubDirs {
+    const char *Name;      // empty for the base itself
+    const char *Contents;  // what it holds, for the question
+    int Flags;
+};
+
+constexpr int NUMDIRS = 6;
+
+extern const char *ProgName;
+extern const char *TestFile;
+extern const char *ConfigFile;
+extern char MainDir[PATHSIZE];
+extern char FromDir[PATHSIZE];
+extern char Buffer[1024];
+extern SubDirs Dirs[NUMDIRS];
+
+// Every target file the copying opened for writing, so that the clean-up
+// takes back only what the installer put there.
+extern std::vector<std::string> Written;
+
+// Puts every program-wide variable of the installer back to its initial
+// value (paths empty; tests).
+void ResetInstall();
+
+// Presets FromDir with the distribution tree this program belongs to and
+// MainDir with "velmor" in the user's home directory.
+void SetDefaultPaths();
+
+int GetFromPath();
+int GetMainPath();
+
+// 1 if path + file can be opened for reading. path (a buffer of size bytes)
+// gets a trailing separator unless it has one; an empty path becomes "/".
+int FileExists(char *path, int size, const char *file);
+
+// 1 if the directory path can be written to, or has just been created with
+// the user's consent. On return path (a buffer of size bytes) ends with the
+// separator.
+int DirExists(char *path, int size);
+
+int CreateDirs();
+
+// Copies the directory path (a Name of Dirs) from FromDir to MainDir.
+int CopyDir(const char *path);
+
+// Copies every regular file of directory p1 into directory p2 (both ending
+// with the separator) with a progress bar; 0 when the user broke off with
+// Escape, else 1.
+int CopyDirectory(const char *p1, const char *p2);
+
+// Offers to delete what has been installed and does so; 1 when it did.
+int CleanUp();
+
+int Ready();

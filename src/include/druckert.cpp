@@ -1,0 +1,161 @@
+#include "druckert.h"
+
+#include <cstring>
+#include <new>
+
+#include "platform.h"
+
+// Static storage: every entry starts as none, never as stray memory.
+PrinterChars PrinterHead = {0, nullptr}, PrinterFoot = {0, nullptr};
+PrinterChars PrinterChar[256] = {};
+char PrinterDriverName[256] = "";
+char PrinterName[256] = "LPT1";
+
+namespace {
+
+int OctalDigit(int c) { return c >= '0' && c <= '7' ? c - '0' : 0; }
+
+int HexDigit(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
+}
+
+// Releases one sequence and leaves it none.
+void Clear(PrinterChars &pc) {
+    delete[] pc.Text;
+    pc = {0, nullptr};
+}
+
+// Consumes what is left of the current line, line feed included.
+void SkipLine(FILE *fp) {
+    while (getfullchar(fp) >= 0) {
+    }
+}
+
+} // namespace
+
+int getfullchar(FILE *fp) {
+    for (;;) {
+        int c = dosgetc(fp);
+        if (c == EOF) return -1;
+        if (c == '\n') return -2;
+        if (c != '\\') return c;
+        c = dosgetc(fp);
+        switch (c) {
+        case EOF: return -1;
+        case '\n': continue;  // the line goes on with the next one
+        case 'b': return 8;
+        case 'e': return 27;
+        case 'f': return 12;
+        case 'n': return 10;
+        case 't': return 9;
+        case 's': return 14;
+        case 'S': return 15;
+        case 'x': {
+            // Exactly two characters belong to the escape, digits or not.
+            int hi = dosgetc(fp);
+            int lo = hi == EOF ? EOF : dosgetc(fp);
+            return HexDigit(hi) * 16 + HexDigit(lo);
+        }
+        default:
+            if (c >= '0' && c <= '7') {
+                int d2 = dosgetc(fp);
+                int d3 = d2 == EOF ? EOF : dosgetc(fp);
+                return (c - '0') * 64 + OctalDigit(d2) * 8 + OctalDigit(d3);
+            }
+            // An escape the table does not know stands for its character,
+            // "\\" included.
+            return c;
+        }
+    }
+}
+
+unsigned char *ReadArg(FILE *fp, int *length) {
+    *length = 0;
+    long start = ftell(fp);
+    int count = 0;
+    while (getfullchar(fp) >= 0) ++count;
+    if (count == 0) return nullptr;
+    if (start < 0 || fseek(fp, start, SEEK_SET) != 0) return nullptr;
+    auto *text = new (std::nothrow) unsigned char[count + 1];
+    if (!text) {
+        SkipLine(fp);
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i) text[i] = static_cast<unsigned char>(getfullchar(fp));
+    getfullchar(fp);
+    text[count] = 0;
+    *length = count;
+    return text;
+}
+
+int ReadPrinter(const char *file) {
+    FILE *fp = fopen(file, "rb");
+    if (!fp) return 0;
+    Clear(PrinterHead);
+    PrinterHead.Text = ReadArg(fp, &PrinterHead.Length);
+    Clear(PrinterFoot);
+    PrinterFoot.Text = ReadArg(fp, &PrinterFoot.Length);
+    for (;;) {
+        int c = getfullchar(fp);
+        if (c == -1) break;
+        if (c == -2) continue;
+        dosgetc(fp);  // the separator, one raw byte
+        int length;
+        unsigned char *text = ReadArg(fp, &length);
+        if (c > 255) {
+            // Octal escapes reach 511; such an entry has no place in the table.
+            delete[] text;
+            continue;
+        }
+        Clear(PrinterChar[c]);
+        PrinterChar[c] = {length, text};
+    }
+    fclose(fp);
+    return 1;
+}
+
+void FreePrinter() {
+    Clear(PrinterHead);
+    Clear(PrinterFoot);
+    for (PrinterChars &pc : PrinterChar) Clear(pc);
+}
+
+int SetPrinterChar(int c, const unsigned char *s, int l) {
+    Clear(PrinterChar[c]);
+    auto *text = new (std::nothrow) unsigned char[l + 1];
+    if (!text) return 0;
+    memcpy(text, s, l);
+    text[l] = 0;
+    PrinterChar[c] = {l, text};
+    return 1;
+}
+
+void StartPrinting(FILE *fp) {
+    if (fp && PrinterHead.Text) PrintOut(fp, PrinterHead.Text, PrinterHead.Length);
+}
+
+void EndPrinting(FILE *fp) {
+    if (fp && PrinterFoot.Text) PrintOut(fp, PrinterFoot.Text, PrinterFoot.Length);
+}
+
+void Print(FILE *fp, const unsigned char *s) {
+    if (!fp || !s) return;
+    for (; *s; ++s) {
+        const PrinterChars &pc = PrinterChar[*s];
+        if (pc.Text) PrintOut(fp, pc.Text, pc.Length);
+        else PrintOut(fp, s, 1);
+    }
+}
+
+void PrintOut(FILE *fp, const unsigned char *s, int l) {
+    if (l > 0) doswrite(s, l, fp);
+}
+
+void ResetDruckert() {
+    FreePrinter();
+    PrinterDriverName[0] = 0;
+    strcpy(PrinterName, DEFAULT_PRINTER);
+}

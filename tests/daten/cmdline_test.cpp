@@ -1,0 +1,135 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "trainer_fixture.h"
+
+namespace {
+
+class CmdlineTest : public TrainerTest {
+protected:
+    // Runs ReadArgs on the words and returns its result; the standard
+    // output it produced goes to out.
+    int Run(std::vector<std::string> words) {
+        words.insert(words.begin(), "velmor");
+        std::vector<char *> argv;
+        for (std::string &w : words) argv.push_back(w.data());
+        testing::internal::CaptureStdout();
+        int rc = ReadArgs(static_cast<int>(argv.size()), argv.data());
+        out = testing::internal::GetCapturedStdout();
+        return rc;
+    }
+    std::string out;
+};
+
+struct SwitchCase {
+    std::vector<std::string> words;
+    int flags;
+    const char *saveFile;
+    const char *printerName;
+    const char *vmtDir;
+    int fileReqFlags;
+};
+
+TEST_F(CmdlineTest, SwitchesSetTheirVariables) {
+    const SwitchCase cases[] = {
+        {{}, 0x10, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-a"}, 0x14, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-axyz"}, 0x14, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-c"}, 0x50, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-N"}, 0x18, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-N", "-N"}, 0x10, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-P"}, 0x00, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-P", "-P"}, 0x10, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-v"}, 0x30, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-v", "-v"}, 0x10, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-r"}, 0x10, "save_vmt.txt", "LPT1", "", 0x04},
+        {{"-Fres.txt"}, 0x11, "res.txt", "LPT1", "", 0x24},
+        {{"-fC:\\vm\\res.txt"}, 0x10, "C:/vm/res.txt", "LPT1", "", 0x24},
+        {{"-dC:\\druck.prn"}, 0x10, "save_vmt.txt", "C:/druck.prn", "", 0x24},
+        {{"-d"}, 0x10, "save_vmt.txt", "", "", 0x24},
+        {{"-sC:\\VM"}, 0x10, "save_vmt.txt", "LPT1", "C:/VM/", 0x24},
+        {{"-sC:\\VM\\"}, 0x10, "save_vmt.txt", "LPT1", "C:/VM/", 0x24},
+        {{"-s/srv/texte/"}, 0x10, "save_vmt.txt", "LPT1", "/srv/texte/", 0x24},
+        {{"-s"}, 0x10, "save_vmt.txt", "LPT1", "", 0x24},
+        {{"-a", "-c", "-N", "-fx.txt"}, 0x5C, "x.txt", "LPT1", "", 0x24},
+    };
+    for (const SwitchCase &c : cases) {
+        ResetVelmorState();
+        std::string label = c.words.empty() ? "(none)" : c.words[0];
+        EXPECT_EQ(Run(c.words), -1) << label;
+        EXPECT_EQ(Flags, c.flags) << label;
+        EXPECT_STREQ(SaveFile, c.saveFile) << label;
+        EXPECT_STREQ(PrinterName, c.printerName) << label;
+        EXPECT_STREQ(VMTDir, c.vmtDir) << label;
+        EXPECT_EQ(FileReqFlags, c.fileReqFlags) << label;
+        EXPECT_EQ(out, "") << label;
+    }
+}
+
+TEST_F(CmdlineTest, MonochromeSetsTheColours) {
+    EXPECT_EQ(Run({"-m"}), -1);
+    EXPECT_EQ(Flags, 0x12);
+    EXPECT_EQ(FR_HI_FILE, 7);
+    EXPECT_EQ(FR_HI_BACK, 0);
+    EXPECT_EQ(InputBG, 0);
+    EXPECT_EQ(FehlerCol, 7);
+}
+
+struct EndCase {
+    std::vector<std::string> words;
+    int rc;
+    std::string firstLine;  // printed before the help, if any
+    bool help;
+};
+
+TEST_F(CmdlineTest, BadWordsAndMissingNamesEndTheProgram) {
+    const EndCase cases[] = {
+        {{"-x"}, 10, "Unbekannte Option -x\n", true},
+        {{"-"}, 10, "Unbekannte Option -\n", true},
+        {{"-A"}, 10, "Unbekannte Option -A\n", true},
+        {{"text.vmt"}, 10, "", true},
+        {{"-a", "-xc", "-c"}, 10, "Unbekannte Option -xc\n", true},
+        {{"-f"}, 0, "Bitte  -f<Dateiname>  angeben!\n", false},
+        {{"-F"}, 0, "Bitte  -f<Dateiname>  angeben!\n", false},
+    };
+    for (const EndCase &c : cases) {
+        ResetVelmorState();
+        EXPECT_EQ(Run(c.words), c.rc) << c.words.back();
+        std::string expected = c.firstLine + (c.help ? Cp437ToUtf8(OptionsHelp) : "");
+        EXPECT_EQ(out, expected) << c.words.back();
+        EXPECT_EQ(Flags & (FL_NOASK | FL_CFGMENU), 0) << c.words.back();
+    }
+}
+
+TEST_F(CmdlineTest, HelpIsPrintedAsUtf8WithEveryLine) {
+    Run({"-?"});
+    EXPECT_NE(out.find("\n  Kommandozeilen-Optionen sind:\n   -F<Dateiname> ... speichere ohne Nachfrage ...\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("                     anhängen, alte Datei nicht überschreiben\n"), std::string::npos);
+    EXPECT_NE(out.find("   -r .............. schalte Eingeschränkt-Modus bei der Dateiauswahl ab\n"), std::string::npos);
+    EXPECT_NE(out.find("   -N .............. Frage nach Namen für die Speicher-Datei\n"), std::string::npos);
+    EXPECT_NE(out.find("   -t<Druckertreiber> benutze Druckertreiber-Datei <Druckertreiber>\n"), std::string::npos);
+    EXPECT_NE(out.find("   -m .............. ändere Farben für Monochrom-Bildschirm\n\n"), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1 + 19);
+}
+
+TEST_F(CmdlineTest, MissingPrinterDriverIsReportedAndParsingGoesOn) {
+    TestKey(13);
+    EXPECT_EQ(Run({"-t" + Dir() + "/fehlt.vmp", "-a"}), -1);
+    EXPECT_EQ(TestKeysLeft(), 0u);
+    EXPECT_EQ(std::string(PrinterDriverName), Dir() + "/fehlt.vmp");
+    EXPECT_EQ(Flags, 0x14);
+    EXPECT_TRUE(Shown("Ich kann den angegebenen Druckertreiber nicht laden!"));
+}
+
+TEST_F(CmdlineTest, PrinterDriverThatLoadsShowsNothing) {
+    std::string driver = WriteFile("dj.vmp", "");
+    TestKey(13);
+    EXPECT_EQ(Run({"-t" + driver}), -1);
+    EXPECT_EQ(TestKeysLeft(), 1u);
+    EXPECT_STREQ(PrinterDriverName, driver.c_str());
+}
+
+} // namespace

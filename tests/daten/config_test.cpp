@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "testbackend.h"
+#include "testfiles.h"
+#include "velmor20.h"
+
+namespace {
+
+bool Checked(int m, int i, int s) { return MenuFlags(HauptMenue, m, i, s) & MI_CHECKED; }
+
+// The checked sub-items of item i of menu 3, counted from 1.
+std::vector<int> CheckedSubs(int i, int n) {
+    std::vector<int> v;
+    for (int s = 1; s <= n; ++s)
+        if (Checked(3, i, s)) v.push_back(s);
+    return v;
+}
+
+class ConfigTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestReset();
+        ResetVelmorState();
+        Flags |= FL_CFGMENU;
+        SetUpMenu();
+        SetUpConfigMenu();
+        getcwd(cwd_, sizeof cwd_);
+        chdir(dir.path().c_str());
+    }
+    void TearDown() override {
+        chdir(cwd_);
+        ResetVelmorState();
+    }
+
+    // Reads a configuration file of the given bytes.
+    int Read(const std::string &bytes) {
+        WriteBytes("test.cfg", bytes);
+        return ReadConfig("test.cfg");
+    }
+
+    TempDir dir;
+    char cwd_[4096];
+};
+
+TEST_F(ConfigTest, TokensCommentsAndTheLengthLimit) {
+    WriteBytes("t", "  eins\tzwei\r\n# ein Kommentar\n   #noch einer\n\ndrei#x abcdefg");
+    FILE *fp = fopen("t", "rb");
+    char buf[256];
+    struct Expect {
+        const char *token;
+        int end;
+    };
+    const Expect expect[] = {{"eins", '\t'}, {"zwei", '\n'}, {"drei#x", ' '}, {"abc", 'd'}, {"efg", EOF}, {"", EOF}};
+    for (const Expect &e : expect) {
+        int end = readtoken(fp, buf, e.token[0] == 'a' ? 4 : 256);
+        EXPECT_STREQ(buf, e.token);
+        EXPECT_EQ(end, e.end) << e.token;
+    }
+    fclose(fp);
+}
+
+TEST_F(ConfigTest, SwitchValues) {
+    const std::pair<const char *, bool> cases[] = {
+        {"an", true},         {"alles", true},  {"aus", false},          {"AN", false},
+        {"Alles", false},     {"ja", false},    {"an#x", false},         {"an # danach\n", true},
+        {"\n# nur Text\nan", true},             {"", false},  // the file ends after the key
+    };
+    for (auto [value, on] : cases)
+        for (bool before : {false, true}) {
+            Flags = before ? Flags | FL_MONO : Flags & ~FL_MONO;
+            ASSERT_EQ(Read(std::string("monochrom ") + value), 1);
+            EXPECT_EQ((Flags & FL_MONO) != 0, on) << value;
+        }
+}
+
+TEST_F(ConfigTest, EverySwitchKeyReachesItsSetting) {
+    ASSERT_EQ(Read("speichernabfrage an dateianhaengen an dateiname an zweitexte an\n"
+                   "zeilenlineal aus dateierweitert an crtaste an\n"
+                   "abschreiben an blockschreiben an korrektur an zehnminuten an\n"),
+              1);
+    EXPECT_EQ(Flags, FL_NOASK | FL_APPEND | FL_ASKNAME | FL_TWOTEXTS | FL_CFGMENU);
+    EXPECT_EQ(FileReqFlags & 0x20, 0);
+    EXPECT_EQ(CheckedSubs(10, 2), std::vector<int>{2});
+    for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Checked(3, i, 0)) << i;
+    // The configuration menu follows the variables.
+    for (int i = 2; i <= 5; ++i) EXPECT_TRUE(Checked(4, i, 0)) << i;
+    EXPECT_FALSE(Checked(4, 6, 0));
+    EXPECT_TRUE(Checked(4, 7, 0));
+    EXPECT_FALSE(Checked(4, 8, 0));
+
+    ASSERT_EQ(Read("dateierweitert aus crtaste aus abschreiben aus zehnminuten nein\n"), 1);
+    EXPECT_EQ(FileReqFlags & 0x20, 0x20);
+    EXPECT_EQ(CheckedSubs(10, 2), std::vector<int>{1});
+    EXPECT_FALSE(Checked(3, 1, 0));
+    EXPECT_FALSE(Checked(3, 4, 0));
+    EXPECT_TRUE(Checked(3, 2, 0));
+}
+
+TEST_F(ConfigTest, NumbersAreClampedAndCheckExactlyOneEntry) {
+    struct Case {
+        const char *key, *value;
+        int item, subs, want, checked;
+    };
+    const Case cases[] = {
+        {"fehler", "9", 6, 6, 5, 6},        {"fehler", "-3", 6, 6, 0, 1},
+        {"fehler", "zwei", 6, 6, 0, 1},     {"fehler", "3x", 6, 6, 3, 4},
+        {"wiederholungen", "4", 7, 6, 4, 5}, {"wiederholungen", "99999999999", 7, 6, 5, 6},
+        {"anschlaege", "30", 8, 13, 60, 1}, {"anschlaege", "1000", 8, 13, 300, 13},
+        {"anschlaege", "130", 8, 13, 130, 4}, {"anschlaege", "70", 8, 13, 70, 1},
+        {"anschlaege", "299", 8, 13, 299, 12}, {"fehler", "", 6, 6, 0, 1},
+    };
+    for (const Case &c : cases) {
+        // Start from another checked entry to see it go.
+        MenuSetFlag(HauptMenue, 3, c.item, 2, MI_CHECKED);
+        MenuSetFlag(HauptMenue, 3, c.item, 3, MI_CHECKED);
+        ASSERT_EQ(Read(std::string(c.key) + " " + c.value), 1);
+        int value = c.item == 6 ? MaxFehler : c.item == 7 ? RptZeilen : AnschlaegeLauf;
+        EXPECT_EQ(value, c.want) << c.key << " " << c.value;
+        EXPECT_EQ(CheckedSubs(c.item, c.subs), std::vector<int>{c.checked}) << c.key << " " << c.value;
+    }
+}
+
+TEST_F(ConfigTest, KeyboardPictureWords) {
+    const std::pair<const char *, int> cases[] = {{"an", 2}, {"alles", 3}, {"aus", 1}, {"ein", 1}, {"AN", 1}};
+    for (auto [word, sub] : cases) {
+        MenuSetFlag(HauptMenue, 3, 11, 2, MI_CHECKED);
+        ASSERT_EQ(Read(std::string("tastatur ") + word), 1);
+        EXPECT_EQ(CheckedSubs(11, 3), std::vector<int>{sub}) << word;
+    }
+}
+
+TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
+    strcpy(SaveFile, "vorher.txt");
+    ASSERT_EQ(Read("vmtverzeichnis C:\\VM\nspeichername daten\\erg.txt\ndrucker out.prn\n"
+                   "speichername spaeter.txt\n" +
+                   std::string(255, 'k') + "Xmonochrom an\n" +  // the 256th character goes
+                   "zweitexte " + std::string(19, 'a') + "!dateiname an\n" + "tippfehler an\n"),
+              1);
+    EXPECT_STREQ(VMTDir, "C:/VM");
+    EXPECT_STREQ(SaveFile, "spaeter.txt");
+    EXPECT_STREQ(PrinterName, "out.prn");
+    EXPECT_TRUE(Flags & FL_MONO);
+    EXPECT_FALSE(Flags & FL_TWOTEXTS);
+    EXPECT_TRUE(Flags & FL_ASKNAME);
+
+    // A name key at the very end of the file names nothing.
+    ASSERT_EQ(Read("speichername"), 1);
+    EXPECT_STREQ(SaveFile, "spaeter.txt");
+    ASSERT_EQ(Read("drucker\n# nichts mehr\n"), 1);
+    EXPECT_STREQ(PrinterName, "out.prn");
+}
+
+TEST_F(ConfigTest, FilesThatChangeNothing) {
+    int flags = Flags;
+    EXPECT_EQ(ReadConfig("missing.cfg"), 0);
+    EXPECT_EQ(Read(""), 1);
+    EXPECT_EQ(Read("# nur\n# Kommentare\n"), 1);
+    EXPECT_EQ(Flags, flags);
+    EXPECT_STREQ(SaveFile, "save_vmt.txt");
+    EXPECT_EQ(CheckedSubs(6, 6), std::vector<int>{1});
+    EXPECT_FALSE(TestScriptExhausted());
+}
+
+TEST_F(ConfigTest, PrinterDriverIsLoadedAtOnce) {
+    WriteBytes("dj.vmp", "\\eE\n\n");
+    ASSERT_EQ(Read("druckertreiber dj.vmp"), 1);
+    ASSERT_NE(PrinterHead.Text, nullptr);
+    EXPECT_EQ(PrinterHead.Length, 2);
+    EXPECT_STREQ(PrinterDriverName, "dj.vmp");
+
+    TestKey(13);
+    ASSERT_EQ(Read("druckertreiber fehlt.vmp monochrom an"), 1);
+    EXPECT_TRUE(ScreenShows("  fehlt.vmp nicht laden!  "));
+    EXPECT_TRUE(ScreenShows(" Problem "));
+    EXPECT_TRUE(Flags & FL_MONO);  // reading went on
+
+    // The name a saved file carries when no driver was chosen is not news.
+    TestReset();
+    ASSERT_EQ(Read("druckertreiber dj500.vmt"), 1);
+    EXPECT_FALSE(TestScriptExhausted());
+    EXPECT_STREQ(PrinterDriverName, "dj500.vmt");
+}
+
+const char *const DefaultFile =
+    "# Velmor-Konfiguration\r\n"
+    "# gespeichert von Eva M\x81ller\r\n"
+    "# am Montag, dem 28. Dezember 2026 um 10:00:07 Uhr\r\n"
+    "speichernabfrage aus\r\n"
+    "dateianhaengen aus\r\n"
+    "dateiname aus\r\n"
+    "speichername save_vmt.txt\r\n"
+    "zweitexte aus\r\n"
+    "monochrom aus\r\n"
+    "dateierweitert aus\r\n"
+    "zeilenlineal an\r\n"
+    "vmtverzeichnis .\\\r\n"
+    "crtaste aus\r\n"
+    "abschreiben aus\r\n"
+    "blockschreiben aus\r\n"
+    "korrektur aus\r\n"
+    "zehnminuten aus\r\n"
+    "druckertreiber dj500.vmt\r\n"
+    "drucker LPT1\r\n"
+    "fehler 0\r\n"
+    "wiederholungen 0\r\n"
+    "anschlaege 60\r\n"
+    "tastatur aus\r\n";
+
+TEST_F(ConfigTest, SavedFileByteForByte) {
+    strcpy(UserName, "Eva M\x81ller");
+    TestAdvance(7000);
+    SaveConfig("velmor.cfg");
+    EXPECT_EQ(ReadBytes("velmor.cfg"), DefaultFile);
+    EXPECT_STREQ(PrinterDriverName, "dj500.vmt");
+
+    // Empty names are written with their defaults and keep them.
+    SaveFile[0] = PrinterName[0] = 0;
+    SaveConfig("velmor.cfg");
+    std::string file = ReadBytes("velmor.cfg");
+    EXPECT_NE(file.find("\r\nspeichername velmor.out\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\ndrucker LPT1\r\n"), std::string::npos);
+    EXPECT_STREQ(PrinterName, "LPT1");
+    EXPECT_STREQ(SaveFile, "velmor.out");
+}
+
+TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
+    WriteBytes("laser.vmp", "\\e&l0O\n\\f\n");
+    Flags = FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU;
+    FileReqFlags = 0x04;
+    SetFlagsConfigMenu();
+    strcpy(SaveFile, "erg/ebnis.txt");
+    strcpy(VMTDir, "texte/");
+    strcpy(PrinterDriverName, "laser.vmp");
+    strcpy(PrinterName, "druck.prn");
+    for (int i : {1, 3}) MenuSetFlag(HauptMenue, 3, i, 0, MI_CHECKED);
+    auto pick = [](int item, int n, int k) {
+        for (int s = 1; s <= n; ++s) MenuClearFlag(HauptMenue, 3, item, s, MI_CHECKED);
+        MenuSetFlag(HauptMenue, 3, item, k, MI_CHECKED);
+    };
+    pick(6, 6, 4);
+    pick(7, 6, 6);
+    pick(8, 13, 9);
+    pick(10, 2, 2);
+    pick(11, 3, 2);
+    SaveConfig("velmor.cfg");
+    std::string first = ReadBytes("velmor.cfg");
+    EXPECT_EQ(MaxFehler, 3);
+    EXPECT_EQ(RptZeilen, 5);
+    EXPECT_EQ(AnschlaegeLauf, 220);
+
+    ResetVelmorState();
+    Flags |= FL_CFGMENU;
+    SetUpMenu();
+    SetUpConfigMenu();
+    ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
+    EXPECT_EQ(Flags, FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU);
+    EXPECT_EQ(FileReqFlags, 0x04);
+    EXPECT_STREQ(SaveFile, "erg/ebnis.txt");
+    EXPECT_STREQ(VMTDir, "texte/");
+    EXPECT_STREQ(PrinterDriverName, "laser.vmp");
+    EXPECT_EQ(PrinterHead.Length, 5);
+    EXPECT_STREQ(PrinterName, "druck.prn");
+    EXPECT_EQ(MaxFehler, 3);
+    EXPECT_EQ(RptZeilen, 5);
+    EXPECT_EQ(AnschlaegeLauf, 220);
+    EXPECT_TRUE(Checked(3, 1, 0));
+    EXPECT_FALSE(Checked(3, 2, 0));
+    EXPECT_TRUE(Checked(3, 3, 0));
+    EXPECT_FALSE(Checked(3, 4, 0));
+    EXPECT_EQ(CheckedSubs(6, 6), std::vector<int>{4});
+    EXPECT_EQ(CheckedSubs(7, 6), std::vector<int>{6});
+    EXPECT_EQ(CheckedSubs(8, 13), std::vector<int>{9});
+    EXPECT_EQ(CheckedSubs(10, 2), std::vector<int>{2});
+    EXPECT_EQ(CheckedSubs(11, 3), std::vector<int>{2});
+    SaveConfig("velmor.cfg");
+    EXPECT_EQ(ReadBytes("velmor.cfg"), first);
+
+    // The empty exercise directory is written as the current one.
+    VMTDir[0] = 0;
+    SaveConfig("velmor.cfg");
+    ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
+    EXPECT_STREQ(VMTDir, "./");
+}
+
+TEST_F(ConfigTest, SaveFailuresAreReported) {
+    WriteBytes("file", "kept");
+    for (const char *name : {"file/velmor.cfg", "missing/velmor.cfg", "/dev/full"}) {
+        SaveConfig(name);
+        EXPECT_TRUE(ScreenShows("  Konnte Konfigurationsdatei  ")) << name;
+        EXPECT_TRUE(ScreenShows(std::string("  ") + name + "  ")) << name;
+        EXPECT_TRUE(ScreenShows("  nicht speichern!  ")) << name;
+    }
+    WriteBytes("velmor.cfg", "monochrom an\n");
+    chmod("velmor.cfg", 0444);
+    TestReset();
+    SaveConfig("velmor.cfg");
+    if (access("velmor.cfg", W_OK) != 0) {
+        // A write-protected file stays as it is.
+        EXPECT_TRUE(ScreenShows("  nicht speichern!  "));
+        EXPECT_EQ(ReadBytes("velmor.cfg"), "monochrom an\n");
+    }
+}
+
+TEST_F(ConfigTest, MenuEntriesApplyTheSwitchMarksFirst) {
+    for (int i : {2, 4, 6}) MenuSetFlag(HauptMenue, 4, i, 0, MI_CHECKED);
+    for (int i : {7, 8}) MenuClearFlag(HauptMenue, 4, i, 0, MI_CHECKED);
+    MenuSetFlag(HauptMenue, 4, 7, 0, MI_CHECKED);
+    ConfigMenu(8);
+    EXPECT_EQ(Flags, FL_NOASK | FL_ASKNAME | FL_MONO | FL_CFGMENU);
+    EXPECT_EQ(FileReqFlags & 0x20, 0);
+    EXPECT_EQ(MENU_INACTIVE_COLOR, 15);
+    EXPECT_EQ(MENU_ACTIVE_BACK, 0);
+
+    ConfigMenu(13);
+    EXPECT_NE(ReadBytes("velmor.cfg").find("\r\nmonochrom an\r\n"), std::string::npos);
+    std::filesystem::create_directory("global");
+    strcpy(VMTDir, "global/");
+    ConfigMenu(14);
+    EXPECT_NE(ReadBytes("global/velmor.cfg").find("\r\nvmtverzeichnis global/\r\n"), std::string::npos);
+
+    MenuClearFlag(HauptMenue, 4, 6, 0, MI_CHECKED);
+    ConfigMenu(12);  // reading sets the marks back from the file
+    EXPECT_TRUE(Flags & FL_MONO);
+    EXPECT_TRUE(Checked(4, 6, 0));
+
+    std::filesystem::remove("velmor.cfg");
+    ConfigMenu(12);
+    EXPECT_TRUE(ScreenShows("  velmor.cfg nicht lesen!  "));
+}
+
+TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
+    TestKeys({8, 8, 8, 8});
+    TestType("druck.prn");
+    TestKey(13);
+    ConfigMenu(10);
+    EXPECT_STREQ(PrinterName, "druck.prn");
+    EXPECT_TRUE(ScreenShows("  bzw. in welche Datei gedruckt werden  "));
+
+    strcpy(VMTDir, "texte");
+    TestKey(27);
+    ConfigMenu(9);
+    EXPECT_TRUE(ScreenShows(" Verzeichnisauswahl abgebrochen! "));
+    EXPECT_STREQ(VMTDir, "texte");
+    kbhit();
+    EXPECT_FALSE(TestCursorVisible());
+
+    std::filesystem::create_directory("texte");
+    TestKeys({0, SC_DEL, 0, SC_PGDN});
+    TestType("x");
+    TestKey(13);
+    ConfigMenu(9);
+    EXPECT_STREQ(VMTDir, "texte/");
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// Checks every text, driver and configuration file the distribution ships:
+// they must load with the trainer's own readers, fit the text window, and
+// the lessons must never ask for a key before they have drilled it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "testbackend.h"
+#include "velmor20.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path VM = fs::path(VELMOR_SOURCE_DIR) / "dist" / "VM";
+
+// The longest line that leaves room for the line-end key in the window.
+constexpr size_t MAXLINE = 70;
+
+// The labels of the keyboard picture, letters in lower case (code page 437).
+const std::string KeyLabels =
+    "1234567890\xE1'\xAE"
+    "qwertzuiop\x81+"
+    "asdfghjkl\x94\x84#"
+    "<yxcvbnm,.-";
+
+std::string ReadAll(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<fs::path> TextFiles(const fs::path &dir) {
+    std::vector<fs::path> files;
+    for (const auto &e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file() && e.path().extension() == ".VMT") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Loads a shipped text with the trainer's reader; the lines as strings.
+std::vector<std::string> Load(const fs::path &p) {
+    ReadTextFile(p.parent_path().c_str(), p.filename().c_str());
+    std::vector<std::string> lines;
+    for (int i = 0; i < Zeilen; i++) lines.push_back(TextZeile[i] ? TextZeile[i] : "");
+    return lines;
+}
+
+class CourseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestReset();
+        ResetVelmorState();
+        SetUpMenu();
+    }
+    void TearDown() override { ResetVelmorState(); }
+};
+
+TEST_F(CourseTest, EveryTextLoadsWithDrillAndTextLinesThatFitTheWindow) {
+    const auto files = TextFiles(VM);
+    ASSERT_FALSE(files.empty());
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.string());
+        const std::string raw = ReadAll(f);
+        // Every character must have a code page 437 code, or the reader
+        // would drop it without a word.
+        for (size_t pos = 0; pos < raw.size();) {
+            const long u = DecodeUtf8(raw, pos);
+            ASSERT_GE(u, 0) << "no valid UTF-8 before byte " << pos;
+            ASSERT_TRUE(u == '\n' || (u >= 32 && UnicodeToCp437(char32_t(u)) >= 0))
+                << "character U+" << std::hex << u;
+        }
+        const auto lines = Load(f);
+        EXPECT_EQ(AktText, f.filename().string());
+        ASSERT_GE(ErsteText, 0) << "no empty line before the text lines";
+        EXPECT_LT(ErsteText, Zeilen) << "no text line";
+        for (const auto &l : lines) {
+            EXPECT_LE(l.size(), MAXLINE) << Cp437ToUtf8(l);
+            EXPECT_TRUE(l.empty() || l.back() != ' ') << "trailing blank: " << Cp437ToUtf8(l);
+        }
+    }
+}
+
+TEST_F(CourseTest, LessonsDrillEveryKeyBeforeTheirTextsUseIt) {
+    const auto lessons = TextFiles(VM / "LEKTION");
+    ASSERT_FALSE(lessons.empty());
+    std::set<unsigned char> taught = {' '};
+    for (const auto &f : lessons) {
+        SCOPED_TRACE(f.filename().string());
+        const auto lines = Load(f);
+        ASSERT_GE(ErsteText, 1) << "a lesson begins with drill lines";
+        for (int i = 0; i < ErsteText; i++) taught.insert(lines[i].begin(), lines[i].end());
+        for (size_t i = size_t(ErsteText); i < lines.size(); i++)
+            for (unsigned char c : lines[i])
+                EXPECT_TRUE(taught.count(c)) << "'" << Cp437ToUtf8(std::string(1, char(c)))
+                                             << "' not drilled yet: " << Cp437ToUtf8(lines[i]);
+    }
+    for (unsigned char k : KeyLabels)
+        EXPECT_TRUE(taught.count(k)) << "key never drilled: " << Cp437ToUtf8(std::string(1, char(k)));
+}
+
+std::string PrintThrough(const unsigned char *s) {
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *fp = open_memstream(&buf, &len);
+    Print(fp, s);
+    fclose(fp);
+    std::string out(buf, len);
+    free(buf);
+    return out;
+}
+
+std::string Entry(int c) {
+    const auto &e = PrinterChar[c];
+    return e.Text ? std::string(reinterpret_cast<char *>(e.Text), size_t(e.Length)) : "(none)";
+}
+
+TEST_F(CourseTest, PrinterDriversTranslateUmlautsAndUnderlineErrors) {
+    // A typed line: Ü, b, an x marked as an error, ß.
+    const auto line = reinterpret_cast<const unsigned char *>("\x9A" "b\x0Fx\x0E\xE1");
+    const struct {
+        const char *file;
+        std::string printed;
+    } cases[] = {
+        {"ASCII.VMP", "Ueb \bx\b_ss"},
+        {"CP437.VMP", "\x9A" "b \bx\b_\xE1"},
+        {"LATIN1.VMP", "\xDC" "b \bx\b_\xDF"},
+        {"UTF8.VMP", "\xC3\x9C" "b\xE2\x81\xA0x\xCC\xB2\xC3\x9F"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        // From an empty table, as the menu loads a driver.
+        FreePrinter();
+        ASSERT_EQ(ReadPrinter((VM / c.file).c_str()), 1);
+        EXPECT_NE(PrinterChar[14].Text, nullptr);
+        EXPECT_NE(PrinterChar[15].Text, nullptr) << "the error-start mark would reach the printer";
+        EXPECT_EQ(PrintThrough(line), c.printed);
+    }
+}
+
+TEST_F(CourseTest, ByteDriversMapEveryUpperCodeToTheirCharacterSet) {
+    struct Check {
+        const char *file;
+        // The replacement of byte b, or "" when any replacement will do.
+        std::string (*expect)(int b);
+        bool asciiOnly;
+    };
+    const Check checks[] = {
+        {"ASCII.VMP", [](int) { return std::string(); }, true},
+        {"LATIN1.VMP",
+         [](int b) {
+             const char32_t u = Cp437ToUnicode((unsigned char)b);
+             return u < 256 ? std::string(1, char(u)) : std::string();
+         },
+         false},
+        {"UTF8.VMP",
+         [](int b) {
+             std::string s;
+             AppendUtf8(s, Cp437ToUnicode((unsigned char)b));
+             return s;
+         },
+         false},
+    };
+    for (const auto &c : checks) {
+        SCOPED_TRACE(c.file);
+        FreePrinter();
+        ASSERT_EQ(ReadPrinter((VM / c.file).c_str()), 1);
+        for (int b = 128; b < 256; b++) {
+            ASSERT_NE(PrinterChar[b].Text, nullptr) << "byte " << b;
+            const std::string got = Entry(b);
+            const std::string want = c.expect(b);
+            if (!want.empty()) {
+                EXPECT_EQ(got, want) << "byte " << b;
+            }
+            if (c.asciiOnly) {
+                for (unsigned char x : got) EXPECT_LT(x, 128) << "byte " << b;
+            }
+        }
+        EXPECT_NE(Entry(21), "(none)") << "the section sign";
+    }
+}
+
+TEST_F(CourseTest, GlobalConfigurationUsesKnownKeysAndValues) {
+    enum Kind { Switch, Number, Name, Keyboard };
+    const std::map<std::string, Kind> keys = {
+        {"speichernabfrage", Switch}, {"dateianhaengen", Switch}, {"dateiname", Switch},
+        {"speichername", Name},       {"zweitexte", Switch},      {"monochrom", Switch},
+        {"dateierweitert", Switch},   {"zeilenlineal", Switch},   {"vmtverzeichnis", Name},
+        {"crtaste", Switch},          {"abschreiben", Switch},    {"blockschreiben", Switch},
+        {"korrektur", Switch},        {"zehnminuten", Switch},    {"druckertreiber", Name},
+        {"drucker", Name},            {"fehler", Number},         {"wiederholungen", Number},
+        {"anschlaege", Number},       {"tastatur", Keyboard},
+    };
+    std::istringstream in(ReadAll(VM / "velmor.cfg"));
+    std::string line;
+    std::set<std::string> seen;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key, value, rest;
+        if (!(words >> key) || key[0] == '#') continue;
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(keys.count(key)) << "unknown key";
+        ASSERT_TRUE(words >> value) << "no value";
+        EXPECT_FALSE(words >> rest) << "more than one value";
+        EXPECT_TRUE(seen.insert(key).second) << "key given twice";
+        switch (keys.at(key)) {
+        case Switch: EXPECT_TRUE(value == "an" || value == "aus"); break;
+        case Keyboard: EXPECT_TRUE(value == "an" || value == "aus" || value == "alles"); break;
+        case Number: EXPECT_EQ(value.find_first_not_of("0123456789"), std::string::npos); break;
+        case Name: break;
+        }
+        if (key == "druckertreiber") {
+            EXPECT_TRUE(fs::is_regular_file(VM / value));
+        }
+        if (key == "vmtverzeichnis") {
+            EXPECT_EQ(value, "./");
+        }
+    }
+    EXPECT_TRUE(seen.count("druckertreiber"));
+}
+
+TEST_F(CourseTest, GlobalConfigurationLoadsItsDriverWhenStartedInItsDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(VM);
+    EXPECT_EQ(ReadConfig("velmor.cfg"), 1);
+    fs::current_path(before);
+    EXPECT_FALSE(TestScriptExhausted()) << "a requester complained";
+    EXPECT_EQ(Entry(14), "\xCC\xB2");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "testbackend.h"
+#include "testfiles.h"
+#include "velmor20.h"
+
+namespace {
+
+class LoadPrinterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestReset();
+        ResetVelmorState();
+        const unsigned char mark[] = {8, '_'};
+        SetPrinterChar(14, mark, 2);
+        SetPrinterChar(15, mark, 0);
+        strlcopy(VMTDir, dir.path().c_str(), sizeof VMTDir);
+        WriteBytes(dir / "laser.vmp", "\\e&l0O\n\\f\n\\x84 ae\n");
+    }
+    void TearDown() override { ResetVelmorState(); }
+
+    // Types a driver name into the requester and confirms it.
+    void Choose(const char *name) {
+        TestKeys({0, SC_DEL, 0, SC_PGDN});
+        TestType(name);
+        TestKey(13);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(LoadPrinterTest, ChosenDriverReplacesTheWholeTable) {
+    Choose("laser.vmp");
+    EXPECT_EQ(LoadPrinter(), 1);
+    EXPECT_EQ(PrinterDriverName, dir / "laser.vmp");
+    EXPECT_EQ(PrinterHead.Length, 5);
+    ASSERT_NE(PrinterChar[0x84].Text, nullptr);
+    // The driver did not define the error marks: they print as they are.
+    EXPECT_EQ(PrinterChar[14].Text, nullptr);
+    EXPECT_EQ(PrinterChar[15].Text, nullptr);
+    EXPECT_TRUE(ScreenShows("  Druckertreiber laser.vmp  "));
+    EXPECT_TRUE(ScreenShows("  Der Ausdruck geht nach LPT1."));
+}
+
+TEST_F(LoadPrinterTest, EscapeKeepsTheDriverInUse) {
+    ASSERT_EQ(ReadPrinter((dir / "laser.vmp").c_str()), 1);
+    strcpy(PrinterDriverName, "laser.vmp");
+    TestKey(27);
+    EXPECT_EQ(LoadPrinter(), 0);
+    EXPECT_EQ(PrinterHead.Length, 5);
+    EXPECT_NE(PrinterChar[14].Text, nullptr);
+    EXPECT_STREQ(PrinterDriverName, "laser.vmp");
+    EXPECT_FALSE(ScreenShows(" Problem "));
+}
+
+TEST_F(LoadPrinterTest, DriverThatCannotBeReadIsReported) {
+    Choose("fehlt.vmp");
+    EXPECT_EQ(LoadPrinter(), 0);
+    EXPECT_TRUE(ScreenShows("  Ich kann den angegebenen Druckertreiber nicht laden!  "));
+    EXPECT_EQ(PrinterChar[14].Text, nullptr);
+    EXPECT_STREQ(PrinterDriverName, "");
+}
+
+} // namespace

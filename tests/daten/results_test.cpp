@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "testbackend.h"
+#include "testfiles.h"
+#include "velmor20.h"
+
+namespace {
+
+// Text with every line feed as the DOS text stream writes it.
+std::string Dos(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// Puts typed lines, given oldest first, into a record.
+void Type(Bewertung &b, std::initializer_list<const char *> lines) {
+    for (const char *s : lines) {
+        char *text = new char[strlen(s) + 1];
+        strcpy(text, s);
+        b.FirstLine = new Zeile{b.FirstLine, text};
+    }
+}
+
+class ResultsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestReset();
+        ResetVelmorState();
+        SetUpMenu();
+        MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
+        MenuClearFlag(HauptMenue, 1, 3, 0, MI_INACTIVE);
+        const unsigned char mark[] = {8, '_'};
+        SetPrinterChar(14, mark, 2);
+        SetPrinterChar(15, mark, 0);
+        strlcopy(SaveFile, (dir / "save_vmt.txt").c_str(), sizeof SaveFile);
+        Flags |= FL_NOASK;
+        Saved = 0;
+        TestAdvance((3600 + 2 * 60 + 3) * 1000);  // 11:02:03 on Monday, 28 December 2026
+        // A typing result with one wrong letter.
+        AktBew.Anschlaege = 123;
+        AktBew.Fehler = 1;
+        AktBew.Sekunden = 61;
+        AktBew.APMin = 120;
+        AktBew.Ab = 1;
+        AktBew.Korr = 1;
+        AktBew.FehlerMax = 2;
+        AktBew.RptZeilen = 3;
+        AktBew.Tastenfeld = 1;
+        strcpy(AktBew.Text, "LEKTION1.VMT");
+        Type(AktBew, {"Das ist ein Test", "Ha\x0fx\x0elo Welt"});
+    }
+    void TearDown() override { ResetVelmorState(); }
+
+    std::string Saved_() { return ReadBytes(SaveFile); }
+
+    TempDir dir;
+};
+
+const char *const TypingBlock =
+    "Aktueller Text: (26531)       28.12.2026  11:02:03\n"
+    "  Anschl\x84ge:   123     Markierungen:     1     Sekunden:    61\n"
+    "  A pro min:   120     Text:   LEKTION1.VMT\n"
+    "Einstellungen:\n"
+    "  Abschreiben:     ja  Blockschreiben: nein\n"
+    "  mit Korrektur:   ja  ZE=Leertaste:     ja\n"
+    "  max. Fehler:      2  Zeilenwiederh.:    3\n"
+    "  Tastenfeld:    Ein\n"
+    "\n"
+    "  1 Das ist ein Test\n"
+    "  2 Hax\b_lo Welt\n";
+
+TEST_F(ResultsTest, TypingResultWithOneErrorAndTheLearnersName) {
+    AppendNameMode = 1;
+    strcpy(UserName, "Eva M\x81ller");
+    SaveText();
+    EXPECT_EQ(Saved_(), Dos(std::string("\nName: Eva M\x81ller\n") + TypingBlock));
+    EXPECT_EQ(Saved, 1);
+    EXPECT_TRUE(ScreenShows(" \x9A" "bung ist abgespeichert. "));
+}
+
+TEST_F(ResultsTest, RunningTextResultWithTheTenMinuteLine) {
+    KillLines(&AktBew);
+    AktBew = Bewertung{};
+    AktBew.Anschlaege = 300;
+    AktBew.Sekunden = 600;
+    AktBew.AnschlLauf = 120;
+    AktBew.APMin = 30;
+    AktBew.Tastenfeld = 2;
+    AktBew.Min10 = 1;
+    AktBew.ZEnde = 1;
+    strcpy(AktBew.Text, "LAUF.VMT");
+    Type(AktBew, {"Im Lauf"});
+    SaveText();
+    EXPECT_EQ(Saved_(), Dos("Aktueller Text: (7777)       28.12.2026  11:02:03\n"
+                            "  Anschl\x84ge:   300     Markierungen:     0     Sekunden:   600\n"
+                            "  A pro min:    30     Text:   LAUF.VMT\n"
+                            "Einstellungen:\n"
+                            "  Laufschrift mit 120 Anschl\x84gen pro min.\n"
+                            "  Tastenfeld:    Alles\n"
+                            "  10-Minuten-Abschrift\n"
+                            "\n"
+                            "  1 Im Lauf\n"));
+}
+
+TEST_F(ResultsTest, PreviousResultWithItsReturnKeySetting) {
+    Flags |= FL_TWOTEXTS;
+    // Only one exercise evaluated: the previous record is the empty one.
+    SaveText();
+    EXPECT_EQ(Saved_(), Dos(std::string(TypingBlock) +
+                            "Letzter Text: (23100)\n"
+                            "  Anschl\x84ge:     0     Markierungen:     0     Sekunden:     0\n"
+                            "  A pro min:     0     Text:   (kein Text)\n"
+                            "Einstellungen:\n"
+                            "  Abschreiben:   nein  Blockschreiben: nein\n"
+                            "  mit Korrektur: nein  ZE=Leertaste:     ja\n"
+                            "  max. Fehler:      0  Zeilenwiederh.:    0\n"
+                            "  Tastenfeld:    Aus\n"
+                            "\n"));
+
+    LastBew = AktBew;
+    AktBew.FirstLine = nullptr;
+    LastBew.ZEnde = 1;
+    LastBew.Block = 1;
+    AktBew.ZEnde = 1;
+    SaveText();
+    std::string file = Saved_();
+    EXPECT_EQ(file.find("Aktueller Text"), 0u);
+    EXPECT_NE(file.find("\r\nLetzter Text: (9756)\r\n"), std::string::npos);
+    // The return key as line end reads "nein" in both blocks.
+    size_t first = file.find("  mit Korrektur:   ja  ZE=Leertaste:   nein\r\n");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(file.find("  mit Korrektur:   ja  ZE=Leertaste:   nein\r\n", first + 1), std::string::npos);
+    // The previous record's lines are numbered from 1 again.
+    EXPECT_NE(file.find("\r\n\r\n  1 Das ist ein Test\r\n  2 Hax\b_lo Welt\r\n", file.find("Letzter")),
+              std::string::npos);
+}
+
+TEST_F(ResultsTest, AppendKeepsEarlierResultsReplaceDoesNot) {
+    SaveText();
+    std::string once = Saved_();
+    SaveText();
+    EXPECT_EQ(Saved_(), once);
+    Flags |= FL_APPEND;
+    SaveText();
+    EXPECT_EQ(Saved_(), once + once);
+    // Nothing is left behind beside the file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(ResultsTest, KeyboardPictureValues) {
+    const std::pair<int, const char *> cases[] = {{0, "Aus"}, {1, "Ein"}, {2, "Alles"}, {7, "Alles"}};
+    for (auto [value, word] : cases) {
+        AktBew.Tastenfeld = static_cast<unsigned char>(value);
+        SaveText();
+        EXPECT_NE(Saved_().find(std::string("\r\n  Tastenfeld:    ") + word + "\r\n\r\n"), std::string::npos)
+            << value;
+    }
+}
+
+TEST_F(ResultsTest, LineNumbersWidenPastNineHundredNinetyNine) {
+    KillLines(&AktBew);
+    for (int i = 0; i < 1000; ++i) Type(AktBew, {"x"});
+    SaveText();
+    std::string file = Saved_();
+    EXPECT_NE(file.find("\r\n  1 x\r\n  2 x\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\n999 x\r\n1000 x\r\n"), std::string::npos);
+    EXPECT_EQ(file.substr(file.size() - 8), "1000 x\r\n");
+}
+
+TEST_F(ResultsTest, QuestionNamesTheFileAndTheWayOfSaving) {
+    Flags &= ~FL_NOASK;
+    for (bool append : {false, true}) {
+        Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
+        TestKey(27);
+        SaveText();
+        EXPECT_TRUE(ScreenShows(append ? "  Soll ich die \x9A" "bung an die Datei  "
+                                       : "  Soll ich die \x9A" "bung in die Datei  "));
+        EXPECT_TRUE(ScreenShows(append ? "  anh\x84ngen?" : "  speichern?"));
+        EXPECT_TRUE(ScreenShows(std::string("  ") + SaveFile + "  "));
+        EXPECT_FALSE(std::filesystem::exists(SaveFile));
+        EXPECT_EQ(Saved, 0);
+    }
+    TestKeys({13, 13});
+    SaveText();
+    EXPECT_TRUE(ScreenShows(" \x9A" "bung ist abgespeichert. "));
+    EXPECT_EQ(Saved, 1);
+}
+
+TEST_F(ResultsTest, NothingToSaveOrPrintBeforeTheFirstEvaluation) {
+    MenuSetFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
+    MenuSetFlag(HauptMenue, 1, 3, 0, MI_INACTIVE);
+    SaveText();
+    EXPECT_TRUE(ScreenShows(" das Ergebnis abspeichern"));
+    PrintText();
+    EXPECT_TRUE(ScreenShows(" das Ergebnis ausdrucken"));
+    EXPECT_FALSE(std::filesystem::exists(SaveFile));
+}
+
+TEST_F(ResultsTest, AskedFileNameStartsInTheDirectoryOfTheLastOne) {
+    Flags |= FL_ASKNAME;
+    Flags &= ~FL_NOASK;
+    TestKey(27);
+    SaveText();
+    EXPECT_TRUE(ScreenShows(" \x9A" "bung wurde nicht abgespeichert! "));
+    EXPECT_EQ(SaveFile, dir / "save_vmt.txt");
+
+    // Del edits the rows, PgDn goes to the name row.
+    TestKeys({0, SC_DEL, 0, SC_PGDN});
+    TestType("neu.txt");
+    TestKeys({13, 27});
+    SaveText();
+    EXPECT_EQ(SaveFile, dir / "neu.txt");
+
+    strcpy(SaveFile, "save_vmt.txt");
+    TestKeys({0, SC_DEL, 0, SC_PGDN});
+    TestType("ich.txt");
+    TestKeys({13, 27});
+    SaveText();
+    EXPECT_STREQ(SaveFile, "ich.txt");
+    EXPECT_FALSE(std::filesystem::exists("ich.txt"));
+}
+
+// Saving where the file cannot be written shows why and saves nothing.
+TEST_F(ResultsTest, UnwritablePlacesAreReported) {
+    WriteBytes(dir / "file", "kept");
+    std::filesystem::create_directory(dir / "ro");
+    std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    struct Case {
+        std::string name;
+        const char *message;
+    };
+    std::vector<Case> cases = {
+        {"/dev/full", " Diskette ist voll! "},
+        {dir / "file/x", "  Ich kann die \x9A" "bung nicht nach  "},
+        {dir / "missing/x", "  Ich kann die \x9A" "bung nicht nach  "},
+    };
+    WriteBytes(dir / "protected.txt", "kept");
+    std::filesystem::permissions(dir / "protected.txt", std::filesystem::perms::owner_read);
+    // Root writes wherever it likes; the checks need an ordinary user.
+    if (access((dir / "ro").c_str(), W_OK) != 0) {
+        cases.push_back({dir / "ro/x", "  Ich kann die \x9A" "bung nicht nach  "});
+        cases.push_back({dir / "protected.txt", "  Ich kann die \x9A" "bung nicht nach  "});
+    }
+    for (bool append : {false, true})
+        for (const Case &c : cases) {
+            Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
+            strlcopy(SaveFile, c.name.c_str(), sizeof SaveFile);
+            SaveText();
+            EXPECT_TRUE(ScreenShows(c.message)) << c.name;
+            EXPECT_FALSE(ScreenShows("abgespeichert")) << c.name;
+            EXPECT_EQ(Saved, 0) << c.name;
+        }
+    EXPECT_EQ(ReadBytes(dir / "file"), "kept");
+    EXPECT_EQ(ReadBytes(dir / "protected.txt"), "kept");
+}
+
+// A disk that fills up while the result is written leaves the earlier
+// file as it was, whether the result replaces it or is appended.
+TEST_F(ResultsTest, FullDiskKeepsTheEarlierFile) {
+    KillLines(&AktBew);
+    for (int i = 0; i < 200; ++i) Type(AktBew, {"eine lange Zeile, die den Platz auf der Platte aufbraucht"});
+    std::string old(600, 'o');
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    for (bool append : {false, true}) {
+        Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
+        WriteBytes(SaveFile, old);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        SaveText();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_TRUE(ScreenShows(" Diskette ist voll! ")) << append;
+        EXPECT_EQ(Saved, 0);
+        EXPECT_EQ(ReadBytes(SaveFile), old) << append;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
+    signal(SIGXFSZ, SIG_DFL);
+}
+
+TEST_F(ResultsTest, ReplacingKeepsThePermissionsOfTheFile) {
+    WriteBytes(SaveFile, "old");
+    std::filesystem::permissions(SaveFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_read);
+    SaveText();
+    EXPECT_EQ(std::filesystem::status(SaveFile).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+}
+
+class PrintTest : public ResultsTest {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        std::string lp = dir / "lp";
+        WriteBytes(lp, "#!/bin/sh\ncat > \"$VELMOR_LP_OUT\"\nexit ${VELMOR_LP_EXIT:-0}\n");
+        std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+        path_ = getenv("PATH");
+        setenv("PATH", (dir.path() + ":" + path_).c_str(), 1);
+        setenv("VELMOR_LP_OUT", (dir / "spooled").c_str(), 1);
+        unsetenv("VELMOR_LP_EXIT");
+    }
+    void TearDown() override {
+        setenv("PATH", path_.c_str(), 1);
+        ResultsTest::TearDown();
+    }
+    // Prints, answering the question with OK.
+    void PrintNow() {
+        TestKey(13);
+        PrintText();
+    }
+    std::string path_;
+};
+
+TEST_F(PrintTest, DefaultPrinterGoesToTheSpoolerLikeTheFile) {
+    SaveText();
+    std::string file = Saved_();
+    Flags |= FL_TWOTEXTS;  // printing never includes the previous result
+    Saved = 0;
+    PrintNow();
+    EXPECT_EQ(ReadBytes(dir / "spooled"), file);
+    EXPECT_TRUE(ScreenShows(" \x9A" "bung ist ausgedruckt. "));
+    EXPECT_EQ(Saved, 0);
+}
+
+TEST_F(PrintTest, PrinterFileGetsHeadTranslationAndFoot) {
+    WriteBytes(dir / "umlaut.vmp", "\\eE\n\\f\n\\x84 ae\n\\x9A Ue\n\\s \\b_\\b_\n");
+    ASSERT_EQ(ReadPrinter((dir / "umlaut.vmp").c_str()), 1);
+    KillLines(&AktBew);
+    Type(AktBew, {"\x9A" "bung \x0fx\x0e"});
+    strlcopy(PrinterName, (dir / "out.prn").c_str(), sizeof PrinterName);
+    WriteBytes(PrinterName, "old printout");
+    PrintNow();
+    std::string out = ReadBytes(PrinterName);
+    EXPECT_EQ(out.substr(0, 2), "\x1b" "E");
+    EXPECT_NE(out.find("\r\n  Anschlaege:   123 "), std::string::npos);
+    EXPECT_NE(out.find("\r\n  1 Uebung x\b_\b_\r\n\f"), std::string::npos);
+    EXPECT_EQ(out.back(), '\f');
+}
+
+TEST_F(PrintTest, FailuresOfThePrinterAreReported) {
+    setenv("VELMOR_LP_EXIT", "1", 1);
+    PrintNow();
+    EXPECT_TRUE(ScreenShows(" Drucker antwortet nicht! "));
+    EXPECT_FALSE(ScreenShows("ausgedruckt"));
+
+    strlcopy(PrinterName, (dir / "missing/out.prn").c_str(), sizeof PrinterName);
+    PrintNow();
+    EXPECT_TRUE(ScreenShows("  Ich kann die \x9A" "bung nicht nach  "));
+
+    strcpy(PrinterName, "/dev/full");
+    PrintNow();
+    EXPECT_TRUE(ScreenShows(" Drucker antwortet nicht! "));
+
+    TestKey(27);
+    PrintText();
+    EXPECT_TRUE(ScreenShows(" Bitte Drucker einschalten! "));
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "exercise_fixture.h"
+
+namespace {
+
+class RunningTextTest : public ExerciseTest {
+protected:
+    // Sets the ticker speed (60 to 300 in steps of 20).
+    static void Speed(int apm) { Choose(8, (apm - 40) / 20); }
+
+    // Keys that arrive together during the first step, then Escape.
+    static void TypeAtOnce(const std::string &keys) {
+        for (unsigned char c : keys) TestKey(c, 1);
+        TestKey(27, 1);
+    }
+
+    static std::vector<std::string> Recorded() { return Lines(EinZeilen ? EinZeilen : AktBew.FirstLine); }
+};
+
+TEST_F(RunningTextTest, StepDelayAndSpacingFollowTheSpeed) {
+    struct Case {
+        int speed;
+        long long stoptime;
+        const char *shown;  // from offset 47 of the first step
+    };
+    const Case cases[] = {
+        {60, 1000, "ab cd ab cd"},
+        {120, 500, "ab cd ab cd"},
+        {200, 300, "ab cd ab cd"},
+        {220, 136, "a b   c d   a"},
+        {300, 100, "a b   c d   a"},
+    };
+    for (const Case &k : cases) {
+        TearDown();
+        SetUp();
+        SetText({"ab", "cd"});
+        Speed(k.speed);
+        TestKey(27, 1);
+        StartLaufschrift();
+        EXPECT_EQ(AnschlaegeLauf, k.speed);
+        EXPECT_EQ(TestNow(), k.stoptime) << k.speed;
+        EXPECT_EQ(DrawnRow(SHOWATY + DELTALINES).substr(SHOWATX - 1 + 47, strlen(k.shown)), k.shown) << k.speed;
+    }
+}
+
+TEST_F(RunningTextTest, UnsetSpeedAssumes120OnlyWhenTheLearnerAgrees) {
+    struct Case {
+        std::vector<int> answer;
+        bool runs;
+    };
+    for (const Case &k : {Case{{13}, true}, Case{{ExtKey(SC_RIGHT), 13}, false}, Case{{27}, false}}) {
+        TearDown();
+        SetUp();
+        SetText({"ab", "cd"});
+        Speed(40);
+        AnschlaegeLauf = 77;
+        for (int a : k.answer) TestKey(a);
+        TestKey(27, 1);
+        StartLaufschrift();
+        EXPECT_EQ(AnschlaegeLauf, k.runs ? 120 : 77);
+        EXPECT_EQ(Saved, k.runs ? 0 : 1);
+        if (k.runs) {
+            EXPECT_EQ(TestNow(), 500);
+        }
+        EXPECT_EQ(MenuChecked(HauptMenue, 3, 8), 0) << "the menu is not changed";
+    }
+}
+
+TEST_F(RunningTextTest, RefusesWithoutATextOrWithOneLine) {
+    struct Case {
+        std::vector<std::string> text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{}, "  Sie m\x81ssen zuerst eine \x9A" "bung laden.  "},
+        {{"Eine Zeile mit Text"}, "  Sie k\x94nnen die Laufschrift-\x9A" "bung  "},
+    };
+    for (const Case &k : cases) {
+        TearDown();
+        SetUp();
+        if (!k.text.empty()) SetText(k.text);
+        TestKey(13);
+        StartLaufschrift();
+        EXPECT_TRUE(ScreenShows(k.message)) << k.message;
+        EXPECT_EQ(Saved, 1);
+    }
+}
+
+TEST_F(RunningTextTest, FirstStepShowsTheTextAtOffset47WithTheTildeUnderIt) {
+    SetText({"Hallo Welt", "du"});
+    TestKey(27, 1);
+    StartLaufschrift();
+    int row = SHOWATY + DELTALINES;
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, row),
+              std::string(47, ' ') + "Hallo Welt du Hallo Welt ");
+    EXPECT_EQ(TestAttr(SHOWATX + 47, row), ActFG | ActBG << 4);
+    // The row shows line 0 twice; the tilde marks the first, the one to type.
+    std::string marker(SHOWLEN, ' ');
+    marker[47] = '~';
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, row + 1), marker);
+    EXPECT_EQ(TestAttr(SHOWATX + 47, row + 1), ActFG | TextBG << 4);
+    EXPECT_EQ(TestText(1, 19, 25), "(Abbrechen mit ESC)");
+}
+
+TEST_F(RunningTextTest, TildeFollowsTheTypedPosition) {
+    SetText({"Hallo Welt", "du"});
+    TestType("Hal");
+    TestKey(27, 1500);
+    StartLaufschrift();
+    // Second step: the text has moved one column, three characters are typed.
+    std::string marker(SHOWLEN, ' ');
+    marker[46 + 3] = '~';
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, SHOWATY + DELTALINES + 1), marker);
+}
+
+TEST_F(RunningTextTest, MarkerStaysOnceThePositionReachesTheFirstColumn) {
+    SetText({"abc", "de"});
+    ShowLauf(0, 0, 0, 5, 1, 0);
+    ShowLauf(0, 0, 0, 0, 0, 0);  // the position to type stands in the first column
+    kbhit();
+    EXPECT_EQ(TestChar(SHOWATX + 9, SHOWATY + DELTALINES + 1), '~');
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + 8, SHOWATY + DELTALINES), "abc de ab");
+    ShowLauf(5, 0, 0, 0, 0, 0);
+    kbhit();
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, SHOWATY + DELTALINES), std::string(SHOWLEN, ' '));
+}
+
+TEST_F(RunningTextTest, OneErrorPerWordAndLineEnds) {
+    struct Case {
+        const char *keys;
+        std::vector<std::string> lines;
+        int errors;
+        int strokes;
+    };
+    const Case cases[] = {
+        {"axx de ", {"a\x0Fx\x0Ex de "}, 1, 7},
+        {"a x de ", {"a\x0F \x0E\x0Fx\x0E de "}, 2, 7},
+        {"abc de\r", {"abc de\x0F\r\x0E"}, 1, 7},
+        {"abc dexfx ", {"abc de\x0Fx\x0E", "f\x0Fx\x0E "}, 2, 10},
+        {"abx", {"ab\x0Fx\x0E"}, 1, 3},
+        {"ab\bc", {"ab\x0F\b\x0E" "c"}, 1, 4},
+        {"abc de fg abc", {"abc de ", "fg ", "abc"}, 0, 13},
+        {"Abc de", {"\x0F" "A\x0E" "bc de"}, 1, 7},
+    };
+    for (const Case &k : cases) {
+        TearDown();
+        SetUp();
+        SetText({"abc de", "fg"});
+        TypeAtOnce(k.keys);
+        TestKey(13);
+        StartLaufschrift();
+        EXPECT_EQ(Recorded(), k.lines) << k.keys;
+        EXPECT_EQ(SummeFehler, k.errors) << k.keys;
+        EXPECT_EQ(Fehler, 0) << k.keys;
+        EXPECT_EQ(Anschlaege, k.strokes) << k.keys;
+    }
+}
+
+TEST_F(RunningTextTest, EchoShowsWrongKeysInTheErrorColour) {
+    SetText({"abc de", "fg"});
+    TypeAtOnce("axc");
+    StartLaufschrift();
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + 2, SHOWLINE), "axc");
+    EXPECT_EQ(TestAttr(SHOWATX, SHOWLINE), ActFG | InputBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE), FehlerCol | InputBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE), ActFG | InputBG << 4);
+}
+
+TEST_F(RunningTextTest, PageKeysChangeTheDelay) {
+    struct Case {
+        std::vector<int> scans;
+        const char *shown;
+    };
+    const std::vector<int> up25(25, SC_PGUP);
+    std::vector<int> up25down = up25;
+    up25down.push_back(SC_PGDN);
+    const Case cases[] = {
+        {{SC_PGUP}, "Delay 700 "},
+        {{SC_PGUP, SC_PGUP}, "Delay 490 "},
+        {{SC_PGUP, SC_PGUP, SC_PGUP}, "Delay 343 "},
+        {{SC_PGUP, SC_PGUP, SC_PGUP, SC_PGDN}, "Delay 490 "},
+        {{SC_HOME}, "Delay 1000 "},
+        {up25, "Delay   0 "},
+        {up25down, "Delay   0 "},
+    };
+    for (const Case &k : cases) {
+        TearDown();
+        SetUp();
+        SetText({"ab", "cd"});
+        for (int s : k.scans) TestKey(ExtKey(s), 1);
+        TestKey(27, 1);
+        StartLaufschrift();
+        EXPECT_EQ(DrawnRow(1).substr(0, strlen(k.shown)), k.shown);
+        EXPECT_EQ(Anschlaege, 0) << "extended keys are not counted";
+        EXPECT_EQ(EinZeilen, nullptr) << "nor stored";
+    }
+}
+
+TEST_F(RunningTextTest, FasterDelayActsFromTheNextStep) {
+    SetText({"ab", "cd"});
+    TestKey(ExtKey(SC_PGUP), 1);
+    TestKey(27, 1001);
+    StartLaufschrift();
+    EXPECT_EQ(TestNow(), 1700);
+}
+
+TEST_F(RunningTextTest, LongStepDelaysAreCapped) {
+    SetText({"ab", "cd"});
+    for (int k = 0; k < 100; ++k) TestKey(ExtKey(SC_PGDN), 1);
+    TestKey(27, 1);
+    StartLaufschrift();
+    EXPECT_EQ(DrawnRow(1).substr(0, 12), "Delay 65535 ");
+
+    TestReset();
+    for (int k = 0; k < 100; ++k) TestKey(ExtKey(SC_PGDN), 1);
+    TestKey(27, 1001);
+    StartLaufschrift();
+    EXPECT_EQ(TestNow(), 1000 + 65535);
+}
+
+TEST_F(RunningTextTest, TenMinuteLimitEndsTheExerciseByItself) {
+    SetText({"abc de", "fg"});
+    Check(4);
+    for (unsigned char c : std::string("abc de fg ab")) TestKey(c, 1);
+    TestKey(13, 700000);
+    StartLaufschrift();
+    EXPECT_EQ(AktBew.Sekunden, 600);
+    EXPECT_EQ(AktBew.AnschlLauf, 60);
+    EXPECT_EQ(AktBew.Anschlaege, 12);
+    EXPECT_EQ(AktBew.Min10, 1);
+    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abc de ", "fg ", "ab"}));
+    EXPECT_EQ(TestKeysLeft(), 0u);
+    EXPECT_FALSE(TestScriptExhausted());
+    EXPECT_TRUE(ScreenShows("  1 A/min"));
+}
+
+TEST_F(RunningTextTest, EscapeBeforeTenKeystrokesGivesNoEvaluation) {
+    SetText({"abc de", "fg"});
+    TypeAtOnce("abc");
+    StartLaufschrift();
+    EXPECT_EQ(AktBew.Anschlaege, 0);
+    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"abc"}));
+    TypeAtOnce("");
+    StartLaufschrift();
+    EXPECT_EQ(EinZeilen, nullptr) << "the next exercise discards them";
+}
+
+TEST_F(RunningTextTest, LongTypedLinesStayWithinTheTypedLine) {
+    std::string line(79, 'a');
+    SetText({line, "b"});
+    // A blank where a letter is expected counts at every position.
+    TypeAtOnce(std::string(79, ' ') + "y");
+    StartLaufschrift();
+    std::vector<std::string> lines = Recorded();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), 79u * 3 + 1);
+    EXPECT_EQ(lines[0].substr(0, 6), "\x0F \x0E\x0F \x0E");
+    EXPECT_EQ(lines[0].back(), 'y') << "the last key is stored, its marks find no room";
+    EXPECT_EQ(SummeFehler, 80);
+}
+
+// The ticker lines of the calibration test: every window of the row is
+// unique within the text.
+std::vector<std::string> CalibrationText() {
+    std::vector<std::string> lines;
+    for (int j = 0; j < 40; ++j) {
+        std::string s;
+        for (int k = 0; k < 10; ++k) {
+            char token[8];
+            snprintf(token, sizeof token, "t%02d%d", j, k);
+            s += std::string(k ? " " : "") + token;
+        }
+        lines.push_back(s);
+    }
+    return lines;
+}
+
+// The number of characters the ticker has moved when its row shows row.
+int TickerPosition(const std::string &row, const std::vector<std::string> &lines, int space) {
+    int moved = 0;
+    for (int j = 0; j < static_cast<int>(lines.size()); ++j) {
+        for (int p = 0; p < static_cast<int>(lines[j].size()); ++p)
+            for (int bs = 0; bs <= space + 1; ++bs) {
+                ShowLauf(j, p, space, bs, -1, 0);
+                if (DrawnRow(SHOWATY + DELTALINES) == row) return moved + p;
+            }
+        moved += static_cast<int>(lines[j].size());
+    }
+    return -1;
+}
+
+TEST_F(RunningTextTest, CalibrationHoldsTheSetSpeedWhateverDrawingCosts) {
+    const std::vector<long long> costs = {0, 20, 5, 15, 10, 20, 0, 10, 20, 3};
+    for (int speed : {60, 200, 220, 300}) {
+        int position[2];
+        long long end[2];
+        const long long stopAt[2] = {60000, 240000};
+        for (int run = 0; run < 2; ++run) {
+            TearDown();
+            SetUp();
+            SetText(CalibrationText());
+            Speed(speed);
+            TestDrawCosts(costs);
+            TestKey(27, stopAt[run]);
+            StartLaufschrift();
+            end[run] = TestNow();
+            position[run] = TickerPosition(DrawnRow(SHOWATY + DELTALINES), CalibrationText(), speed > 200);
+            ASSERT_GE(position[run], 0) << speed;
+        }
+        double rate = (position[1] - position[0]) * 60000.0 / static_cast<double>(end[1] - end[0]);
+        EXPECT_NEAR(rate, speed, speed * 0.02) << speed;
+    }
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// What the trainer tests share: a clean state for every test and a
+// temporary directory for the files a test reads.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "testbackend.h"
+#include "velmor20.h"
+
+class TrainerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestReset();
+        ResetVelmorState();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("velmor-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(dir_);
+        ResetVelmorState();
+    }
+
+    // Writes bytes to a file in the temporary directory; returns its path.
+    std::string WriteFile(const std::string &name, const std::string &bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+        return (dir_ / name).string();
+    }
+
+    std::string Dir() const { return dir_.string(); }
+
+    // True when some row of the screen as last shown holds s.
+    static bool Shown(const std::string &s) {
+        for (int y = 1; y <= 25; ++y)
+            if (TestRow(y).find(s) != std::string::npos) return true;
+        return false;
+    }
+
+    // The lines of the loaded text, a null entry read as empty.
+    static std::vector<std::string> Lines() {
+        std::vector<std::string> v;
+        for (int i = 0; i < Zeilen; ++i) v.push_back(TextZeile[i] ? TextZeile[i] : "");
+        return v;
+    }
+
+    std::filesystem::path dir_;
+};

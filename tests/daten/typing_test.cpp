@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exercise_fixture.h"
+
+namespace {
+
+class TypingTest : public ExerciseTest {
+protected:
+    // Types keys, then Escape, and confirms an evaluation box if one comes.
+    void Type(const std::string &keys) {
+        TestType(keys);
+        TestKey(27);
+        TestKey(13);
+        StartText(0);
+        while (TestKeysLeft()) getch();
+    }
+
+    // The lines recorded by the last run, oldest first, wherever they went.
+    static std::vector<std::string> Recorded() { return Lines(EinZeilen ? EinZeilen : AktBew.FirstLine); }
+};
+
+struct CompareCase {
+    const char *text;
+    bool drill;
+    bool korr;
+    const char *keys;
+    int errors;
+    const char *recorded;
+    int strokes;
+};
+
+TEST_F(TypingTest, ComparesEveryKeyWithTheText) {
+    const CompareCase cases[] = {
+        {"ab cd ef", false, false, "ab cx ef ", 1, "ab c\x0Fx\x0E ef", 9},
+        {"ab cd ef", false, false, "ab,cx ef ", 2, "ab\x0F,\x0E" "c\x0Fx\x0E ef", 9},
+        {"ab cd ef", false, true, "ab,cx ef ", 2, "ab\x0F,\x0E" "c\x0Fx\x0E ef", 9},
+        {"ab cd ef", false, false, "ab cxy ef ", 1, "ab c\x0Fx\x0Ey ef", 10},
+        {"ab cd ef", true, false, "ab cxy ef ", 3, "ab c\x0Fx\x0E\x0Fy\x0E\x0F \x0E" "ef", 10},
+        {"abc def", false, false, "ab def ", 1, "ab\x0F \x0E" "def", 7},
+        {"x, y, z.", false, false, "x, z. ", 4, "x, \x0Fz\x0E\x0F__\x0E\x0F.\x0E", 6},
+        {"ab cd", false, false, "abx cd ", 1, "ab\x0Fx\x0E cd", 7},
+        {"ab cd", false, true, "abx c ", 2, "ab\x0Fx\x0E c\x0F \x0E", 6},
+        {"ab cd", false, true, "ab cdxy ", 1, "ab cd\x0Fx\x0Ey", 8},
+        {"abc def", false, true, "ab defx ", 1, "ab\x0F \x0E" "def", 8},
+        {"abc def", false, false, "ab defx ", 2, "ab\x0F \x0E" "def\x0Fx\x0E", 8},
+        {"ab cd", false, false, "ab\rcd ", 1, "ab\x0F\r\x0E" "cd", 6},
+        {"ab cd", true, false, "xy cd ", 2, "\x0Fx\x0E\x0Fy\x0E cd", 6},
+        {"ab cd", false, false, "xy cd ", 1, "\x0Fx\x0Ey cd", 6},
+        {"Das", false, false, "Das ", 0, "Das", 5},
+        {"ABC d", false, false, "ABC d ", 0, "ABC d", 8},
+        {"ABC", false, false, "AB\bC ", 0, "ABC", 7},
+        {"ab", false, false, "\bab ", 0, "ab", 3},
+    };
+    for (const CompareCase &k : cases) {
+        TearDown();
+        SetUp();
+        SetText({k.text, "zz"}, k.drill ? 2 : -1);
+        Choose(6, 6);
+        Check(3, k.korr);
+        Type(k.keys);
+        std::vector<std::string> lines = Recorded();
+        ASSERT_EQ(lines.size(), 2u) << k.keys;
+        EXPECT_EQ(lines[0], k.recorded) << k.text << " / " << k.keys;
+        EXPECT_EQ(lines[1], "") << "the line Escape ended";
+        EXPECT_EQ(SummeFehler, k.errors) << k.text << " / " << k.keys;
+        EXPECT_EQ(Anschlaege, k.strokes) << k.text << " / " << k.keys;
+    }
+}
+
+TEST_F(TypingTest, CorrectionModeBackspaceTakesBackTheErasedKey) {
+    SetText({"Ab cd", "zz"});
+    Check(3);
+    Type("Ax\bb cd ");
+    EXPECT_EQ(Recorded()[0], "Ab cd");
+    EXPECT_EQ(SummeFehler, 0);
+    EXPECT_EQ(Anschlaege, 7);
+
+    AktZeile = 0;
+    Type("Ab\b");
+    EXPECT_EQ(Anschlaege, 2);
+    EXPECT_EQ(Recorded().back(), "A");
+}
+
+TEST_F(TypingTest, NothingIsMarkedOnScreenInCorrectionMode) {
+    SetText({"ab cd", "zz"});
+    Check(3);
+    TestType("ax");
+    TestKey(27);
+    StartText(0);
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + 1, SHOWLINE), "ax");
+    EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE) & 0x0F, ActFG);
+    EXPECT_EQ(TestBells(), 0);
+    EXPECT_EQ(Recorded().back(), "a\x0Fx\x0E");
+    EXPECT_EQ(SummeFehler, 1);
+}
+
+TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
+    SetText({"ab cd", "zz"});
+    Choose(6, 3);
+    TestType("ab c");
+    TestKey('x');
+    TestKey(27, 1000);
+    StartText(0);
+    EXPECT_EQ(TestChar(SHOWATX + 4, SHOWLINE), 'x');
+    EXPECT_EQ(TestAttr(SHOWATX + 4, SHOWLINE) & 0x0F, FehlerCol);
+    EXPECT_EQ(TestAttr(SHOWATX + 3, SHOWLINE) & 0x0F, ActFG);
+    EXPECT_EQ(TestBells(), 1);
+    EXPECT_EQ(TestText(65, 79, 1), "Fehler:  1 S  1");
+    EXPECT_EQ(TestText(39, 63, 1), "Zeit:   0 Anschl\x84ge:    5");
+}
+
+TEST_F(TypingTest, ErrorBlankShowsAsUnderscore) {
+    SetText({"abc def", "zz"});
+    Choose(6, 6);
+    TestType("ab ");
+    TestKey(27, 1000);
+    StartText(0);
+    EXPECT_EQ(TestChar(SHOWATX + 2, SHOWLINE), '_');
+    EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE) & 0x0F, FehlerCol);
+}
+
+TEST_F(TypingTest, ErrorLimitZeroRestartsTheLineAtOnce) {
+    SetText({"abc def", "zz"});
+    Type("axabc def ");
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"a\x0Fx\x0E", "abc def", ""}));
+    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(TestBells(), 1);
+}
+
+TEST_F(TypingTest, ErrorLimitAboveZeroAllowsThatManyErrors) {
+    SetText({"abcd", "zz"}, 2);
+    Choose(6, 3);  // 2 errors
+    Choose(7, 2);  // typed twice
+    Type("xycd " "xyz" "abcd ");
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"\x0Fx\x0E\x0Fy\x0E" "cd", "\x0Fx\x0E\x0Fy\x0E\x0Fz\x0E", "abcd", ""}));
+}
+
+TEST_F(TypingTest, NurAbschreibenNeverRepeatsAndNeverBeeps) {
+    SetText({"abc def", "zz"});
+    Check(1);
+    Type("axc dxf zz ");
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"a\x0Fx\x0E" "c d\x0Fx\x0E" "f", "zz", ""}));
+    EXPECT_EQ(SummeFehler, 2);
+    EXPECT_EQ(TestBells(), 0);
+}
+
+TEST_F(TypingTest, RepetitionsWithAndWithoutBlockMode) {
+    struct Case {
+        bool block;
+        const char *keys;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {true, "ab ab ax" "ab ab ab cd ",
+         {"ab", "ab", "a\x0Fx\x0E", "ab", "ab", "ab", "cd", ""}},
+        {false, "ab ab ax" "ab cd ",
+         {"ab", "ab", "a\x0Fx\x0E", "ab", "cd", ""}},
+    };
+    for (const Case &k : cases) {
+        TearDown();
+        SetUp();
+        SetText({"ab", "cd"});
+        Choose(7, 3);  // two repetitions: three attempts a line
+        Check(2, k.block);
+        Type(k.keys);
+        EXPECT_EQ(Recorded(), k.lines) << k.block;
+        EXPECT_EQ(SummeFehler, 1) << k.block;
+        EXPECT_EQ(AktZeile, 1) << k.block;
+    }
+}
+
+TEST_F(TypingTest, FailedLineInCorrectionModeRepeats) {
+    SetText({"ab", "cd"});
+    Check(3);
+    Choose(7, 2);
+    Check(2);
+    Type("ab ax " "ab ab cd ");
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "a\x0Fx\x0E", "ab", "ab", "cd", ""}));
+    EXPECT_EQ(SummeFehler, 1);
+}
+
+TEST_F(TypingTest, LineEndKeyBeepsWhenNotTheChosenOne) {
+    struct Case {
+        int choice;  // 1 blank, 2 Return
+        int key;
+        int bells;
+    };
+    for (Case k : {Case{1, ' ', 0}, Case{1, 13, 1}, Case{2, 13, 0}, Case{2, ' ', 1}}) {
+        TearDown();
+        SetUp();
+        SetText({"ab", "cd"});
+        Choose(10, k.choice);
+        TestType("ab");
+        TestKey(k.key);
+        TestType("c");
+        TestKey(27);
+        StartText(0);
+        EXPECT_EQ(TestBells(), k.bells) << k.choice << " " << k.key;
+        EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
+        EXPECT_EQ(CRTaste, k.choice - 1);
+    }
+}
+
+TEST_F(TypingTest, AfterTheLastLineComesTheFirst) {
+    SetText({"ab", "cd"});
+    AktZeile = 1;
+    Type("cd ab cd ");
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"cd", "ab", "cd", ""}));
+    EXPECT_EQ(SummeFehler, 0);
+    EXPECT_EQ(AktZeile, 0) << "the next run starts where this one stopped";
+}
+
+TEST_F(TypingTest, TenMinuteLimitActsOnTheFirstKeyReadAfter600Seconds) {
+    SetText({"abcdef", "zz"});
+    Check(4);
+    TestKey('a');
+    TestKey('b', 599999);
+    TestKey('c', 600000);  // the time before waiting for it was 599 s
+    TestKey('d', 600500);  // before waiting for it 600 s had passed
+    TestKey('e', 601000);
+    StartText(0);
+    EXPECT_EQ(Anschlaege, 3);
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(TestKeysLeft(), 1u);
+    EXPECT_FALSE(TestScriptExhausted());
+}
+
+TEST_F(TypingTest, WithoutTheLimitTheExerciseRunsOn) {
+    SetText({"abcdef", "zz"});
+    TestKey('a');
+    TestKey('b', 700000);
+    TestKey(27, 800000);
+    StartText(0);
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab"}));
+}
+
+TEST_F(TypingTest, FreeWritingEndsLinesAndWrapsAtTheLastBlank) {
+    SetText({""});
+    std::string first(60, 'a');
+    std::string keys = first + " " + std::string(10, 'b') + "c\r"  // wrap at the 72nd character
+                       + "x#?\r"                                   // anything goes, nothing is wrong
+                       + std::string(63, 'd') + " e\r"             // a blank before position 64 is kept
+                       + std::string(64, 'f') + " "                // one at 64 ends the line
+                       + std::string(75, 'g');                     // no blank: the whole line goes
+    Type(keys);
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{first, "bbbbbbbbbbc", "x#?", std::string(63, 'd') + " e",
+                                                    std::string(64, 'f'), std::string(71, 'g'), "gggg"}));
+    EXPECT_EQ(SummeFehler, 0);
+}
+
+TEST_F(TypingTest, FreeWritingShowsTheTypedLinesInTheTextWindow) {
+    SetText({""});
+    TestType("eins\rzwei\r");
+    TestKey(27);
+    StartText(0);
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + 3, 19), "eins");
+    EXPECT_EQ(TestText(SHOWATX, SHOWATX + 3, 20), "zwei");
+}
+
+TEST_F(TypingTest, StartRefusalsAndAssumedSettings) {
+    struct Case {
+        int lines;
+        int maxChoice, rptChoice;
+        std::vector<int> answers;
+        bool starts;
+        int maxFehler, rptZeilen;
+    };
+    const Case cases[] = {
+        {0, 1, 1, {13}, false, 3, 4},
+        {2, 0, 1, {13}, true, 0, 0},
+        {2, 0, 1, {ExtKey(SC_RIGHT), 13}, false, 3, 4},
+        {2, 0, 1, {27}, false, 3, 4},
+        {2, 1, 0, {13}, true, 0, 0},
+        {2, 1, 0, {27}, false, 0, 4},
+        {2, 4, 6, {}, true, 3, 5},
+    };
+    for (const Case &k : cases) {
+        TearDown();
+        SetUp();
+        if (k.lines) SetText({"ab", "cd"});
+        MaxFehler = 3;
+        RptZeilen = 4;
+        Choose(6, k.maxChoice);
+        Choose(7, k.rptChoice);
+        for (int a : k.answers) TestKey(a);
+        TestKey(27);
+        StartText(0);
+        EXPECT_EQ(Saved, k.starts ? 0 : 1);
+        EXPECT_EQ(MaxFehler, k.maxFehler);
+        EXPECT_EQ(RptZeilen, k.rptZeilen);
+    }
+}
+
+TEST_F(TypingTest, NoTextGivesTheLoadMessage) {
+    TestKey(13);
+    StartText(0);
+    EXPECT_TRUE(ScreenShows("Sie m\x81ssen zuerst eine \x9A" "bung laden."));
+}
+
+TEST_F(TypingTest, FewerThanTenKeystrokesLeaveTheRecordsAlone) {
+    SetText({"abcdefghi", "zz"});
+    Type("abcdefghi");
+    EXPECT_EQ(Anschlaege, 9);
+    EXPECT_EQ(AktBew.Anschlaege, 0);
+    EXPECT_STREQ(AktBew.Text, "(kein Text)");
+    EXPECT_EQ(AktBew.FirstLine, nullptr);
+    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"abcdefghi"}));
+    EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
+    EXPECT_NE(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
+    EXPECT_EQ(TestText(1, 19, 25), "(Abbrechen mit ESC)");
+}
+
+TEST_F(TypingTest, EscapeAtOnceRecordsAnEmptyLine) {
+    SetText({"ab", "cd"});
+    Type("");
+    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{""}));
+    EXPECT_EQ(AktBew.FirstLine, nullptr);
+}
+
+TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
+    SetText({"abcdefghij", "zz"});
+    strcpy(AktText, "T1.VMT");
+    Type("abcdefghij ");
+    EXPECT_EQ(AktBew.Anschlaege, 11);
+    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
+    EXPECT_EQ(EinZeilen, nullptr);
+    EXPECT_STREQ(LastBew.Text, "(kein Text)");
+    EXPECT_EQ(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
+    EXPECT_EQ(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
+
+    strcpy(AktText, "T2.VMT");
+    AktZeile = 0;
+    Type("abcdefghij zz ");
+    EXPECT_EQ(LastBew.Anschlaege, 11);
+    EXPECT_STREQ(LastBew.Text, "T1.VMT");
+    EXPECT_EQ(Lines(LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
+    EXPECT_EQ(AktBew.Anschlaege, 14);
+    EXPECT_STREQ(AktBew.Text, "T2.VMT");
+
+    strcpy(AktText, "T9.VMT");
+    AktZeile = 0;
+    Type("abc");
+    EXPECT_STREQ(LastBew.Text, "T1.VMT") << "a run without a result changes neither record";
+    EXPECT_STREQ(AktBew.Text, "T2.VMT");
+    EXPECT_EQ(AktBew.Anschlaege, 14);
+
+    strcpy(AktText, "T3.VMT");
+    AktZeile = 0;
+    Type("abcdefghix");
+    EXPECT_EQ(LastBew.Anschlaege, 14);
+    EXPECT_STREQ(LastBew.Text, "T2.VMT");
+    EXPECT_EQ(Lines(LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", "zz", ""}));
+    EXPECT_EQ(AktBew.Anschlaege, 10);
+    EXPECT_EQ(AktBew.Fehler, 1);
+    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abcdefghi\x0Fx\x0E", ""}));
+}
+
+TEST_F(TypingTest, EvaluationRecordsTheSettingsInForce) {
+    SetText({"abcdefghij", "zz"});
+    AnschlaegeLauf = 200;
+    Check(1);
+    Check(2);
+    Check(4);
+    Choose(6, 4);
+    Choose(7, 3);
+    Choose(10, 2);
+    Keyboard = 2;
+    Type("abcdefghij\r");
+    EXPECT_EQ(AktBew.AnschlLauf, 0);
+    EXPECT_EQ(AktBew.Ab, 1);
+    EXPECT_EQ(AktBew.Block, 1);
+    EXPECT_EQ(AktBew.Korr, 0);
+    EXPECT_EQ(AktBew.Min10, 1);
+    EXPECT_EQ(AktBew.FehlerMax, 3);
+    EXPECT_EQ(AktBew.RptZeilen, 2);
+    EXPECT_EQ(AktBew.ZEnde, 1);
+    EXPECT_EQ(AktBew.Tastenfeld, 2);
+}
+
+TEST_F(TypingTest, KeystrokesPerMinuteInTheEvaluationBox) {
+    struct Case {
+        int strokes;  // typed as lines of "ab "
+        long long seconds;
+        int apm;
+        const char *box;
+    };
+    const Case cases[] = {
+        {120, 60, 120, "  0 Fehler in 60 Sekunden  "},
+        {100, 33, 181, "  0 Fehler in 33 Sekunden  "},
+        {12, 0, 0, "  0 Fehler in 0 Sekunden  "},
+    };
+    for (const Case &k : cases) {
+        TearDown();
+        SetUp();
+        SetText({"ab", "ab"});
+        TestType(std::string("ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab "
+                             "ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ").substr(0, k.strokes));
+        TestKey(27, k.seconds * 1000);
+        TestKey(13);
+        StartText(0);
+        EXPECT_EQ(AktBew.Sekunden, k.seconds);
+        EXPECT_EQ(AktBew.APMin, k.apm);
+        EXPECT_TRUE(ScreenShows(k.box)) << k.box;
+        EXPECT_TRUE(ScreenShows(std::string("  ") + std::to_string(k.apm) + " A/min")) << k.apm;
+        EXPECT_TRUE(ScreenShows(" Auswertung "));
+    }
+}
+
+TEST_F(TypingTest, LongLinesStayWithinTheTypedLine) {
+    // Nur Abschreiben on a drill line: every key past the end is a marked error.
+    SetText({"a", "zz"}, 2);
+    Check(1);
+    Type(std::string(300, 'x'));
+    std::vector<std::string> lines = Recorded();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_LE(lines[0].size(), sizeof EinZeile - 1);
+    EXPECT_EQ(SummeFehler, 300);
+    EXPECT_EQ(Anschlaege, 300);
+
+    Check(1, false);
+    Check(3);
+    Type(std::string(300, 'y'));
+    EXPECT_LE(Recorded()[0].size(), sizeof EinZeile - 1);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+"""The installer in a real terminal: a whole installation with one row
+declined, a break-off during a copy with the clean-up, a base that cannot
+be written, and the installed copy's preset source."""
+import filecmp
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+
+from harness import Terminal, main, program
+
+
+def mode(path):
+    return stat.S_IMODE(os.lstat(path).st_mode)
+
+
+def files_below(top):
+    """Every regular file below top, as paths relative to it."""
+    found = set()
+    for root, _dirs, files in os.walk(top):
+        for name in files:
+            found.add(os.path.relpath(os.path.join(root, name), top))
+    return found
+
+
+def answer(t, prompt, *keys, timeout=5.0):
+    """Waits for prompt on the screen, then presses keys."""
+    t.wait_for(prompt, timeout=timeout)
+    t.key(*keys)
+
+
+def start(t, source, home):
+    """Welcome, the preset source and the preset base."""
+    answer(t, "Willkommen zur Installation von Velmor.", "Enter")
+    answer(t, source + "/", "Enter")
+    answer(t, home + "/velmor", "Enter")
+    answer(t, f"'{home}/velmor'.", "Enter")
+
+
+def test_installs_every_row_but_a_declined_one_byte_for_byte(build):
+    source = os.path.join(build, "dist")
+    with tempfile.TemporaryDirectory() as home:
+        base = os.path.join(home, "velmor")
+        with Terminal(program(build, "dist", "install"), env={"HOME": home}) as t:
+            start(t, source, home)
+            answer(t, "Wollen Sie Zusatzprogramme für Lehrer übertragen?", "Right", "Enter")
+            answer(t, f"'{base}/VM'.", "Enter")
+            answer(t, "Wollen Sie Lehrbuch-Lektionen übertragen?", "Enter")
+            answer(t, f"'{base}/VM/LEKTION'.", "Enter")
+            answer(t, "Wollen Sie Übungstexte übertragen?", "Enter")
+            answer(t, f"'{base}/VM/UEBUNGEN'.", "Enter")
+            answer(t, "Wollen Sie weitere Übungstexte übertragen?", "Enter")
+            answer(t, f"'{base}/VM/TEXTE'.", "Enter", timeout=30)
+            screen = t.wait_for("Die Installation von Velmor ist nun abgeschlossen.", timeout=30)
+            assert f"{base}/ die Datei velmor.sh, die das" in screen, screen
+            assert "bitte vmconfig.sh, das zusätzlich ein Einstellungen-Menü enthält." in screen
+            assert t.cursor()[2], "the cursor is never hidden"
+            t.key("Enter")
+            assert t.wait_exit() == 0
+        expected = {f for f in files_below(source)
+                    if not f.startswith("LEHRER/") and (os.path.dirname(f) in
+                        ("", "VM", "VM/LEKTION", "VM/UEBUNGEN", "VM/TEXTE"))}
+        assert files_below(base) == expected, files_below(base) ^ expected
+        for rel in expected:
+            assert filecmp.cmp(os.path.join(source, rel), os.path.join(base, rel), shallow=False), rel
+            assert mode(os.path.join(base, rel)) == mode(os.path.join(source, rel)), rel
+        assert not os.path.exists(os.path.join(base, "LEHRER"))
+        for rel in ("velmor.sh", "vmconfig.sh", "VM/velmor", "install"):
+            assert os.access(os.path.join(base, rel), os.X_OK), rel
+
+
+def test_escape_during_a_copy_and_the_clean_up_take_everything_back(build):
+    with tempfile.TemporaryDirectory() as scratch:
+        source = os.path.join(scratch, "quelle")
+        shutil.copytree(os.path.join(build, "dist"), source)
+        big = os.path.join(source, "VM", "AAA.DAT")
+        with open(big, "wb") as f:
+            f.truncate(256 * 1024 * 1024)
+        home = os.path.join(scratch, "home")
+        os.mkdir(home)
+        base = os.path.join(home, "velmor")
+        with Terminal([os.path.join(source, "install")], env={"HOME": home}) as t:
+            start(t, source, home)
+            answer(t, "Wollen Sie Zusatzprogramme für Lehrer übertragen?", "Enter")
+            answer(t, f"'{base}/LEHRER'.", "Enter")
+            answer(t, f"'{base}/VM'.", "Enter")
+            answer(t, "AAA.DAT", "Escape")
+            t.wait_for("Kopiervorgang abgebrochen!")
+            assert t.cursor()[2], "the cursor is never hidden"
+            partial = os.path.getsize(os.path.join(base, "VM", "AAA.DAT"))
+            assert partial < os.path.getsize(big)
+            assert os.path.isfile(os.path.join(base, "velmor.sh"))
+            t.key("Space")
+            answer(t, "Wollen Sie die Installation fortsetzen?", "Right", "Enter")
+            answer(t, "Ich lösche wieder alles bisher", "Enter")
+            assert t.wait_exit() == 0
+        assert not os.path.exists(base), files_below(base)
+        assert os.listdir(home) == []
+
+
+def test_base_under_a_regular_file_is_refused(build):
+    with tempfile.TemporaryDirectory() as home:
+        blocker = os.path.join(home, "datei")
+        with open(blocker, "w") as f:
+            f.write("bleibt")
+        with Terminal(program(build, "dist", "install"), env={"HOME": home}) as t:
+            answer(t, "Willkommen zur Installation von Velmor.", "Enter")
+            answer(t, os.path.join(build, "dist") + "/", "Enter")
+            t.wait_for(home + "/velmor")
+            t.key(*["BSpace"] * len("velmor"))
+            t.send("datei/velmor")
+            t.key("Enter")
+            answer(t, f"'{blocker}/velmor'.", "Enter")
+            t.wait_for(f"Ich kann das Verzeichnis {blocker}/velmor/ nicht öffnen!")
+            t.wait_for("Geben Sie bitte einen neuen Pfad oder ESC ein:")
+            t.key("Escape")
+            assert t.wait_exit() == 0
+        assert os.listdir(home) == ["datei"]
+        with open(blocker) as f:
+            assert f.read() == "bleibt"
+
+
+def test_installed_copy_offers_the_shared_tree(build):
+    with tempfile.TemporaryDirectory() as prefix:
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+                       capture_output=True)
+        with Terminal([os.path.join(prefix, "bin", "velmor-install")], env={"HOME": prefix}) as t:
+            answer(t, "Willkommen zur Installation von Velmor.", "Enter")
+            answer(t, os.path.join(prefix, "share", "velmor") + "/", "Enter")
+            answer(t, "Wohin wollen Sie Velmor installiert haben?", "Escape")
+            assert t.wait_exit() == 0
+        assert not os.path.exists(os.path.join(prefix, "velmor"))
+
+
+if __name__ == "__main__":
+    main(globals())

@@ -1,0 +1,152 @@
+#include <sys/stat.h>
+
+#include "installtest.h"
+
+namespace {
+
+class CopyTest : public InstallTest {
+protected:
+    TempDir from, to;
+    std::string p1 = from.path() + "/", p2 = to.path() + "/";
+
+    static mode_t Mode(const std::string &path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+};
+
+TEST_F(CopyTest, ProgressBarFillsOneDotPerTwoReads) {
+    // name, size, the row after the copy
+    struct Case {
+        std::string name;
+        size_t size;
+        std::string row;
+    } cases[] = {
+        {"a.dat", 0, "a.dat           \xDD"},
+        {"a.dat", 5, "a.dat           \xDD"},
+        {"a.dat", 1023, "a.dat           \xDD"},
+        {"a.dat", 1024, "a.dat           \xDB"},
+        {"a.dat", 2048, "a.dat           \xDB\xDD"},
+        {"a.dat", 4096 + 7, "a.dat           \xDB\xDB\xDD"},
+        {"a.dat", 125 * 1024, "a.dat           " + std::string(63, '\xDB')},
+        // Larger bars take two or more reads a step and stay on the row.
+        {"a.dat", 200 * 1024, "a.dat           " + std::string(50, '\xDB') + "\xDD"},
+        {"a_very_long_name.dat", 1024 * 1024, "a_very_long_name.dat " + std::string(57, '\xDB')},
+    };
+    for (const Case &c : cases) {
+        TestReset();
+        Written.clear();
+        std::filesystem::remove_all(from.path());
+        std::filesystem::create_directory(from.path());
+        from.File(c.name, std::string(c.size, 'x'));
+        EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
+        ConsoleFlushOut();
+        EXPECT_EQ(Line(3), c.row) << c.size;
+        EXPECT_EQ(Line(4), "") << c.size;
+        EXPECT_EQ(TestCursorY(), 4);
+        EXPECT_EQ(ReadBytes(to / c.name).size(), c.size);
+    }
+}
+
+TEST_F(CopyTest, DotsMarkTheLengthOfTheBarBeforeTheFirstRead) {
+    from.File("big.dat", std::string(4096 + 7, 'x'));
+    TestKey(ESC);
+    TestKey('x');
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 0);
+    // Broken off right after the first half block: the second dot stands.
+    EXPECT_EQ(Line(3), "big.dat         \xDD.");
+    EXPECT_EQ(Line(4), "Kopiervorgang abgebrochen!");
+}
+
+TEST_F(CopyTest, CopiesEveryRegularFileByteForByteWithItsMode) {
+    struct File {
+        std::string name, bytes;
+        mode_t mode;
+    } files[] = {
+        {"velmor", std::string("\x7F" "ELF\0\x1A\r\n", 8) + std::string(3000, '\xFF'), 0755},
+        {"lumidoc", "#!/bin/sh\r\nexit 0\n", 0700},
+        {"LEKTION1.VMT", "Lektion\r\n\x1A", 0644},
+        {"privat.txt", "", 0600},
+    };
+    for (const File &f : files) {
+        from.File(f.name, f.bytes);
+        chmod((from / f.name).c_str(), f.mode);
+    }
+    from.Dir("LEKTION");
+    from.File("LEKTION/L1.VMT", "x");
+    from.File(".versteckt", "x");
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
+    for (const File &f : files) {
+        EXPECT_EQ(ReadBytes(to / f.name), f.bytes) << f.name;
+        EXPECT_EQ(Mode(to / f.name), f.mode) << f.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(to / "LEKTION"));
+    EXPECT_FALSE(std::filesystem::exists(to / ".versteckt"));
+    EXPECT_EQ(Written.size(), 4u);
+    ConsoleFlushOut();
+    EXPECT_EQ(Line(1), "Ich kopiere Verzeichnis " + p1 + " nach " + p2);
+    EXPECT_EQ(Line(3), "LEKTION1.VMT    \xDD");
+    EXPECT_EQ(Line(6), "velmor          \xDB\xDD");
+}
+
+TEST_F(CopyTest, EscapeBreaksOffAndLeavesThePartAlreadyWritten) {
+    std::string bytes(64 * 1024, 'v');
+    from.File("gross.dat", bytes);
+    TestDrawCost(1);
+    TestKey('a', 5);
+    TestKey(ExtKey(SC_F1), 7);
+    TestKey(ExtKey(27), 8); // Alt-] arrives as 0, 27 and is no Escape
+    TestKey(ESC, 20);
+    TestKey(ENTER, 21);
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 0);
+    EXPECT_EQ(TestKeysLeft(), 0u);
+    EXPECT_FALSE(TestScriptExhausted());
+    size_t written = ReadBytes(to / "gross.dat").size();
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, bytes.size());
+    EXPECT_EQ(written % 1024, 0u);
+    EXPECT_TRUE(OnScreen("Kopiervorgang abgebrochen!"));
+    EXPECT_EQ(Written, std::vector<std::string>{to / "gross.dat"});
+}
+
+TEST_F(CopyTest, UnreadableOrEmptyDirectoryIsReportedAndCountsAsDone) {
+    for (const std::string &dir : {from / "leer/", from / "fehlt/"}) {
+        TestReset();
+        std::filesystem::create_directory(from / "leer");
+        EXPECT_EQ(CopyDirectory(dir.c_str(), p2.c_str()), 1);
+        ConsoleFlushOut();
+        EXPECT_EQ(Line(3), "Kann Verzeichnis " + dir + " nicht lesen.");
+    }
+}
+
+TEST_F(CopyTest, TargetThatCannotBeOpenedIsReportedAndTheNextFileCopied) {
+    from.File("a.txt", "a");
+    from.File("b.txt", "b");
+    to.Dir("a.txt");
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
+    ConsoleFlushOut();
+    EXPECT_EQ(Line(3),
+              "a.txt           Kann Zieldatei " + p2 + "a.txt nicht \x94" "ffnen");
+    EXPECT_EQ(ReadBytes(to / "b.txt"), "b");
+}
+
+TEST_F(CopyTest, CopyingADirectoryOntoItselfKeepsItsFiles) {
+    from.File("velmor.sh", "#!/bin/sh\n");
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p1.c_str()), 1);
+    EXPECT_EQ(ReadBytes(from / "velmor.sh"), "#!/bin/sh\n");
+    EXPECT_TRUE(Written.empty());
+}
+
+TEST_F(CopyTest, CopyDirJoinsTheRowWithSourceAndBase) {
+    std::filesystem::create_directories(from / "VM/LEKTION");
+    from.File("VM/LEKTION/L1.VMT", "eins");
+    to.Dir("VM/LEKTION");
+    SetPath(FromDir, p1);
+    SetPath(MainDir, p2);
+    EXPECT_EQ(CopyDir("VM/LEKTION"), 1);
+    EXPECT_EQ(ReadBytes(to / "VM/LEKTION/L1.VMT"), "eins");
+    ConsoleFlushOut();
+    EXPECT_EQ(Line(1) + Line(2), "Ich kopiere Verzeichnis " + p1 + "VM/LEKTION/ nach " + p2 + "VM/LEKTION/");
+}
+
+} // namespace
