@@ -256,9 +256,12 @@ TEST_F(MainMenuTest, InactiveExercisesCannotBeChosen) {
 
 TEST_F(MainMenuTest, ChosenExerciseStartsAndTheScreenIsRedrawn) {
     SetUpMenu();
-    MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
-    TestKeys({ExtKey(SC_RIGHT), 13});
+    WriteFile("T.VMT", "eins\nzwei\n");
+    ReadTextFile(Dir().c_str(), "T.VMT");
+    // Escape ends the exercise at once, before any keystroke.
+    TestKeys({ExtKey(SC_RIGHT), 13, 27});
     EXPECT_EQ(DoAllMenu(), 0);
+    EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_EQ(Saved, 0);
     kbhit();
     EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
