@@ -189,11 +189,12 @@ def test_menu_settings_and_keyboard_picture(build):
         assert a.ch == "A" and a.fg == 1, a
         plus = t.cell(73, 6)
         assert plus.ch == "+" and plus.fg == 0, plus
-        # Escape and Enter open the menu as F10 does; the check mark stayed.
-        for opener in ("Escape", "Enter"):
+        # Escape and Enter open the menu as F10 does; Left from " Datei "
+        # wraps round to " Einstellungen "; the check mark stayed.
+        for opener, moves in (("Escape", ("Left",)), ("Enter", ("Right", "Right"))):
             t.key(opener)
             t.wait_for("Übung laden        F2")
-            t.key("Right", "Right")
+            t.key(*moves)
             t.wait_for(lambda t: t.text(21, 3, 1) == "√")
             t.key("Escape")
             main_screen(t)
