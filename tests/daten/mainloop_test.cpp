@@ -1,5 +1,5 @@
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,10 +97,10 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         TestReset();
         SetUpMenu();
         LoadLines(3);
-        // An evaluated result, saved without the question.
+        // An evaluated result that is saved without the confirmation.
         MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
         Flags |= FL_NOASK;
-        strlcopy(SaveFile, result.c_str(), sizeof SaveFile);
+        strcpy(SaveFile, result.c_str());
         std::filesystem::remove(result);
         Saved = 0;
         TestKeys({0, SC_F8, 13});
