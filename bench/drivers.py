@@ -8,6 +8,24 @@ from session import Session
 # About 60 characters of German with umlauts, ß and Shift letters.
 LINE = "Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich."
 
+# Characters that need Shift on a German keyboard, besides capital letters.
+SHIFTED = set('!"§$%&/()=?`*\'>_:;°')
+
+
+def keystrokes(text):
+    """Keystrokes that typing text takes, Shift presses included: a run of
+    shifted characters costs one Shift press, two for longer runs."""
+    count = run = 0
+    for ch in text:
+        count += 1
+        if ch.isupper() or ch in SHIFTED:
+            run += 1
+            continue
+        count += min(run, 2)
+        run = 0
+    return count
+
+
 F5 = "\x1b[15~"
 F6 = "\x1b[17~"
 ESC = "\x1b"
@@ -125,6 +143,11 @@ class Velmor:
     def start_ticker(self, s):
         s.send(F6)
         s.wait_for(self.exercise_screen, quiet=0.05, what="running text")
+
+    @staticmethod
+    def ticker_keystrokes_per_char():
+        """The running text presents the line and a blank for its end."""
+        return keystrokes(LINE + " ") / len(LINE + " ")
 
     def ticker_text(self, s):
         return s.row(self.TICKER_ROW)[self.TICKER_COL - 1:self.TICKER_COL - 1 + self.TICKER_LEN]

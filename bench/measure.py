@@ -28,40 +28,94 @@ def measure_startup(drv):
         s.close()
 
 
-def measure_session(drv):
-    """Idle, Escape and typing on one running program."""
-    r = {}
-    s = drv.start()
+class Run:
+    """One program under measurement: its driver, its session and what has
+    been measured. A failure ends that program's run, not the other's."""
+
+    def __init__(self, drv):
+        self.drv, self.s, self.r = drv, None, {}
+
+    @property
+    def alive(self):
+        return "error" not in self.r
+
+    def attempt(self, label, fn, *args):
+        if not self.alive:
+            return
+        try:
+            fn(*args)
+        except Exception as e:
+            traceback.print_exc()
+            self.r["error"] = "%s: %s" % (label, str(e).splitlines()[0] if str(e) else type(e).__name__)
+
+    def open(self):
+        self.s = self.drv.start()
+        self.s.wait_for(self.drv.first_screen, timeout=10, what="first screen")
+        self.drv.to_main(self.s)
+        self.s.settle(0.5)
+
+    def escape(self):
+        self.r["escape_ns"] = [t for _ in range(5) for t in self.drv.escape_round(self.s)]
+
+    def begin_typing(self):
+        self.drv.start_exercise(self.s)
+        self.r["latency_ns"], self.r["bytes"] = [], []
+        self.cpu = self.s.cpu_ns()
+
+    def key(self, ch, rep):
+        latency, size = self.s.send(ch, quiet=KEY_QUIET)
+        if latency is None:
+            raise Timeout("no echo for %r in line %d" % (ch, rep + 1))
+        self.r["latency_ns"].append(latency)
+        self.r["bytes"].append(size)
+
+    def end_line(self, rep):
+        if self.drv.typed(self.s) != drivers.LINE:
+            raise Timeout("typed line %d shows %r" % (rep + 1, self.drv.typed(self.s)))
+        self.drv.end_line(self.s)
+
+    def end_typing(self):
+        self.r["typing_cpu_ns"] = self.s.cpu_ns() - self.cpu
+        self.r["escape_exercise_ns"] = self.drv.leave_exercise(self.s)
+
+    def close(self):
+        if self.s is not None:
+            self.r["peak_rss_kib"], self.r["wait4_maxrss_kib"] = self.s.close()
+
+
+def measure_idle(runs):
+    """CPU and output of all programs, left alone together at their main screens."""
+    live = [u for u in runs if u.alive]
+    before = [(u.s.cpu_ns(), u.s.total) for u in live]
+    end = now() + IDLE_SECONDS * 10**9
+    while now() < end:
+        for u in live:
+            u.s.read_once(0.005)
+    for u, (cpu, out) in zip(live, before):
+        u.r["idle_cpu_ns"], u.r["idle_bytes"] = u.s.cpu_ns() - cpu, u.s.total - out
+
+
+def measure_sessions(runs):
+    """Idle, Escape and typing; the programs take every key in turn, so
+    that a busy machine delays them alike."""
     try:
-        s.wait_for(drv.first_screen, timeout=10, what="first screen")
-        drv.to_main(s)
-        s.settle(0.5)
-
-        cpu, out = s.cpu_ns(), s.total
-        s.pump(IDLE_SECONDS)
-        r["idle_cpu_ns"], r["idle_bytes"] = s.cpu_ns() - cpu, s.total - out
-
-        r["escape_ns"] = [t for _ in range(5) for t in drv.escape_round(s)]
-
-        drv.start_exercise(s)
-        latencies, sizes = [], []
-        cpu = s.cpu_ns()
+        for u in runs:
+            u.attempt("start", u.open)
+        measure_idle(runs)
+        for u in runs:
+            u.attempt("Escape", u.escape)
+            u.attempt("typing", u.begin_typing)
         for rep in range(REPETITIONS):
             for ch in drivers.LINE:
-                latency, size = s.send(ch, quiet=KEY_QUIET)
-                if latency is None:
-                    raise Timeout("no echo for %r in line %d" % (ch, rep + 1))
-                latencies.append(latency)
-                sizes.append(size)
-            if drv.typed(s) != drivers.LINE:
-                raise Timeout("typed line %d shows %r" % (rep + 1, drv.typed(s)))
-            drv.end_line(s)
-        r["typing_cpu_ns"] = s.cpu_ns() - cpu
-        r["latency_ns"], r["bytes"] = latencies, sizes
-        r["escape_exercise_ns"] = drv.leave_exercise(s)
+                for u in runs:
+                    u.attempt("typing", u.key, ch, rep)
+            for u in runs:
+                u.attempt("line end", u.end_line, rep)
+        for u in runs:
+            u.attempt("typing", u.end_typing)
     finally:
-        r["peak_rss_kib"], r["wait4_maxrss_kib"] = s.close()
-    return r
+        for u in runs:
+            u.close()
 
 
 def measure_startups(programs):
@@ -145,6 +199,7 @@ def summarise_ticker(run):
         "early_step_ms": early_step,
         "rate_15_60": ticker_rate(run, 15, TICKER_SECONDS),
         "rate_40_60": ticker_rate(run, 40, TICKER_SECONDS),
+        "keys_per_char": drivers.Velmor.ticker_keystrokes_per_char(),
         "cpu_ns": run["cpu_ns"],
     }
 
@@ -167,13 +222,13 @@ def main():
     results = {"repetitions": REPETITIONS, "startups": STARTUPS}
     with tempfile.TemporaryDirectory(prefix="bench-gtypist-") as peer_work, \
             tempfile.TemporaryDirectory(prefix="bench-velmor-") as velmor_work:
-        peer, velmor = drivers.Gtypist(peer_work), drivers.Velmor(args.velmor, velmor_work)
-        print("GNU Typist ...", file=sys.stderr)
-        results["peer"] = guarded("GNU Typist", measure_session, peer)
-        print("Velmor ...", file=sys.stderr)
-        results["velmor"] = guarded("Velmor", measure_session, velmor)
+        peer = Run(drivers.Gtypist(peer_work))
+        velmor = Run(drivers.Velmor(args.velmor, velmor_work))
+        print("idle, Escape, typing ...", file=sys.stderr)
+        measure_sessions([peer, velmor])
         print("start-up, %d times each ..." % STARTUPS, file=sys.stderr)
-        measure_startups([(peer, results["peer"]), (velmor, results["velmor"])])
+        measure_startups([(peer.drv, peer.r), (velmor.drv, velmor.r)])
+        results["peer"], results["velmor"] = peer.r, velmor.r
     print("Velmor running text, %d s ..." % TICKER_SECONDS, file=sys.stderr)
     with concurrent.futures.ThreadPoolExecutor(len(TICKER_SPEEDS)) as pool:
         runs = [pool.submit(guarded, "running text %d" % v, measure_ticker, args.velmor, v)

@@ -110,20 +110,30 @@ def main_table(v, p, ticker_cpu):
 
 
 def ticker_table(runs):
-    out = ["| set speed (A/min) | rate 15–60 s | deviation | rate 40–60 s | first step "
-           "(ms, nominal) | steps seen | CPU 60 s (ms) | within 1 % |",
-           "|---:|---:|---:|---:|---:|---:|---:|---|"]
+    out = ["| set speed (A/min) | characters/min 15–60 s | deviation | characters/min 40–60 s "
+           "| keystrokes/min 15–60 s | deviation | first step (ms, nominal) | steps seen "
+           "| CPU 60 s (ms) | within 1 % |",
+           "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
     for t in runs:
         if "error" in t:
-            out.append("| | %s | | | | | | |" % t["error"])
+            out.append("| | %s | | | | | | | | |" % t["error"])
             continue
-        dev = None if t["rate_15_60"] is None else (t["rate_15_60"] / t["speed"] - 1) * 100
-        out.append("| %d | %s | %s | %s | %s (%d) | %d | %.0f | %s |" % (
-            t["speed"], cell(t["rate_15_60"], "%.2f"), cell(dev, "%+.2f %%"),
-            cell(t["rate_40_60"], "%.2f"), cell(t["early_step_ms"], "%.1f"),
+        rate = t["rate_15_60"]
+        keys = None if rate is None else rate * t["keys_per_char"]
+        dev = None if rate is None else (rate / t["speed"] - 1) * 100
+        key_dev = None if keys is None else (keys / t["speed"] - 1) * 100
+        out.append("| %d | %s | %s | %s | %s | %s | %s (%d) | %d | %.0f | %s |" % (
+            t["speed"], cell(rate, "%.2f"), cell(dev, "%+.2f %%"),
+            cell(t["rate_40_60"], "%.2f"), cell(keys, "%.2f"), cell(key_dev, "%+.2f %%"),
+            cell(t["early_step_ms"], "%.1f"),
             t["nominal_step_ms"], t["steps"], t["cpu_ns"] / 1e6,
             verdict(None if dev is None else abs(dev) <= 1)))
     return out
+
+
+def ratio_text(runs):
+    ratio = next((t["keys_per_char"] for t in runs if "keys_per_char" in t), None)
+    return "—" if ratio is None else "%.3f" % ratio
 
 
 def render(results):
@@ -159,7 +169,10 @@ def render(results):
         "",
         "Characters presented per minute, counted from the ticker row's shifts "
         "in the terminal output; the ticker calibrates itself after 5 s and then "
-        "at growing intervals.",
+        "at growing intervals. Its calibration counts keystrokes with the Shift "
+        "presses, so keystrokes per minute are given too: the characters' rate "
+        "times the text's keystrokes per character (%s). The goal column judges "
+        "the characters' rate." % ratio_text(ticker),
         "",
     ]
     lines += ticker_table(ticker)
