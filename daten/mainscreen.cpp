@@ -4,6 +4,15 @@
 
 #include "velmor20.h"
 
+namespace {
+
+// The bytes the console takes as bell, backspace, line feed and carriage
+// return. A wrong Return is kept in a typed line; written as it stands it
+// would move the cursor and garble the row, so it shows as a blank.
+bool ConsoleControl(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+} // namespace
+
 void Redraw(int n) {
     textbackground(3);
     clrscr();
@@ -45,7 +54,7 @@ void ShowEinZeile() {
         if (*p == ERR_START) textcolor(FehlerCol);
         else if (*p == ERR_END) textcolor(ActFG);
         else {
-            putch(static_cast<unsigned char>(*p));
+            putch(ConsoleControl(*p) ? ' ' : static_cast<unsigned char>(*p));
             ++col;
         }
     }

@@ -86,6 +86,35 @@ TEST_F(MainScreenTest, InputLineShowsMarkedCharactersInTheErrorColour) {
     EXPECT_EQ(TestChar(77, 22), ' ');
 }
 
+struct ControlCase {
+    std::string line;  // EinZeile
+    std::string shown;  // columns 5-11
+};
+
+TEST_F(MainScreenTest, InputLineShowsControlBytesAsBlanks) {
+    const ControlCase cases[] = {
+        {"ab\x0F\r\x0E" "cd", "ab cd  "},
+        {"ab\r", "ab     "},
+        {"\ra\bb\nc\ad", " a b c "},
+        {"\x15\x1B" "x", "\x15\x1B" "x    "},
+    };
+    for (const ControlCase &c : cases) {
+        TestReset();
+        strcpy(EinZeile, c.line.c_str());
+        ShowEinZeile();
+        kbhit();
+        EXPECT_EQ(TestText(5, 11, 22), c.shown) << c.line;
+        EXPECT_EQ(TestAttr(4, 22), 0x07) << c.line;
+        EXPECT_EQ(TestAttr(77, 22), 0x07) << c.line;
+        EXPECT_EQ(TestAttr(76, 22), 0x1E) << c.line;
+    }
+    strcpy(EinZeile, "ab\x0F\r\x0E" "cd");
+    ShowEinZeile();
+    kbhit();
+    EXPECT_EQ(TestAttr(7, 22), 0x1C);
+    EXPECT_EQ(TestAttr(8, 22), 0x1E);
+}
+
 TEST_F(MainScreenTest, PositionMarksStandUnderEveryFifthCharacter) {
     Redraw(2);
     kbhit();
