@@ -2,16 +2,8 @@
 // name asked at start-up.
 #include <cstring>
 
+#include "exercise.h"
 #include "velmor20.h"
-
-namespace {
-
-// The bytes the console takes as bell, backspace, line feed and carriage
-// return. A wrong Return is kept in a typed line; written as it stands it
-// would move the cursor and garble the row, so it shows as a blank.
-bool ConsoleControl(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
-
-} // namespace
 
 void Redraw(int n) {
     textbackground(3);
@@ -54,7 +46,9 @@ void ShowEinZeile() {
         if (*p == ERR_START) textcolor(FehlerCol);
         else if (*p == ERR_END) textcolor(ActFG);
         else {
-            putch(ConsoleControl(*p) ? ' ' : static_cast<unsigned char>(*p));
+            // A wrong Return stays in the line; written as it stands it
+            // would send the cursor back to column 1.
+            EchoKey(static_cast<unsigned char>(*p));
             ++col;
         }
     }

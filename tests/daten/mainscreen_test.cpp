@@ -96,7 +96,7 @@ TEST_F(MainScreenTest, InputLineShowsControlBytesAsBlanks) {
         {"ab\x0F\r\x0E" "cd", "ab cd  "},
         {"ab\r", "ab     "},
         {"\ra\bb\nc\ad", " a b c "},
-        {"\x15\x1B" "x", "\x15\x1B" "x    "},
+        {"\x15\x01\x1B" "x", "\x15  x   "},
     };
     for (const ControlCase &c : cases) {
         TestReset();
