@@ -44,6 +44,7 @@ TEST_F(MainScreenTest, NameLineCentresTheTextAndEndsTheNameAtColumn79) {
          hint2 + std::string(16, ' ') + "ZWOELF12.VMT" + std::string(17, ' ') + "Erika Musterfr."},
         {"ZWOELF12.VMT", std::string(60, 'n'), 2, hint2 + " ZWOELF12.VMT " + std::string(46, 'n')},
         {"A.VMT", "", 2, hint2 + std::string(27, ' ') + "A.VMT" + std::string(28, ' ')},
+        {"a\rb.VMT", "Hans Muster 7", 2, hint2 + std::string(20, ' ') + "a b.VMT" + std::string(20, ' ') + "Hans Muster 7"},
         {"EIN-SEHR-LANGER-NAME-EINES-TEXTES-DER-NICHT-IN-DIE-ZEILE-PASST-X.VMT", "Hans Muster", 2,
          hint2 + " " + std::string("EIN-SEHR-LANGER-NAME-EINES-TEXTES-DER-NICHT-IN-DIE-ZEILE-PASST-X.VMT", 58) + " "},
     };
