@@ -19,6 +19,12 @@ TICKER_SECONDS = 60
 TICKER_SPEEDS = (60, 220, 300)
 
 
+def describe(label, e):
+    """A failed measurement as one line for the report."""
+    traceback.print_exc()
+    return "%s: %s" % (label, str(e).splitlines()[0] if str(e) else type(e).__name__)
+
+
 def measure_startup(drv):
     """Spawn to the last byte of the first complete screen, in ns."""
     s = drv.start()
@@ -44,9 +50,8 @@ class Run:
             return
         try:
             fn(*args)
-        except Exception as e:
-            traceback.print_exc()
-            self.r["error"] = "%s: %s" % (label, str(e).splitlines()[0] if str(e) else type(e).__name__)
+        except Exception as e:  # the report shows what broke
+            self.r["error"] = describe(label, e)
 
     def open(self):
         self.s = self.drv.start()
@@ -127,8 +132,8 @@ def measure_startups(programs):
                 continue
             try:
                 r.setdefault("startup_ns", []).append(measure_startup(drv))
-            except Exception as e:
-                r["error"] = "start-up: %s" % str(e).splitlines()[0]
+            except Exception as e:  # the report shows what broke
+                r["error"] = describe("start-up", e)
 
 
 def ticker_shift(prev, cur, limit=6):
@@ -209,8 +214,7 @@ def guarded(label, fn, *args):
     try:
         return fn(*args)
     except Exception as e:  # the report shows what broke
-        traceback.print_exc()
-        return {"error": "%s: %s" % (label, str(e).splitlines()[0] if str(e) else type(e).__name__)}
+        return {"error": describe(label, e)}
 
 
 def main():

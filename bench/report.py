@@ -111,7 +111,7 @@ def main_table(v, p, ticker_cpu):
 
 def ticker_table(runs):
     out = ["| set speed (A/min) | characters/min 15–60 s | deviation | characters/min 40–60 s "
-           "| keystrokes/min 15–60 s | deviation | first step (ms, nominal) | steps seen "
+           "| keystrokes/min 15–60 s | deviation | first step (ms, nominal) | ticker steps seen "
            "| CPU 60 s (ms) | within 1 % |",
            "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
     for t in runs:
@@ -122,11 +122,11 @@ def ticker_table(runs):
         keys = None if rate is None else rate * t["keys_per_char"]
         dev = None if rate is None else (rate / t["speed"] - 1) * 100
         key_dev = None if keys is None else (keys / t["speed"] - 1) * 100
-        out.append("| %d | %s | %s | %s | %s | %s | %s (%d) | %d | %.0f | %s |" % (
+        out.append("| %d | %s | %s | %s | %s | %s | %s (%d) | %d (%d other) | %.0f | %s |" % (
             t["speed"], cell(rate, "%.2f"), cell(dev, "%+.2f %%"),
             cell(t["rate_40_60"], "%.2f"), cell(keys, "%.2f"), cell(key_dev, "%+.2f %%"),
             cell(t["early_step_ms"], "%.1f"),
-            t["nominal_step_ms"], t["steps"], t["cpu_ns"] / 1e6,
+            t["nominal_step_ms"], t["steps"], t["odd"], t["cpu_ns"] / 1e6,
             verdict(None if dev is None else abs(dev) <= 1)))
     return out
 
