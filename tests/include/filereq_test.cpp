@@ -336,6 +336,9 @@ TEST_F(RestrictedTest, GoingUpStopsAtTheStartPath) {
     EXPECT_EQ(std::string(path), dir / "start");
     EXPECT_EQ(Run({END, UP, UP, 13, CTRL_PGUP, CTRL_PGUP, 27}, RESTRICTED), 0);  // "sub"
     EXPECT_EQ(std::string(path), dir / "start");
+    // The kept path is read again with the first entry highlighted.
+    EXPECT_EQ(Run({END, CTRL_PGUP, DOWN, DOWN, DOWN, 13}, RESTRICTED), 1);
+    EXPECT_STREQ(name, "A.VMT");
 }
 
 TEST_F(RestrictedTest, GoingUpWorksBelowAStartPathWithTrailingSeparator) {
