@@ -176,6 +176,9 @@ void FileReqState::GoUp() {
         while (i >= minpathlen && path[i] != PATHSEP) --i;
         path[i >= minpathlen ? i : minpathlen] = 0;
     } else {
+        // A trailing separator names the same directory: going up goes past
+        // it, or the list would not change.
+        while (n > 1 && path[n - 1] == PATHSEP) path[--n] = 0;
         const char *last = strrchr(path, PATHSEP);
         if (n == 0 || strcmp(last ? last + 1 : path, "..") == 0) {
             std::string up = Join(path, "..");

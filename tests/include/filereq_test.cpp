@@ -272,12 +272,21 @@ TEST_F(FileReqTest, EmptyPathGoesIntoARelativeSubdirectoryAndBack) {
     EXPECT_EQ(above, "..");
 }
 
-TEST_F(FileReqTest, GoingUpFromTheRootKeepsTheRoot) {
-    SetPath("/usr");
-    Run({CTRL_PGUP, 27}, 0);
-    EXPECT_STREQ(path, "/");
-    Run({CTRL_PGUP, 27}, 0);
-    EXPECT_STREQ(path, "/");
+TEST_F(FileReqTest, GoingUpCutsAtTheLastSeparatorAndKeepsTheRoot) {
+    dir.Dir("sub");
+    const std::pair<std::string, std::string> cases[] = {
+        {"/usr", "/"},
+        {"/", "/"},
+        {"/usr/", "/"},
+        {dir / "sub", dir.path()},
+        {dir / "sub/", dir.path()},
+        {dir / "sub//", dir.path()},
+    };
+    for (const auto &[from, to] : cases) {
+        SetPath(from);
+        Run({CTRL_PGUP, 27}, 0);
+        EXPECT_EQ(std::string(path), to) << from;
+    }
 }
 
 TEST_F(FileReqTest, InsCreatesADirectory) {
