@@ -28,6 +28,14 @@ def requester(build, d, *args):
     return t
 
 
+def leave(t):
+    """Leaves the program from the main screen with F8 and Ja."""
+    t.key("F8")
+    t.wait_for(" Programm-Ende ")
+    t.key("Enter")
+    assert t.wait_exit() == 0
+
+
 def list_rows(t):
     return [t.text(11, y, 38).rstrip() for y in range(8, 22)]
 
@@ -72,10 +80,7 @@ def test_list_keys_help_and_subdirectories(build):
         t.key("Enter")
         t.wait_for("(Menü mit ESC)")
         assert "BETA.VMT" in t.row(25)
-        t.key("F8")
-        t.wait_for(" Programm-Ende ")
-        t.key("Enter")
-        assert t.wait_exit() == 0
+        leave(t)
     shutil.rmtree(d, ignore_errors=True)
 
 
@@ -97,10 +102,7 @@ def test_full_requester_makes_directories_and_edits_the_pattern(build):
         t.wait_for(lambda t: t.text(11, 4, 10) == "Pfad   .. ")
         t.key("Escape")
         t.wait_for(" Wähle eine Datei! ", gone=True)
-        t.key("F8")
-        t.wait_for(" Programm-Ende ")
-        t.key("Enter")
-        assert t.wait_exit() == 0
+        leave(t)
     shutil.rmtree(d, ignore_errors=True)
 
 
@@ -120,10 +122,7 @@ def test_going_up_from_the_text_directory(build):
             assert list_rows(t)[1] == second
             t.key("Escape")
             t.wait_for(" Wähle eine Datei! ", gone=True)
-            t.key("F8")
-            t.wait_for(" Programm-Ende ")
-            t.key("Enter")
-            assert t.wait_exit() == 0
+            leave(t)
     shutil.rmtree(d, ignore_errors=True)
 
 
