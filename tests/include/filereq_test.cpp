@@ -91,6 +91,14 @@ TEST_F(FileReqTest, BoxCoversItsGeometryWithFourteenListRows) {
     EXPECT_EQ(TestText(11, 48, 21), std::string(38, ' '));
 }
 
+TEST_F(FileReqTest, EmptyListHighlightsNothingAndEnterDoesNothing) {
+    dir.File("README");
+    EXPECT_EQ(Run({END, 13, PGDN, 13, 27}, FILESONLY), 0);
+    EXPECT_STREQ(name, "");
+    EXPECT_FALSE(TestScriptExhausted());
+    for (int y = 8; y <= 21; ++y) EXPECT_EQ(TestAttr(11, y), 0x1E) << y;
+}
+
 TEST_F(FileReqTest, PathRowShowsTheStartOfALongPath) {
     std::string deep = dir.path() + "/" + std::string(60, 'p');
     dir.Dir(std::string(60, 'p'));
