@@ -2,7 +2,7 @@
 // name asked at start-up.
 #include <cstring>
 
-#include "velmor20.h"
+#include "exercise.h"
 
 void Redraw(int n) {
     textbackground(3);
@@ -45,7 +45,9 @@ void ShowEinZeile() {
         if (*p == ERR_START) textcolor(FehlerCol);
         else if (*p == ERR_END) textcolor(ActFG);
         else {
-            putch(static_cast<unsigned char>(*p));
+            // A Return or Backspace kept in a typed line takes its cell as
+            // when it was typed; it must not move the cursor off the line.
+            EchoKey(static_cast<unsigned char>(*p));
             ++col;
         }
     }

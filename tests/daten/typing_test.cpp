@@ -113,6 +113,15 @@ TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
     EXPECT_EQ(TestText(39, 63, 1), "Zeit:   0 Anschl\x84ge:    5");
 }
 
+TEST_F(TypingTest, ReturnKeptInTheLineTakesOneCellWhenTheLineIsRedrawn) {
+    SetText({"abcdefghijkl", "zz"});
+    Check(3);
+    Type("abcdefgh\rjk");
+    EXPECT_EQ(Recorded()[0], "abcdefgh\x0F\r\x0E" "jk");
+    kbhit();
+    EXPECT_EQ(TestText(1, 20, SHOWLINE), "    abcdefgh jk     ");
+}
+
 TEST_F(TypingTest, ErrorBlankShowsAsUnderscore) {
     SetText({"abc def", "zz"});
     Choose(6, 6);
