@@ -298,7 +298,8 @@ TEST_F(TypingTest, StartRefusalsAndAssumedSettings) {
         for (int a : k.answers) TestKey(a);
         TestKey(27);
         StartText(0);
-        EXPECT_EQ(Saved, k.starts ? 0 : 1);
+        EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
+        EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
         EXPECT_EQ(MaxFehler, k.maxFehler);
         EXPECT_EQ(RptZeilen, k.rptZeilen);
     }
@@ -321,6 +322,14 @@ TEST_F(TypingTest, FewerThanTenKeystrokesLeaveTheRecordsAlone) {
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
     EXPECT_EQ(TestText(1, 19, 25), "(Abbrechen mit ESC)");
+    EXPECT_EQ(Saved, 1);
+}
+
+TEST_F(TypingTest, ExerciseWithoutResultKeepsAnEarlierResultUnsaved) {
+    SetText({"ab", "cd"});
+    Saved = 0;
+    Type("ab");
+    EXPECT_EQ(Saved, 0);
 }
 
 TEST_F(TypingTest, EscapeAtOnceRecordsAnEmptyLine) {
