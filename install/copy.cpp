@@ -52,7 +52,8 @@ void ProgressMark(long long i) {
 // True when both paths name the same file, which copying would empty.
 bool SameFile(const std::string &a, const std::string &b) {
     struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+    return stat(OsName(a.c_str()).c_str(), &sa) == 0 && stat(OsName(b.c_str()).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
@@ -63,12 +64,12 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     long long steps = (e.Size / 1024 + per) / per;
     std::string from = std::string(p1) + e.Name;
     std::string to = std::string(p2) + e.Name;
-    FILE *in = fopen(from.c_str(), "rb");
+    FILE *in = fopen(OsName(from.c_str()).c_str(), "rb");
     if (!in) {
         ConsolePrintf("Kann Quelldatei %s nicht \x94" "ffnen\n", from.c_str());
         return true;
     }
-    FILE *out = SameFile(from, to) ? nullptr : fopen(to.c_str(), "wb");
+    FILE *out = SameFile(from, to) ? nullptr : fopen(OsName(to.c_str()).c_str(), "wb");
     if (!out) {
         ConsolePrintf("Kann Zieldatei %s nicht \x94" "ffnen\n", to.c_str());
         fclose(in);
