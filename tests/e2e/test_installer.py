@@ -158,8 +158,9 @@ def test_a_new_user_installs_and_types_lesson_one(build):
             t.wait_for("Auswertung", gone=True)
             t.key("F1")
             t.wait_for("Velmor - Hilfe zum Tastschreibtrainer")
-            # The viewer's prompt names the help file, not a scratch copy.
-            t.wait_for(lambda t: t.row(25).strip() == "velmor.hlp")
+            if shutil.which("less"):
+                # The pager's prompt names the help file, not a scratch copy.
+                t.wait_for(lambda t: t.row(25).strip() == "velmor.hlp")
             t.send("q")
             t.wait_for("(Menü mit ESC)")
             t.key("F8")
