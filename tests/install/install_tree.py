@@ -107,7 +107,11 @@ class InstallTree(unittest.TestCase):
                 r = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", path],
                                    capture_output=True, text=True)
                 self.assertEqual((r.returncode, r.stderr), (0, ""), page)
-        with open(os.path.join(self.prefix, "share", "applications", "velmor.desktop")) as f:
+        desktop = os.path.join(self.prefix, "share", "applications", "velmor.desktop")
+        if shutil.which("desktop-file-validate"):
+            r = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
+            self.assertEqual((r.returncode, r.stdout + r.stderr), (0, ""))
+        with open(desktop) as f:
             entry = dict(line.strip().split("=", 1) for line in f if "=" in line)
         self.assertEqual(entry["Exec"], "velmor")
         self.assertEqual(entry["Terminal"], "true")
