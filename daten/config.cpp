@@ -237,7 +237,7 @@ int CFGState(FILE *fp) {
 }
 
 int ReadConfig(const char *filename) {
-    FILE *fp = fopen(filename, "rb");
+    FILE *fp = OpenRegularFile(filename);
     if (!fp) return 0;
     const char *slash = strrchr(filename, PATHSEP);
     ConfigDir.assign(filename, slash ? slash + 1 - filename : 0);

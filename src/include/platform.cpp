@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,6 +182,15 @@ bool IsDirectory(const char *path) {
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+FILE *OpenRegularFile(const char *path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    FILE *fp = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (!fp) close(fd);
+    return fp;
+}
+
 struct tm LocalNow() {
     time_t t = BackendTime();
     struct tm tm;
@@ -260,7 +270,8 @@ FILE *OpenPrinter(const char *name) {
     // A spooler or device that stops reading must show up as a write error
     // when the printout is closed, not end the program.
     signal(SIGPIPE, SIG_IGN);
-    if (strcmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
+    // Device names know no case on DOS: "lpt1" is the printer too.
+    if (strcasecmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
     return fopen(name, "wb");
 }
 

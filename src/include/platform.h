@@ -63,6 +63,11 @@ int DeleteFile(const char *path);
 // True when path names a directory.
 bool IsDirectory(const char *path);
 
+// Opens a regular file for reading in byte mode; null for anything else. A
+// directory would open and read as empty, a pipe or a device could block or
+// never end.
+FILE *OpenRegularFile(const char *path);
+
 // The local broken-down time of the clock (the backend's, so tests run on
 // a virtual one).
 struct tm LocalNow();
