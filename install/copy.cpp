@@ -57,7 +57,9 @@ bool SameFile(const std::string &a, const std::string &b) {
            sa.st_ino == sb.st_ino;
 }
 
-// Copies one file in 1024-byte reads; false when the user broke off.
+// Copies one file in 1024-byte reads; false when the copy was broken off:
+// by the user with Escape, or by a write that failed (a full disk), which
+// would otherwise leave a cut-off program behind a report of success.
 bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     ConsolePrintf("%-15s ", e.Name);
     long long per = ReadsPerStep(e.Size / 1024 + 1);
@@ -82,22 +84,23 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf("\b");
     size_t got;
     long long reads = 0;
+    bool escape = false, written = true;
     do {
         if (reads % per == 0) ProgressMark(reads / per);
         ++reads;
         got = fread(Buffer, 1, sizeof Buffer, in);
-        if (EscapePressed()) {
-            fclose(in);
-            fclose(out);
-            ConsolePrintf("\nKopiervorgang abgebrochen!\n");
-            return false;
-        }
-        fwrite(Buffer, 1, got, out);
-    } while (got == sizeof Buffer);
-    ConsolePrintf("\n");
+        escape = EscapePressed();
+        if (!escape) written = fwrite(Buffer, 1, got, out) == got;
+    } while (!escape && written && got == sizeof Buffer);
     fclose(in);
-    fclose(out);
-    return true;
+    written = fclose(out) == 0 && written;
+    if (!escape && written) {
+        ConsolePrintf("\n");
+        return true;
+    }
+    if (!written) ConsolePrintf("\nKann Zieldatei %s nicht schreiben", to.c_str());
+    ConsolePrintf("\nKopiervorgang abgebrochen!\n");
+    return false;
 }
 
 } // namespace
