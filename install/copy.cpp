@@ -79,7 +79,9 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     }
     Written.push_back(to);
     struct stat st;
-    if (fstat(fileno(in), &st) == 0) fchmod(fileno(out), st.st_mode & 0777);
+    // The owner keeps the right to write, so that a tree copied from a
+    // read-only medium can be installed over again.
+    if (fstat(fileno(in), &st) == 0) fchmod(fileno(out), (st.st_mode & 0777) | S_IWUSR);
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf(".");
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf("\b");
     size_t got;

@@ -70,6 +70,7 @@ TEST_F(CopyTest, CopiesEveryRegularFileByteForByteWithItsMode) {
         {"lumidoc", "#!/bin/sh\r\nexit 0\n", 0700},
         {"LEKTION1.VMT", "Lektion\r\n\x1A", 0644},
         {"privat.txt", "", 0600},
+        {"von_cd.txt", "von CD", 0444},
     };
     for (const File &f : files) {
         from.File(f.name, f.bytes);
@@ -81,11 +82,11 @@ TEST_F(CopyTest, CopiesEveryRegularFileByteForByteWithItsMode) {
     EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
     for (const File &f : files) {
         EXPECT_EQ(ReadBytes(to / f.name), f.bytes) << f.name;
-        EXPECT_EQ(Mode(to / f.name), f.mode) << f.name;
+        EXPECT_EQ(Mode(to / f.name), f.mode | S_IWUSR) << f.name;
     }
     EXPECT_FALSE(std::filesystem::exists(to / "LEKTION"));
     EXPECT_FALSE(std::filesystem::exists(to / ".versteckt"));
-    EXPECT_EQ(Written.size(), 4u);
+    EXPECT_EQ(Written.size(), 5u);
     ConsoleFlushOut();
     EXPECT_EQ(Line(1), "Ich kopiere Verzeichnis " + p1 + " nach " + p2);
     EXPECT_EQ(Line(3), "LEKTION1.VMT    \xDD");
