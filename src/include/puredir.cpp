@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 DirEntry *FirstDirEntry = nullptr;
 ffblk myblock;
@@ -15,7 +16,8 @@ namespace {
 // offer, although the search lists ".." there too.
 bool IsRoot(const std::string &dir) {
     struct stat self, parent;
-    return stat((dir + ".").c_str(), &self) == 0 && stat((dir + "..").c_str(), &parent) == 0 &&
+    return stat(OsName((dir + ".").c_str()).c_str(), &self) == 0 &&
+           stat(OsName((dir + "..").c_str()).c_str(), &parent) == 0 &&
            self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
 }
 
@@ -71,19 +73,48 @@ void AppendFile(ffblk *blk, const char *wc) {
     *at = e;
 }
 
-int wcnequal(const char *s, int n, const char *wc) {
-    if (!*wc) return 1;
-    while (n > 0 && *s && *wc) {
-        if (*wc == '*') {
-            ++wc;
-            for (; n > 0 && *s; ++s, --n)
-                if (wcnequal(s, n, wc)) return 1;
-            return *s == *wc;
-        }
-        if (*wc != '?' && *wc != *s) return 0;
-        ++s;
-        ++wc;
-        --n;
+namespace {
+
+// The matching behind wcnequal. Each "*" tries every rest of the name, so
+// the same pair of name and pattern positions comes up again and again;
+// keeping each pair's answer stops long names with many stars from taking
+// exponential time.
+struct Matcher {
+    const char *s, *wc;
+    int n;
+    size_t patternLen;
+    std::vector<signed char> known;  // -1 not yet, else the answer
+
+    Matcher(const char *name, int limit, const char *pattern)
+        : s(name), wc(pattern), n(limit), patternLen(strlen(pattern)),
+          known((strlen(name) + 1) * (patternLen + 1), -1) {}
+
+    int Known(size_t i, size_t j) {
+        signed char &k = known[i * (patternLen + 1) + j];
+        if (k < 0) k = static_cast<signed char>(Match(i, j));
+        return k;
     }
-    return *s == *wc;
-}
+
+    // The name from position i against the pattern from position j.
+    int Match(size_t i, size_t j) {
+        if (!wc[j]) return 1;
+        int left = n - static_cast<int>(i);
+        while (left > 0 && s[i] && wc[j]) {
+            if (wc[j] == '*') {
+                ++j;
+                for (; left > 0 && s[i]; ++i, --left)
+                    if (Known(i, j)) return 1;
+                return s[i] == wc[j];
+            }
+            if (wc[j] != '?' && wc[j] != s[i]) return 0;
+            ++i;
+            ++j;
+            --left;
+        }
+        return s[i] == wc[j];
+    }
+};
+
+} // namespace
+
+int wcnequal(const char *s, int n, const char *wc) { return Matcher(s, n, wc).Match(0, 0); }

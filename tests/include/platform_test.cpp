@@ -5,6 +5,7 @@
 #include <utime.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -102,6 +103,38 @@ TEST_F(PlatformTest, SearchGivesSizeAndPackedTimeOfTheLastChange) {
     EXPECT_EQ(blk.ff_fdate, (2024 - 1980) << 9 | 3 << 5 | 5);
     EXPECT_EQ(blk.ff_ftime, 14 << 11 | 37 << 5 | 29);
     EXPECT_EQ(findnext(&blk), -1);
+}
+
+TEST(FileNames, CodePage437InsideUtf8OnDisk) {
+    struct Case {
+        const char *os, *inside;
+    };
+    const Case cases[] = {
+        {"LEKT01.VMT", "LEKT01.VMT"},
+        {"\xC3\x9C" "bung.VMT", "\x9A" "bung.VMT"},
+        {"Stra\xC3\x9F" "e/\xC3\xA4", "Stra\xE1" "e/\x84"},
+        {"caf\xE9", "caf\xE9"},             // no UTF-8: kept byte for byte
+        {"\xE2\x82\xAC.txt", "\xE2\x82\xAC.txt"},  // the euro sign has no code
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(FromOsName(c.os), c.inside) << c.os;
+    }
+    EXPECT_EQ(OsName("\x9A" "bung.VMT"), "\xC3\x9C" "bung.VMT");
+    EXPECT_EQ(OsName("a/b c.txt"), "a/b c.txt");
+}
+
+TEST_F(PlatformTest, NamesWithUmlautsAreListedAndOpenedInCodePage437) {
+    dir.File("\xC3\x9C" "bung.VMT", "x");
+    ffblk blk;
+    ASSERT_EQ(findfirst((dir / "*").c_str(), &blk, 0), 0);
+    EXPECT_STREQ(blk.ff_name, "\x9A" "bung.VMT");
+    findclose(&blk);
+    FILE *fp = OpenRegularFile((dir / "\x9A" "bung.VMT").c_str());
+    ASSERT_TRUE(fp);
+    fclose(fp);
+    ASSERT_EQ(MakeDir((dir / "M\x81ller").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "M\xC3\xBCller"));
+    EXPECT_TRUE(IsDirectory((dir / "M\x81ller").c_str()));
 }
 
 TEST_F(PlatformTest, DirectoriesAreListedWithoutSize) {
@@ -209,6 +242,16 @@ TEST_F(SpoolerTest, DefaultPrinterFeedsTheSpoolerAndKeepsItsOutputOffTheScreen) 
     EXPECT_EQ(ClosePrinter(fp), 0);
     EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
     EXPECT_EQ(ReadBytes(dir / "args"), "\n");
+}
+
+TEST_F(SpoolerTest, PrinterNameIsFoundWhateverItsCase) {
+    FakeLp("cat > '" + (dir / "printed") + "'\n");
+    FILE *fp = OpenPrinter("lpt1");
+    ASSERT_TRUE(fp);
+    dosputs("x", fp);
+    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ReadBytes(dir / "printed"), "x");
+    EXPECT_FALSE(std::filesystem::exists("lpt1"));
 }
 
 TEST_F(SpoolerTest, SpoolerFailureIsReported) {
