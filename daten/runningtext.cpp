@@ -131,6 +131,12 @@ void MoveTicker(Lauf &z) {
     if (end) {
         z.laufline = NextLine(z.laufline);
         z.laufpos = 0;
+        // The next line's first character reaches the left edge in the same
+        // step. It is presented like every other one, so the calibration
+        // counts it too; left out, the ticker ran fast by one keystroke a
+        // line.
+        const char *next = LineText(z.laufline);
+        if (*next) CountStroke(static_cast<unsigned char>(*next), z.anschlan, z.umschaltan);
     }
 }
 

@@ -282,7 +282,8 @@ std::vector<std::string> CalibrationText() {
     return lines;
 }
 
-// The number of characters the ticker has moved when its row shows row.
+// The number of keystrokes the ticker has presented when its row shows
+// row: every character and the blank of every line end.
 int TickerPosition(const std::string &row, const std::vector<std::string> &lines, int space) {
     int moved = 0;
     for (int j = 0; j < static_cast<int>(lines.size()); ++j) {
@@ -291,7 +292,7 @@ int TickerPosition(const std::string &row, const std::vector<std::string> &lines
                 ShowLauf(j, p, space, bs, -1, 0);
                 if (DrawnRow(SHOWATY + DELTALINES) == row) return moved + p;
             }
-        moved += static_cast<int>(lines[j].size());
+        moved += static_cast<int>(lines[j].size()) + 1;
     }
     return -1;
 }
