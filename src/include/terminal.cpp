@@ -268,7 +268,9 @@ bool BackendStart() {
     nonl();
     keypad(stdscr, TRUE);
     intrflush(stdscr, FALSE);
-    set_escdelay(30);
+    // A lone Escape is taken as the key after 20 ms, so that it acts
+    // within 30 ms; escape sequences of keys arrive well within that.
+    set_escdelay(20);
     typeahead(-1);  // every presentation is drawn to its end
     if (has_colors()) {
         start_color();
