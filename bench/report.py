@@ -127,7 +127,7 @@ def ticker_table(runs):
             cell(t["rate_40_60"], "%.2f"), cell(keys, "%.2f"), cell(key_dev, "%+.2f %%"),
             cell(t["early_step_ms"], "%.1f"),
             t["nominal_step_ms"], t["steps"], t["odd"], t["cpu_ns"] / 1e6,
-            verdict(None if dev is None else abs(dev) <= 1)))
+            verdict(None if key_dev is None else abs(key_dev) <= 1)))
     return out
 
 
@@ -172,7 +172,8 @@ def render(results):
         "at growing intervals. Its calibration counts keystrokes with the Shift "
         "presses, so keystrokes per minute are given too: the characters' rate "
         "times the text's keystrokes per character (%s). The goal column judges "
-        "the characters' rate." % ratio_text(ticker),
+        "the keystrokes' rate: the set speed is given in keystrokes (Anschl\u00e4ge) "
+        "per minute." % ratio_text(ticker),
         "",
     ]
     lines += ticker_table(ticker)
