@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 DirEntry *FirstDirEntry = nullptr;
 ffblk myblock;
@@ -71,19 +72,47 @@ void AppendFile(ffblk *blk, const char *wc) {
     *at = e;
 }
 
-int wcnequal(const char *s, int n, const char *wc) {
-    if (!*wc) return 1;
-    while (n > 0 && *s && *wc) {
-        if (*wc == '*') {
-            ++wc;
-            for (; n > 0 && *s; ++s, --n)
-                if (wcnequal(s, n, wc)) return 1;
-            return *s == *wc;
-        }
-        if (*wc != '?' && *wc != *s) return 0;
-        ++s;
-        ++wc;
-        --n;
+namespace {
+
+// The matcher of wcnequal with the result of each (name position, pattern
+// position) remembered: every "*" tries each rest of the name, and without
+// the memo a pattern like "*a*a*a*a*b" against a long name takes ages.
+struct WildcardMatch {
+    const char *s0;
+    int n0;
+    const char *wc0;
+    size_t wclen;
+    std::vector<signed char> memo;  // -1 unknown, else the result
+
+    int At(const char *s, const char *wc) {
+        size_t k = static_cast<size_t>(s - s0) * (wclen + 1) + static_cast<size_t>(wc - wc0);
+        if (k >= memo.size()) memo.resize(k + 1, -1);
+        if (memo[k] < 0) memo[k] = static_cast<signed char>(Match(s, wc));
+        return memo[k];
     }
-    return *s == *wc;
+
+    int Match(const char *s, const char *wc) {
+        int n = n0 - static_cast<int>(s - s0);
+        if (!*wc) return 1;
+        while (n > 0 && *s && *wc) {
+            if (*wc == '*') {
+                ++wc;
+                for (; n > 0 && *s; ++s, --n)
+                    if (At(s, wc)) return 1;
+                return *s == *wc;
+            }
+            if (*wc != '?' && *wc != *s) return 0;
+            ++s;
+            ++wc;
+            --n;
+        }
+        return *s == *wc;
+    }
+};
+
+} // namespace
+
+int wcnequal(const char *s, int n, const char *wc) {
+    WildcardMatch m{s, n, wc, strlen(wc), {}};
+    return m.Match(s, wc);
 }

@@ -47,6 +47,15 @@ TEST(Wildcard, MatchesLikeTheDosSearch) {
         EXPECT_EQ(wcnequal(c.name, c.n, c.wc), c.result) << c.name << " ~ " << c.wc << " / " << c.n;
 }
 
+// Every "*" tries each rest of the name; a long name against many of them
+// must still be answered at once.
+TEST(Wildcard, ManyStarsOnALongName) {
+    std::string name(250, 'a');
+    EXPECT_EQ(wcnequal(name.c_str(), 256, "*a*a*a*a*a*a*b"), 0);
+    EXPECT_EQ(wcnequal(name.c_str(), 256, "*a*a*a*a*a*a*a"), 1);
+    EXPECT_EQ(wcnequal((name + "b").c_str(), 256, "*a*a*a*a*a*a*b"), 1);
+}
+
 // The names of a listing in order, directories marked with a trailing "/".
 std::vector<std::string> Names(DirEntry *de) {
     std::vector<std::string> out;
