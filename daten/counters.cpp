@@ -143,7 +143,11 @@ int ZaehleFehler(int AktZeile, int l) {
         int c = p < len ? static_cast<unsigned char>(EinZeile[p]) : 0;
         bool separator = SatzZeichen(static_cast<char>(c));
         if (TextChar(text, i) != c) {
-            if (separator) Realign(text, c, i, p, l, wortfehler, false);
+            if (separator) {
+                // Left-out words marked before p lengthen the line.
+                Realign(text, c, i, p, l, wortfehler, false);
+                len = static_cast<int>(strlen(EinZeile));
+            }
             if (AktZeile < ErsteText || wortfehler == 0) {
                 ++wortfehler;
                 ++Fehler;
