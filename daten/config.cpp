@@ -222,7 +222,7 @@ int CFGState(FILE *fp) {
 }
 
 int ReadConfig(const char *filename) {
-    FILE *fp = fopen(filename, "rb");
+    FILE *fp = OpenRegularFile(filename);
     if (!fp) return 0;
     char key[256];
     int end;

@@ -1,8 +1,5 @@
 // Exercise texts: reading a .VMT file into lines and the text window that
 // shows them.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <new>
@@ -20,17 +17,6 @@ constexpr int MAXLINELEN = 79;
 // More lines than any exercise text has; a file with more is refused like
 // one whose line array cannot be had, so that its size bounds nothing.
 constexpr int MAXTEXTLINES = 1 << 21;
-
-// Opens a regular file only: a directory, a pipe or a device named like a
-// text would read as an error, block or never end.
-FILE *OpenTextFile(const char *path) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat st;
-    FILE *fp = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
-    if (!fp) close(fd);
-    return fp;
-}
 
 // A DOS text stream read in large blocks: CR dropped, Ctrl-Z ends it.
 class TextStream {
@@ -203,7 +189,7 @@ void ReadTextFile(const char *path, const char *fname) {
     if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
     full += fname;
     // A path that does not fit the buffer would name another file once cut.
-    FILE *fp = *fname && full.size() < 256 ? OpenTextFile(full.c_str()) : nullptr;
+    FILE *fp = *fname && full.size() < 256 ? OpenRegularFile(full.c_str()) : nullptr;
     Loaded result = fp ? LoadLines(fp, fname) : Loaded::Unreadable;
     if (fp) fclose(fp);
     if (result == Loaded::Unreadable) Request("", "\n Kann Text nicht \x94" "ffnen! \n\n", " OK ");

@@ -92,7 +92,7 @@ unsigned char *ReadArg(FILE *fp, int *length) {
 }
 
 int ReadPrinter(const char *file) {
-    FILE *fp = fopen(file, "rb");
+    FILE *fp = OpenRegularFile(file);
     if (!fp) return 0;
     Clear(PrinterHead);
     PrinterHead.Text = ReadArg(fp, &PrinterHead.Length);

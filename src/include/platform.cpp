@@ -181,6 +181,15 @@ bool IsDirectory(const char *path) {
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+FILE *OpenRegularFile(const char *path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    FILE *fp = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (!fp) close(fd);
+    return fp;
+}
+
 struct tm LocalNow() {
     time_t t = BackendTime();
     struct tm tm;

@@ -63,6 +63,11 @@ int DeleteFile(const char *path);
 // True when path names a directory.
 bool IsDirectory(const char *path);
 
+// Opens path for reading in byte mode when it is a regular file. Null for a
+// directory, a pipe or a device, which would read as an error, block or
+// never end, and for a file that cannot be opened.
+FILE *OpenRegularFile(const char *path);
+
 // The local broken-down time of the clock (the backend's, so tests run on
 // a virtual one).
 struct tm LocalNow();
