@@ -86,3 +86,13 @@ def kill(t, sig):
 
 
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGTERM)
+
+
+def sanitized(build):
+    """True for a build with AddressSanitizer, whose quarantine of freed
+    memory makes the peak memory of a run say nothing about the program."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            return "VELMOR_SANITIZE:BOOL=ON" in f.read()
+    except OSError:
+        return False

@@ -8,7 +8,7 @@ import random
 import shutil
 import subprocess
 
-from faults import Workdir, to_main_screen, velmor, velmor_pid
+from faults import Workdir, sanitized, to_main_screen, velmor, velmor_pid
 from harness import Terminal, main, program
 
 CANNOT_OPEN = "Kann Text nicht öffnen!"
@@ -44,7 +44,10 @@ CONTENTS = {
 }
 
 
-def peak_kib(t):
+def peak_kib(t, build):
+    """The peak memory of velmor in KiB; 0 where it means nothing."""
+    if sanitized(build):
+        return 0
     with open(f"/proc/{velmor_pid(t)}/status") as f:
         for line in f:
             if line.startswith("VmHWM:"):
@@ -78,7 +81,7 @@ def test_exercise_texts_of_every_kind_load_or_are_refused(build):
                 assert shown == first[:len(shown)] and len(shown) >= min(len(first), 70), (name, shown)
             # Kept: at most 80 bytes a line, however long the file's lines.
             limit = 400_000 if name == "LINES" else 120_000
-            assert peak_kib(t) < limit, (name, peak_kib(t))
+            assert peak_kib(t, build) < limit, (name, peak_kib(t, build))
             t.key("F5")
             t.wait_for("Anschläge")
             t.key("Escape")
@@ -150,7 +153,7 @@ def test_printer_drivers_of_every_kind_load_or_are_refused(build):
     for name, make in CONTENTS.items():
         with Workdir({name + ".VMP": make()}) as wd, start_with_driver(build, wd, name + ".VMP") as t:
             to_main_screen(t)
-            assert peak_kib(t) < 200_000, (name, peak_kib(t))
+            assert peak_kib(t, build) < 200_000, (name, peak_kib(t, build))
     with Workdir() as wd:
         for missing in ("NONE.VMP", wd.path):
             with start_with_driver(build, wd, missing) as t:
