@@ -6,6 +6,7 @@ import os
 import shlex
 import shutil
 import signal
+import subprocess
 import tempfile
 
 from harness import Terminal, program
@@ -96,3 +97,14 @@ def sanitized(build):
             return "VELMOR_SANITIZE:BOOL=ON" in f.read()
     except OSError:
         return False
+
+
+def unprivileged():
+    """A command prefix that runs a program as nobody, or None."""
+    if os.geteuid() != 0:
+        return []
+    setpriv = shutil.which("setpriv")
+    if setpriv and subprocess.run([setpriv, "--reuid=65534", "--regid=65534", "--clear-groups",
+                                   "true"]).returncode == 0:
+        return [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"]
+    return None

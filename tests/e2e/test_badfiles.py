@@ -6,9 +6,8 @@ with a message within seconds, with memory bounded by what is kept."""
 import os
 import random
 import shutil
-import subprocess
 
-from faults import Workdir, sanitized, to_main_screen, velmor, velmor_pid
+from faults import Workdir, sanitized, to_main_screen, unprivileged, velmor, velmor_pid
 from harness import Terminal, main, program
 
 CANNOT_OPEN = "Kann Text nicht öffnen!"
@@ -104,17 +103,6 @@ def test_a_directory_named_like_a_text_is_refused(build):
             t.key("Enter")
             screen = t.wait_for("(Menü mit ESC)")
             assert "ALPHA.VMT" in screen and "Alpha eins, zwei." in screen
-
-
-def unprivileged():
-    """A command prefix that runs a program as nobody, or None."""
-    if os.geteuid() != 0:
-        return []
-    setpriv = shutil.which("setpriv")
-    if setpriv and subprocess.run([setpriv, "--reuid=65534", "--regid=65534", "--clear-groups",
-                                   "true"]).returncode == 0:
-        return [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"]
-    return None
 
 
 def test_an_unreadable_text_is_refused(build):

@@ -6,9 +6,8 @@ goes on, and a result file that was there keeps its bytes."""
 import os
 import shutil
 
-from faults import Workdir, to_main_screen, velmor
+from faults import Workdir, to_main_screen, unprivileged, velmor
 from harness import Terminal, main, program
-from test_badfiles import unprivileged
 
 FULL = "Diskette ist voll!"
 SAVED = "Übung ist abgespeichert."
