@@ -67,8 +67,23 @@ int ReadNumber(FILE *fp, int lo, int hi) {
     return Number(buf, lo, hi);
 }
 
+// The directory of the configuration file being read, with its separator.
+std::string ConfigDir;
+
+// Loads the driver named in the file. A relative name that is not found
+// from the current directory is taken from beside the configuration file:
+// the global file names drivers that lie in the exercise directory, and the
+// program may run elsewhere.
 void LoadDriver() {
-    if (ReadPrinter(PrinterDriverName) || strcmp(PrinterDriverName, DefaultDriver) == 0) return;
+    if (ReadPrinter(PrinterDriverName)) return;
+    if (PrinterDriverName[0] != PATHSEP && !ConfigDir.empty()) {
+        std::string beside = ConfigDir + PrinterDriverName;
+        if (beside.size() < sizeof PrinterDriverName && ReadPrinter(beside.c_str())) {
+            strlcopy(PrinterDriverName, beside.c_str(), sizeof PrinterDriverName);
+            return;
+        }
+    }
+    if (strcmp(PrinterDriverName, DefaultDriver) == 0) return;
     std::string text = "\n  Ich kann den Druckertreiber \n  " + std::string(PrinterDriverName) + " nicht laden!  \n\n";
     Request(" Problem ", text.c_str(), " OK ");
 }
@@ -224,6 +239,8 @@ int CFGState(FILE *fp) {
 int ReadConfig(const char *filename) {
     FILE *fp = OpenRegularFile(filename);
     if (!fp) return 0;
+    const char *slash = strrchr(filename, PATHSEP);
+    ConfigDir.assign(filename, slash ? slash + 1 - filename : 0);
     char key[256];
     int end;
     do {

@@ -81,13 +81,6 @@ void AddSettingsMenu() {
                  {"  Alles", 0x20, "Tastatur je nach Finger farbig unterlegt darstellen"}});
 }
 
-// Shows the cursor while cmd runs: the commands edit text or take typing.
-void WithCursor(void (*cmd)()) {
-    _setcursortype(2);
-    cmd();
-    _setcursortype(0);
-}
-
 } // namespace
 
 void SetUpMenu() {
@@ -158,10 +151,22 @@ int OnMenu(int men, int it, int) {
     Redraw(1);
     if (men == 1) {
         switch (it) {
-        case 1: WithCursor([] { LoadText(); }); break;
-        case 2: WithCursor(SaveText); break;
+        case 1:
+            _setcursortype(2);
+            LoadText();
+            _setcursortype(0);
+            break;
+        case 2:
+            _setcursortype(2);
+            SaveText();
+            _setcursortype(0);
+            break;
         case 3: PrintText(); break;
-        case 4: WithCursor([] { LoadPrinter(); }); break;
+        case 4:
+            _setcursortype(2);
+            LoadPrinter();
+            _setcursortype(0);
+            break;
         case 5: Help(); break;
         case 6: About(); break;
         case 8:
@@ -170,8 +175,10 @@ int OnMenu(int men, int it, int) {
         default: break;
         }
     } else if (men == 2) {
-        if (it == 1) WithCursor([] { StartText(0); });
-        if (it == 2) WithCursor([] { StartLaufschrift(); });
+        _setcursortype(2);
+        if (it == 1) StartText(0);
+        if (it == 2) StartLaufschrift();
+        _setcursortype(0);
     } else if (men == 4) {
         ConfigMenu(it);
     }

@@ -19,91 +19,81 @@ constexpr int MAXLINELEN = 79;
 constexpr int MAXTEXTLINES = 1 << 21;
 
 // A DOS text stream read in large blocks: CR dropped, Ctrl-Z ends it.
-class TextStream {
-public:
-    explicit TextStream(FILE *fp) : fp_(fp), buf_(1 << 16) {}
-
-    int Get() {
-        for (;;) {
-            if (pos_ == len_ && !Fill()) return EOF;
-            unsigned char c = buf_[pos_++];
-            if (c == 13) continue;
-            if (c == 26) {
-                ended_ = true;
-                return EOF;
-            }
-            return c;
-        }
-    }
-
-    // Back to the first byte; false when the file cannot be read again.
-    bool Rewind() {
-        pos_ = len_ = 0;
-        ended_ = false;
-        return fseek(fp_, 0, SEEK_SET) == 0;
-    }
-
-    bool Failed() const { return ferror(fp_) != 0; }
-
-private:
-    bool Fill() {
-        if (ended_) return false;
-        pos_ = 0;
-        len_ = fread(buf_.data(), 1, buf_.size(), fp_);
-        ended_ = len_ == 0;
-        return !ended_;
-    }
-
-    FILE *fp_;
-    std::vector<unsigned char> buf_;
-    size_t pos_ = 0, len_ = 0;
-    bool ended_ = false;
+struct TextStream {
+    FILE *fp;
+    std::vector<unsigned char> buf = std::vector<unsigned char>(1 << 16);
+    size_t pos = 0, len = 0;
+    bool ended = false;
 };
 
-// Collects the bytes of one UTF-8 character at a time.
-class Utf8Reader {
-public:
-    static constexpr long MORE = -2;
-
-    // Takes a byte: MORE while a character is incomplete, -1 for a malformed
-    // sequence, else the character's code point.
-    long Put(unsigned char c) {
-        if (len_ == 0) {
-            need_ = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                  : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-            if (need_ == 0) return -1;
-        } else if ((c & 0xC0) != 0x80) {
-            len_ = 0;
-            return -1;
+// The next byte of the stream, or EOF at its end (also after a read error).
+int StreamGet(TextStream &in) {
+    for (;;) {
+        if (in.pos == in.len) {
+            if (in.ended) return EOF;
+            in.pos = 0;
+            in.len = fread(in.buf.data(), 1, in.buf.size(), in.fp);
+            in.ended = in.len == 0;
+            continue;
         }
-        seq_[len_++] = static_cast<char>(c);
-        if (len_ < need_) return MORE;
-        size_t pos = 0;
-        long u = DecodeUtf8(std::string_view(seq_, len_), pos);
-        len_ = 0;
-        return u;
+        unsigned char c = in.buf[in.pos++];
+        if (c == 13) continue;
+        if (c == 26) {
+            in.pos = in.len = 0;
+            in.ended = true;
+            return EOF;
+        }
+        return c;
     }
+}
 
-    bool Pending() const { return len_ != 0; }
+// Back to the first byte; false when the file cannot be read again.
+bool StreamRewind(TextStream &in) {
+    in.pos = in.len = 0;
+    in.ended = false;
+    return fseek(in.fp, 0, SEEK_SET) == 0;
+}
 
-private:
-    char seq_[4];
-    int len_ = 0, need_ = 0;
+// The bytes of one UTF-8 character while they come in.
+struct Utf8Char {
+    char seq[4];
+    int len = 0, need = 0;
 };
+
+constexpr long UTF8_MORE = -2;
+
+// Takes the next byte: UTF8_MORE while the character is incomplete, -1 for
+// a malformed sequence, else the character's code point.
+long Utf8Put(Utf8Char &u, unsigned char c) {
+    if (u.len == 0) {
+        u.need = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
+               : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (u.need == 0) return -1;
+    } else if ((c & 0xC0) != 0x80) {
+        u.len = 0;
+        return -1;
+    }
+    u.seq[u.len++] = static_cast<char>(c);
+    if (u.len < u.need) return UTF8_MORE;
+    size_t pos = 0;
+    long code = DecodeUtf8(std::string_view(u.seq, static_cast<size_t>(u.len)), pos);
+    u.len = 0;
+    return code;
+}
 
 // First pass: counts the line feeds and tells whether the text is UTF-8
 // with at least one non-ASCII character. False on a read error.
 bool ScanText(TextStream &in, long long &linefeeds, bool &utf8) {
-    Utf8Reader dec;
+    Utf8Char dec;
     bool valid = true, wide = false;
     linefeeds = 0;
-    for (int c; (c = in.Get()) != EOF;) {
+    for (int c; (c = StreamGet(in)) != EOF;) {
         if (c == '\n') ++linefeeds;
         if (c >= 0x80) wide = true;
-        if (valid && dec.Put(static_cast<unsigned char>(c)) == -1) valid = false;
+        if (valid && Utf8Put(dec, static_cast<unsigned char>(c)) == -1) valid = false;
     }
-    utf8 = valid && wide && !dec.Pending();
-    return !in.Failed();
+    utf8 = valid && wide && dec.len == 0;
+    return !ferror(in.fp);
 }
 
 // True for the bytes a text line keeps.
@@ -119,13 +109,13 @@ void StoreLine(const std::string &line, int &next) {
 
 // Second pass: fills the line array.
 void ReadLines(TextStream &in, bool utf8) {
-    Utf8Reader dec;
+    Utf8Char dec;
     std::string line;
     int next = 0;
-    for (int b; (b = in.Get()) != EOF;) {
+    for (int b; (b = StreamGet(in)) != EOF;) {
         long c = b;
         if (utf8) {
-            long u = dec.Put(static_cast<unsigned char>(b));
+            long u = Utf8Put(dec, static_cast<unsigned char>(b));
             if (u < 0) continue;
             c = UnicodeToCp437(static_cast<char32_t>(u));
         }
@@ -153,10 +143,10 @@ enum class Loaded { Yes, Unreadable, NoMemory };
 // Reads the opened file into the text. An unreadable file leaves the old
 // text; when the line array cannot be had, the old text is gone already.
 Loaded LoadLines(FILE *fp, const char *fname) {
-    TextStream in(fp);
+    TextStream in{fp};
     long long linefeeds;
     bool utf8;
-    if (!ScanText(in, linefeeds, utf8) || !in.Rewind()) return Loaded::Unreadable;
+    if (!ScanText(in, linefeeds, utf8) || !StreamRewind(in)) return Loaded::Unreadable;
     FreeText();
     strlcopy(AktText, fname, sizeof AktText);
     MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);

@@ -20,6 +20,7 @@ struct Console {
     bool active = false;
     int pendingScan = -1;  // second half of an extended key
     int lookahead = -1;    // key fetched by kbhit, not yet taken
+    bool scrollPending = false;  // the last cell was written, see putch
 
     // The screen starts blank, light grey on black.
     Console() {
@@ -58,6 +59,14 @@ void NewLine() {
     }
 }
 
+// The scroll owed by a write into the last cell of the screen, made once
+// more output follows.
+void ScrollIfPending() {
+    if (!con.scrollPending) return;
+    con.scrollPending = false;
+    ScrollUp();
+}
+
 // Takes the next key from the lookahead or the backend.
 int NextKey(int timeoutMs) {
     if (con.lookahead >= 0) {
@@ -74,6 +83,7 @@ void gotoxy(int x, int y) {
     if (x < 1 || x > SCREEN_W || y < 1 || y > SCREEN_H) return;
     con.x = x;
     con.y = y;
+    con.scrollPending = false;
 }
 
 int wherex() { return con.x; }
@@ -84,15 +94,18 @@ void putch(int ch) {
     switch (ch & 0xFF) {
     case 7: BackendBell(); return;
     case 8: if (con.x > 1) --con.x; return;
-    case 10: NewLine(); return;
+    case 10: ScrollIfPending(); NewLine(); return;
     case 13: con.x = 1; return;
     default: break;
     }
+    ScrollIfPending();
     con.cells[(con.y - 1) * SCREEN_W + (con.x - 1)] = {static_cast<unsigned char>(ch), con.attr};
-    if (++con.x > SCREEN_W) {
-        con.x = 1;
-        NewLine();
-    }
+    if (++con.x <= SCREEN_W) return;
+    con.x = 1;
+    // Filling the bottom row to column 80 (a frame round the whole screen,
+    // a status row) must not push the screen up; only further output does.
+    if (con.y == SCREEN_H) con.scrollPending = true;
+    else NewLine();
 }
 
 void cputs(const char *s) {
@@ -113,6 +126,7 @@ void clrscr() {
     EnsureActive();
     ClearCells(con.attr);
     con.x = con.y = 1;
+    con.scrollPending = false;
 }
 
 int gettext(int l, int t, int r, int b, void *buf) {

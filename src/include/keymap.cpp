@@ -29,16 +29,32 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"kNXT5", ExtKey(SC_CTRL_PGDN)},    {"kPRV5", ExtKey(SC_CTRL_PGUP)},
 };
 
-// xterm and its descendants first, then rxvt.
+// xterm and its descendants first, then rxvt and the Linux console. Only
+// those the terminal's description does not define are taught to curses,
+// so a terminal that is not what TERM says still delivers its keys.
 constexpr RawKey RAW_KEYS[] = {
+    {"\033OP", ExtKey(SC_F1)},          {"\033OQ", ExtKey(SC_F2)},
+    {"\033OR", ExtKey(SC_F3)},          {"\033OS", ExtKey(SC_F4)},
+    {"\033[15~", ExtKey(SC_F5)},        {"\033[17~", ExtKey(SC_F6)},
+    {"\033[18~", ExtKey(SC_F7)},        {"\033[19~", ExtKey(SC_F8)},
+    {"\033[20~", ExtKey(SC_F9)},        {"\033[21~", ExtKey(SC_F10)},
+    {"\033[A", ExtKey(SC_UP)},          {"\033[B", ExtKey(SC_DOWN)},
+    {"\033[C", ExtKey(SC_RIGHT)},       {"\033[D", ExtKey(SC_LEFT)},
+    {"\033OA", ExtKey(SC_UP)},          {"\033OB", ExtKey(SC_DOWN)},
+    {"\033OC", ExtKey(SC_RIGHT)},       {"\033OD", ExtKey(SC_LEFT)},
+    {"\033[H", ExtKey(SC_HOME)},        {"\033[F", ExtKey(SC_END)},
+    {"\033OH", ExtKey(SC_HOME)},        {"\033OF", ExtKey(SC_END)},
+    {"\033[1~", ExtKey(SC_HOME)},       {"\033[4~", ExtKey(SC_END)},
+    {"\033[2~", ExtKey(SC_INS)},        {"\033[3~", ExtKey(SC_DEL)},
+    {"\033[5~", ExtKey(SC_PGUP)},       {"\033[6~", ExtKey(SC_PGDN)},
     {"\033[1;5D", ExtKey(SC_CTRL_LEFT)}, {"\033[1;5C", ExtKey(SC_CTRL_RIGHT)},
     {"\033[5;5~", ExtKey(SC_CTRL_PGUP)}, {"\033[6;5~", ExtKey(SC_CTRL_PGDN)},
-    {"\033[H", ExtKey(SC_HOME)},         {"\033[F", ExtKey(SC_END)},
-    {"\033OH", ExtKey(SC_HOME)},         {"\033OF", ExtKey(SC_END)},
-    {"\033[1~", ExtKey(SC_HOME)},        {"\033[4~", ExtKey(SC_END)},
-    {"\033Od", ExtKey(SC_CTRL_LEFT)},    {"\033Oc", ExtKey(SC_CTRL_RIGHT)},
-    {"\033[5^", ExtKey(SC_CTRL_PGUP)},   {"\033[6^", ExtKey(SC_CTRL_PGDN)},
-    {"\033[7~", ExtKey(SC_HOME)},        {"\033[8~", ExtKey(SC_END)},
+    {"\033Od", ExtKey(SC_CTRL_LEFT)},   {"\033Oc", ExtKey(SC_CTRL_RIGHT)},
+    {"\033[5^", ExtKey(SC_CTRL_PGUP)},  {"\033[6^", ExtKey(SC_CTRL_PGDN)},
+    {"\033[7~", ExtKey(SC_HOME)},       {"\033[8~", ExtKey(SC_END)},
+    {"\033[[A", ExtKey(SC_F1)},         {"\033[[B", ExtKey(SC_F2)},
+    {"\033[[C", ExtKey(SC_F3)},         {"\033[[D", ExtKey(SC_F4)},
+    {"\033[[E", ExtKey(SC_F5)},
 };
 
 // F1 to F10 as "KEY_F(n)"; the programs know no other function keys.

@@ -51,7 +51,7 @@ struct Term {
     short pairOf[128]{};    // colour pair by foreground + 16 * background
     short nextPair = 1;
     int timeoutMs = -2;     // as last given to curses
-    std::map<int, int> rawCodes;  // key codes we defined ourselves
+    std::map<int, int> rawCodes;  // curses key code -> key, for RawKeys()
 };
 
 Term t;
@@ -83,11 +83,14 @@ void OnCrash(int sig) {
     raise(sig);
 }
 
+// A terminating signal that was ignored when the program started (nohup)
+// stays ignored.
 void InstallSignals() {
-    struct sigaction sa {};
+    struct sigaction sa {}, old;
     sigfillset(&sa.sa_mask);
     sa.sa_handler = OnTerminate;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = OnCrash;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER;
@@ -249,9 +252,8 @@ bool BackendStart() {
     setlocale(LC_NUMERIC, "C");
     const char *term = getenv("TERM");
     if (!term || !*term) return Refuse("Dieses Terminal kann keinen Vollbild-Text darstellen (TERM ist nicht gesetzt).");
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-        return Refuse("Ein- und Ausgabe m\xC3\xBCssen ein Terminal sein.");
-    if (tcgetattr(restore.fd, &restore.mode) != 0) return Refuse("Ein- und Ausgabe m\xC3\xBCssen ein Terminal sein.");
+    if (!isatty(STDIN_FILENO) || tcgetattr(restore.fd, &restore.mode) != 0)
+        return Refuse("Ein- oder Ausgabe ist kein Terminal.");
     SCREEN *screen = newterm(term, stdout, stdin);
     if (!screen) return RefuseTerm(term);
     const char *cup = tigetstr("cup");
@@ -270,6 +272,10 @@ bool BackendStart() {
     typeahead(-1);  // every presentation is drawn to its end
     if (has_colors()) {
         start_color();
+        // Curses ends every update in colour pair 0. As the terminal's own
+        // colours that takes one reset sequence; as white on black, three.
+        // Light grey on black is then a pair of its own, drawn explicitly.
+        use_default_colors();
         t.has16 = COLORS >= 16;
     }
     DefineRawKeys();
@@ -301,7 +307,10 @@ int BackendReadKey(int timeoutMs) {
         if (deadline >= 0 && left < 0) left = 0;
         SetTimeout(static_cast<int>(left));
         wint_t ch;
+        errno = 0;
         int r = wget_wch(stdscr, &ch);
+        // A blocking read fails only when the terminal has gone away.
+        if (r == ERR && timeoutMs < 0 && errno != EINTR) exit(128 + SIGHUP);
         int key = -1;
         if (r == KEY_CODE_YES && ch == KEY_RESIZE) Redraw();
         else if (r == KEY_CODE_YES) key = DecodeKeyCode(static_cast<int>(ch));

@@ -188,6 +188,16 @@ TEST_F(ConfigTest, PrinterDriverIsLoadedAtOnce) {
     EXPECT_STREQ(PrinterDriverName, "dj500.vmt");
 }
 
+TEST_F(ConfigTest, RelativeDriverIsFoundBesideTheConfigurationFile) {
+    mkdir("vm", 0777);
+    WriteBytes("vm/UTF8.VMP", "\\eE\n\n");
+    WriteBytes("vm/velmor.cfg", "druckertreiber UTF8.VMP\n");
+    ASSERT_EQ(ReadConfig("vm/velmor.cfg"), 1);
+    EXPECT_FALSE(TestScriptExhausted());
+    EXPECT_EQ(PrinterHead.Length, 2);
+    EXPECT_STREQ(PrinterDriverName, "vm/UTF8.VMP");
+}
+
 const char *const DefaultFile =
     "# Velmor-Konfiguration\r\n"
     "# gespeichert von Eva M\x81ller\r\n"

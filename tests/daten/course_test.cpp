@@ -229,4 +229,13 @@ TEST_F(CourseTest, GlobalConfigurationUsesKnownKeysAndValues) {
     EXPECT_TRUE(seen.count("druckertreiber"));
 }
 
+TEST_F(CourseTest, GlobalConfigurationLoadsItsDriverWhenStartedInItsDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(VM);
+    EXPECT_EQ(ReadConfig("velmor.cfg"), 1);
+    fs::current_path(before);
+    EXPECT_FALSE(TestScriptExhausted()) << "a requester complained";
+    EXPECT_EQ(Entry(14), "\xCC\xB2");
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -86,7 +87,7 @@ struct SaveCase {
 TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
     std::string result = Dir() + "/ergebnis.txt";
     const SaveCase cases[] = {
-        {"Ja saves and goes on", {13}, false, 1},
+        {"Ja saves and goes on", {13, 13}, false, 1},
         {"Nein ends", {ExtKey(SC_RIGHT), 13}, true, 0},
         {"Abbrechen goes on", {ExtKey(SC_LEFT), 13}, false, 0},
         {"Escape goes on", {27}, false, 0},
@@ -96,6 +97,11 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         TestReset();
         SetUpMenu();
         LoadLines(3);
+        // An evaluated result that is saved without the confirmation.
+        MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
+        Flags |= FL_NOASK;
+        strcpy(SaveFile, result.c_str());
+        std::filesystem::remove(result);
         Saved = 0;
         TestKeys({0, SC_F8, 13});
         TestKeys(c.answer);
@@ -108,6 +114,7 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         EXPECT_EQ(TestKeysLeft(), 0u) << c.what;
         EXPECT_FALSE(TestScriptExhausted()) << c.what;
         EXPECT_EQ(Saved, c.saved) << c.what;
+        EXPECT_EQ(std::filesystem::exists(result), c.saved == 1) << c.what;
     }
 }
 

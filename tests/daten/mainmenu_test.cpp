@@ -254,14 +254,16 @@ TEST_F(MainMenuTest, InactiveExercisesCannotBeChosen) {
     EXPECT_EQ(Saved, 1);
 }
 
-TEST_F(MainMenuTest, ChosenExerciseStartsAndTheScreenIsRedrawn) {
+TEST_F(MainMenuTest, ChosenCommandRunsAndTheScreenIsRedrawn) {
     SetUpMenu();
-    MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
-    TestKeys({ExtKey(SC_RIGHT), 13});
+    const int D = ExtKey(SC_DOWN);
+    TestKeys({D, D, D, D, D, 13, 13});
     EXPECT_EQ(DoAllMenu(), 0);
-    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(TestKeysLeft(), 0u);
+    EXPECT_TRUE(Shown("    Velmor   Version 2.0"));
     kbhit();
     EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
+    EXPECT_FALSE(Shown("Velmor   Version"));
 }
 
 } // namespace

@@ -49,6 +49,25 @@ TEST_F(StartupTest, FirstTextIsChosenInTheExerciseDirectory) {
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, 0);
 }
 
+TEST_F(StartupTest, GlobalThenLocalConfigurationIsRead) {
+    std::filesystem::create_directories(dir_ / "texte");
+    WriteFile("texte/velmor.cfg", "fehler 3\nzeilenlineal aus\nvmtverzeichnis " + Dir() + "/andere/\n");
+    WriteFile("velmor.cfg", "fehler 4\n");
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    TestKey(13);
+    TestType("Hans Muster\r");
+    TestKey(27);
+    TestKeys({0, SC_F8, 13});
+    int rc = Run({"-s" + Dir() + "/texte"});
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(TestKeysLeft(), 0u);
+    EXPECT_EQ(MenuChecked(HauptMenue, 3, 6), 5);
+    EXPECT_EQ(Flags & FL_RULER, 0);
+    EXPECT_EQ(std::string(VMTDir), Dir() + "/andere/");
+}
+
 TEST_F(StartupTest, BadSwitchEndsBeforeTheScreen) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run({"-x"}), 10);

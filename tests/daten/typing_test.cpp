@@ -340,6 +340,13 @@ TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
     EXPECT_EQ(AktBew.Anschlaege, 14);
     EXPECT_STREQ(AktBew.Text, "T2.VMT");
 
+    strcpy(AktText, "T9.VMT");
+    AktZeile = 0;
+    Type("abc");
+    EXPECT_STREQ(LastBew.Text, "T1.VMT") << "a run without a result changes neither record";
+    EXPECT_STREQ(AktBew.Text, "T2.VMT");
+    EXPECT_EQ(AktBew.Anschlaege, 14);
+
     strcpy(AktText, "T3.VMT");
     AktZeile = 0;
     Type("abcdefghix");

@@ -3,8 +3,8 @@
 //   request  a message box; shows the chosen button's number afterwards
 //   string   an input box; shows the key that ended it and the code page
 //            437 codes of the text
-//   keys     shows the code of every key; q ends normally, x calls exit(3),
-//            a aborts, k runs a command on the suspended screen
+//   keys     shows the code of every key; Q ends normally, X calls exit(3),
+//            A aborts, K runs a command on the suspended screen
 //   glyphs   all 256 code page 437 bytes and a row of colour samples
 //   typing   echoes typed characters with a keystroke counter in the
 //            bottom row, as a typing exercise does; Escape ends
@@ -52,16 +52,20 @@ int StringScene() {
     return Finish();
 }
 
-// Shows a key and its scan code, if any, at the end of the log.
+// Appends a key and its scan code, if any, to the log, which fills rows 4
+// to 23 inside the frame, so that a test reads it as one string.
 void LogKey(std::string &log, int k) {
+    constexpr int width = SCREEN_W - 4, rows = 20;
     char one[16];
     if (k == 0) snprintf(one, sizeof one, "0,%d ", getch());
     else snprintf(one, sizeof one, "%d ", k);
     log += one;
-    if (log.size() > 800) log.erase(0, log.size() - 800);
+    if (log.size() > width * rows) log.erase(0, log.size() - width * rows);
     textcolor(7);
-    gotoxy(1, 4);
-    cputs(log.c_str());
+    for (int r = 0; r < rows; ++r) {
+        gotoxy(3, 4 + r);
+        cprintf("%-*.*s", width, width, r * width < static_cast<int>(log.size()) ? log.c_str() + r * width : "");
+    }
 }
 
 int KeysScene() {
@@ -76,10 +80,10 @@ int KeysScene() {
     for (;;) {
         int k = getch();
         switch (k) {
-        case 'q': clrscr(); ConsoleEnd(); return 0;
-        case 'x': exit(3);
-        case 'a': abort();
-        case 'k': {
+        case 'Q': clrscr(); ConsoleEnd(); return 0;
+        case 'X': exit(3);
+        case 'A': abort();
+        case 'K': {
             int r = RunCommand("echo KIND-LAEUFT; read x");
             gotoxy(3, 3);
             cprintf("KIND:%d", r);
@@ -109,21 +113,24 @@ int GlyphsScene() {
     return Finish();
 }
 
+// Colours and places as in a typing exercise: the counter on a light grey
+// status row, the typed characters yellow on blue further down.
 int TypingScene() {
-    textcolor(7);
-    textbackground(0);
+    textcolor(3);
+    textbackground(3);
     clrscr();
-    gotoxy(1, 3);
-    cputs("Tippen Sie:");
-    int count = 0, x = 1;
+    textbackground(7);
+    textcolor(0);
+    cputs("Text abschreiben!");
+    int count = 0, x = 5;
     for (;;) {
+        textbackground(7);
+        textcolor(1);
+        gotoxy(39, 1);
+        cprintf("Anschl\x84ge: %4d", count);
         textbackground(1);
         textcolor(14);
-        gotoxy(2, 25);
-        cprintf("Anschl\x84ge: %4d", count);
-        textcolor(7);
-        textbackground(0);
-        gotoxy(x, 5);
+        gotoxy(x, 22);
         int k = getch();
         if (k == 27) break;
         if (k == 0) {

@@ -46,6 +46,7 @@ def program(build, *parts):
     """The path of a built program below the build directory, found by its
     file name wherever the build put it, e.g. program(build, "velmor")."""
     name = parts[-1]
+    build = os.path.abspath(build)
     direct = os.path.join(build, *parts)
     if os.path.isfile(direct):
         return direct
@@ -59,7 +60,8 @@ class Terminal:
     """A program running in a fresh detached tmux server of its own.
 
     command: a shell command line (quote paths with shlex.quote, or pass a
-      list of arguments); cwd: its working directory; env: variables added
+      list of arguments); cwd: its working directory (default: the fresh
+      scratch directory self.tmp, removed at the end); env: variables added
       to (or, with value None, removed from) a clean environment with
       LANG/LC_ALL=C.UTF-8; term: the TERM the program sees (None: unset);
       stderr: collect standard error in a file instead of the screen.
@@ -80,15 +82,18 @@ class Terminal:
             command = "unset TERM; " + command
         if self.stderr_file:
             command = f"{{ {command}\n}} 2>{shlex.quote(self.stderr_file)}"
-        script = f"{command}\necho $? > {shlex.quote(self.exit_file)}"
+        # The shell outlives a Ctrl-C that the program survives, so that it
+        # can still write the exit code; the program gets the default action.
+        script = f"trap : INT QUIT\n{command}\necho $? > {shlex.quote(self.exit_file)}"
         try:
             self._tmux(
                 "set-option", "-g", "remain-on-exit", "on", ";",
+                "set-option", "-g", "remain-on-exit-format", "", ";",
                 "set-option", "-g", "default-terminal", term or DEFAULT_TERM, ";",
                 "set-option", "-g", "escape-time", "0", ";",
                 "set-option", "-g", "status", "off", ";",
                 "new-session", "-d", "-s", "t", "-x", str(width), "-y", str(height),
-                "-c", cwd or os.getcwd(), "--", "/bin/sh", "-c", script)
+                "-c", cwd or self.tmp, "--", "/bin/sh", "-c", script)
         except BaseException:
             self.close()
             raise
@@ -169,7 +174,7 @@ class Terminal:
         """The screen with colours: rows of Cell(ch, fg, bg, bold, blink,
         reverse); fg/bg are colour numbers 0-255 or None for the default."""
         out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", TARGET)
-        return [parse_sgr_row(r) for r in out.split("\n")[:self.height()]]
+        return parse_sgr_screen(out.split("\n")[:self.height()])
 
     def cell(self, x, y):
         """The Cell at column x, row y (1-based)."""
@@ -237,6 +242,20 @@ class Terminal:
                     + framed(screen))
             time.sleep(0.02)
 
+    def wait_quiet(self, quiet=0.2, timeout=5.0):
+        """Waits until the screen has not changed for `quiet` seconds (for
+        checking that something does not appear); returns the screen."""
+        deadline = time.monotonic() + timeout
+        last, since = self.screen(), time.monotonic()
+        while time.monotonic() - since < quiet:
+            if time.monotonic() > deadline:
+                raise HarnessError(f"screen still changing after {timeout}s:\n" + framed(last))
+            time.sleep(0.02)
+            now = self.screen()
+            if now != last:
+                last, since = now, time.monotonic()
+        return last
+
     def exited(self):
         """The exit code once the program has ended (128 + n after signal
         n), else None."""
@@ -283,17 +302,21 @@ class Cell:
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
-def parse_sgr_row(line):
-    """Splits a row of `capture-pane -e` output into Cells."""
-    cells = []
+def parse_sgr_screen(rows):
+    """Splits the rows of `capture-pane -e` output into rows of Cells; the
+    colours set in one row carry over into the next, as tmux writes them."""
     state = Cell(" ")
-    pos = 0
-    for m in SGR.finditer(line):
-        cells.extend(_styled(line[pos:m.start()], state))
-        state = _apply_sgr(state, m.group(1))
-        pos = m.end()
-    cells.extend(_styled(line[pos:], state))
-    return cells
+    screen = []
+    for line in rows:
+        cells = []
+        pos = 0
+        for m in SGR.finditer(line):
+            cells.extend(_styled(line[pos:m.start()], state))
+            state = _apply_sgr(state, m.group(1))
+            pos = m.end()
+        cells.extend(_styled(line[pos:], state))
+        screen.append(cells)
+    return screen
 
 
 def _styled(text, s):

@@ -189,14 +189,54 @@ def test_menu_settings_and_keyboard_picture(build):
         assert a.ch == "A" and a.fg == 1, a
         plus = t.cell(73, 6)
         assert plus.ch == "+" and plus.fg == 0, plus
-        # Escape and Enter open the menu as F10 does; the check mark stayed.
-        for opener in ("Escape", "Enter"):
+        # Escape and Enter open the menu as F10 does; Left from " Datei "
+        # wraps round to " Einstellungen "; the check mark stayed.
+        for opener, moves in (("Escape", ("Left",)), ("Enter", ("Right", "Right"))):
             t.key(opener)
             t.wait_for("Übung laden        F2")
-            t.key("Right", "Right")
+            t.key(*moves)
             t.wait_for(lambda t: t.text(21, 3, 1) == "√")
             t.key("Escape")
             main_screen(t)
+        leave(t)
+
+
+DIST_VM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dist", "VM")
+
+
+def test_help_shows_the_help_file_and_comes_back(build):
+    d = workdir()
+    env = {"PATH": os.path.abspath(DIST_VM) + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
+           "PAGER": "less"}
+    with Terminal([program(build, "velmor")], cwd=d, env=env) as t:
+        t.dir = d
+        enter_name(t)
+        pick(t, "b")
+        main_screen(t)
+        t.key("F1")
+        t.wait_for("Velmor - Hilfe")
+        t.send("q")
+        main_screen(t)
+        assert t.text(5, 17, 12) == "Beta Zeile 0"
+        assert t.text(1, 1, 7) == " Datei "
+        leave(t)
+
+
+def test_help_without_the_viewer_says_so(build):
+    d = workdir()
+    # The path is cut only for the program: tmux itself needs the real one.
+    command = "PATH=" + shlex.quote(d) + " " + shlex.quote(program(build, "velmor"))
+    with Terminal(command, cwd=d) as t:
+        t.dir = d
+        enter_name(t)
+        pick(t, "b")
+        main_screen(t)
+        t.key("F1")
+        t.wait_for("  Lumidoc mit der Hilfe Velmor.hlp  ")
+        assert " Problem " in t.screen()
+        t.key("Enter")
+        t.wait_for(" Problem ", gone=True)
+        assert t.text(5, 17, 12) == "Beta Zeile 0"
         leave(t)
 
 

@@ -44,6 +44,40 @@ TEST_F(ConsoleTest, OutputPastRow25Scrolls) {
     EXPECT_EQ(TestText(1, 3, 1), "   ");
 }
 
+TEST_F(ConsoleTest, TheLastCellScrollsOnlyWhenMoreOutputFollows) {
+    gotoxy(1, 1);
+    cputs("top");
+    gotoxy(80, 25);
+    putch('X');
+    kbhit();
+    EXPECT_EQ(TestText(1, 3, 1), "top");
+    EXPECT_EQ(TestChar(80, 25), 'X');
+    EXPECT_EQ(wherex(), 1);
+    EXPECT_EQ(wherey(), 25);
+    putch('Y');
+    kbhit();
+    EXPECT_EQ(TestText(1, 3, 1), "   ");
+    EXPECT_EQ(TestChar(80, 24), 'X');
+    EXPECT_EQ(TestChar(1, 25), 'Y');
+}
+
+TEST_F(ConsoleTest, AfterTheLastCellALineFeedScrollsTwiceAndGotoxyNotAtAll) {
+    const struct {
+        const char *after;
+        int rowOfX;
+    } cases[] = {{"\n", 23}, {"\r", 24}, {"", 25}};
+    for (const auto &c : cases) {
+        TestReset();
+        gotoxy(80, 25);
+        putch('X');
+        cputs(c.after);
+        if (!*c.after) gotoxy(1, 1);
+        putch('Z');
+        kbhit();
+        EXPECT_EQ(TestChar(80, c.rowOfX), 'X') << "after \"" << c.after << "\"";
+    }
+}
+
 TEST_F(ConsoleTest, TextColorKeepsBlinkAndBackgroundTakesThreeBits) {
     textcolor(0x8F | 0x70);
     textbackground(15);

@@ -1,0 +1,87 @@
+"""The two exercises through the real program: a typed line with a wrong
+letter and an umlaut, the evaluation box, and the running text."""
+
+import os
+import shutil
+import tempfile
+
+from harness import Terminal, main, program
+
+LESSON = "schön ist es\nund gut\n"
+INPUT_ROW = 22
+TICKER_ROW = 17
+
+
+def start(build, folder):
+    """velmor in folder with one lesson, the learner named and the lesson
+    loaded."""
+    with open(os.path.join(folder, "UEBUNG.VMT"), "w", encoding="utf-8") as f:
+        f.write(LESSON)
+    t = Terminal([program(build, "velmor")], cwd=folder)
+    t.wait_for("Bitte geben Sie")
+    t.send("Erika Muster 7b")
+    t.key("Enter")
+    t.wait_for("hle eine Datei")
+    t.wait_for("uebung.vmt")
+    t.key("Down", "Enter")
+    t.wait_for("schön ist es")
+    return t
+
+
+def test_typing_marks_the_wrong_letter_and_evaluates(build):
+    folder = tempfile.mkdtemp(prefix="velmor-ex-")
+    try:
+        with start(build, folder) as t:
+            # Settings menu: "Nur Abschreiben" on, so the error does not
+            # restart the line.
+            t.key("F10")
+            t.wait_for(" Datei ")
+            t.key("Right", "Right")
+            t.wait_for("Nur Abschreiben")
+            t.key("Space", "Escape")
+            t.wait_for("Nur Abschreiben", gone=True)
+            t.key("F5")
+            t.wait_for("Abbrechen mit ESC")
+            t.send("schön ixt es")
+            t.wait_for(lambda term: term.text(5, INPUT_ROW, 12) == "schön ixt es")
+            wrong = t.cell(5 + 7, INPUT_ROW)
+            right = t.cell(5 + 6, INPUT_ROW)
+            assert wrong.ch == "x"
+            assert wrong.fg != right.fg, (wrong, right)
+            assert wrong.fg in (1, 9), wrong
+            t.key("Space")
+            t.send("und gut ")
+            t.key("Escape")
+            box = t.wait_for("Auswertung")
+            assert "1 Fehler in" in box
+            assert "A/min" in box
+            t.key("Enter")
+            t.wait_for("Auswertung", gone=True)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_running_text_moves_with_the_tilde(build):
+    folder = tempfile.mkdtemp(prefix="velmor-ex-")
+    try:
+        with start(build, folder) as t:
+            t.key("F6")
+            t.wait_for("Abbrechen mit ESC")
+            first = t.wait_for(lambda term: "sch" in term.row(TICKER_ROW)) and t.row(TICKER_ROW)
+            assert "~" in t.row(TICKER_ROW + 1)
+            column = t.row(TICKER_ROW).index("s")
+            assert t.row(TICKER_ROW + 1).index("~") == column
+            t.wait_for(lambda term: term.row(TICKER_ROW) != first, timeout=4)
+            assert t.row(TICKER_ROW).index("s") < column, "the ticker moves left"
+            t.send("schön")
+            t.wait_for(lambda term: term.text(5, INPUT_ROW, 5) == "schön")
+            t.key("Escape")
+            # The text window shows the text again, the ticker has stopped.
+            t.wait_for(lambda term: term.text(5, TICKER_ROW, 12) == "schön ist es", timeout=4)
+            assert "~" not in t.row(TICKER_ROW + 1)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main(globals())

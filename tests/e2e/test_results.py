@@ -1,0 +1,180 @@
+"""Saving, printing and the configuration file through the real program:
+an exercise, F3 with and without the question, F4 into a printer file, and
+a configuration saved, changed and loaded back from the menu."""
+
+import os
+import shutil
+import tempfile
+import time
+
+from harness import Terminal, main, program
+
+TEXT = "abc def ghi\r\njkl mno pqr\r\n"
+
+
+def start(build, *args, d=None):
+    if d is None:
+        d = tempfile.mkdtemp(prefix="velmor-results-")
+        with open(os.path.join(d, "UEBUNG.VMT"), "w", encoding="cp437", newline="") as f:
+            f.write(TEXT)
+    t = Terminal([program(build, "velmor"), *args], cwd=d)
+    t.dir = d
+    t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+    t.send("Eva Muster")
+    t.key("Enter")
+    t.wait_for(" Wähle eine Datei! ")
+    t.send("u")
+    t.key("Enter")
+    t.wait_for("(Menü mit ESC)")
+    return t
+
+
+def file_bytes(t, name):
+    with open(os.path.join(t.dir, name), "rb") as f:
+        return f.read()
+
+
+def exercise(t):
+    """Types the first line correctly, ends the exercise on the second and
+    closes the evaluation."""
+    t.key("F5")
+    t.wait_for("(Abbrechen mit ESC)")
+    t.send("abc def ghi ")
+    time.sleep(0.3)
+    t.key("Escape")
+    t.wait_for(" Auswertung ")
+    assert "0 Fehler in" in t.screen()
+    t.key("Enter")
+    t.wait_for("(Menü mit ESC)")
+
+
+def answer(t, text, *keys):
+    t.wait_for(text)
+    t.key(*(keys or ("Enter",)))
+    t.wait_for(text, gone=True)
+
+
+def leave(t, keep=False):
+    t.key("F8")
+    answer(t, " Programm-Ende ")
+    assert t.wait_exit() == 0
+    if not keep:
+        shutil.rmtree(t.dir, ignore_errors=True)
+
+
+def check_result(data):
+    lines = data.split(b"\r\n")
+    assert lines[0] == b"" and lines[1] == b"Name: Eva Muster"
+    assert lines[2].startswith(b"Aktueller Text: (")
+    assert lines[3].startswith(b"  Anschl\x84ge:    12     Markierungen:     0     Sekunden:")
+    assert lines[4].endswith(b"     Text:   UEBUNG.VMT")
+    assert lines[5:11] == [
+        b"Einstellungen:",
+        b"  Abschreiben:   nein  Blockschreiben: nein",
+        b"  mit Korrektur: nein  ZE=Leertaste:     ja",
+        b"  max. Fehler:      0  Zeilenwiederh.:    0",
+        b"  Tastenfeld:    Aus",
+        b"",
+    ]
+    assert lines[11:] == [b"  1 abc def ghi", b"  2 ", b""]
+
+
+def test_saving_asks_and_writes_the_result_file(build):
+    with start(build) as t:
+        t.key("F3")
+        answer(t, "Sie müssen zuerst eine Übung")
+        exercise(t)
+        t.key("F3")
+        t.wait_for("  Soll ich die Übung in die Datei  ")
+        assert "  save_vmt.txt  " in t.screen()
+        t.key("Escape")
+        t.wait_for("Soll ich", gone=True)
+        assert not os.path.exists(os.path.join(t.dir, "save_vmt.txt"))
+        t.key("F3")
+        answer(t, "Soll ich die Übung")
+        answer(t, " Übung ist abgespeichert. ")
+        check_result(file_bytes(t, "save_vmt.txt"))
+        # Saved: leaving asks nothing more than the leave itself.
+        leave(t)
+
+
+def test_saving_without_question_and_printing_to_a_file(build):
+    with start(build, "-Fergebnis.txt", "-ddruck.prn") as t:
+        exercise(t)
+        t.key("F3")
+        answer(t, " Übung ist abgespeichert. ")
+        saved = file_bytes(t, "ergebnis.txt")
+        check_result(saved)
+        t.key("F4")
+        answer(t, " Bitte Drucker einschalten! ")
+        answer(t, " Übung ist ausgedruckt. ")
+        printed = file_bytes(t, "druck.prn")
+        # Same block; the time line may have moved on by a second.
+        assert printed.split(b"\r\n")[3:] == saved.split(b"\r\n")[3:]
+        leave(t)
+
+
+def menu_entry(t, help_text):
+    """Opens the configuration menu and moves to the entry whose help line
+    reads help_text."""
+    t.key("F10")
+    t.wait_for("Übung laden")
+    t.key("Right", "Right", "Right")
+    t.wait_for("Konfiguration global speichern")
+    for _ in range(20):
+        if t.row(25).strip() == help_text:
+            return
+        t.key("Down")
+        time.sleep(0.1)
+    raise AssertionError(f"no menu entry with help {help_text!r}:\n{t.screen()}")
+
+
+def abfrage_checked(t):
+    menu_entry(t, "Sicherheitsabfrage vor Speichern")
+    checked = "√   Abfrage" in t.screen()
+    t.key("Escape")
+    t.wait_for("(Menü mit ESC)")
+    return checked
+
+
+def test_configuration_saved_changed_and_loaded_back(build):
+    with start(build, "-c") as t:
+        assert not abfrage_checked(t)
+        menu_entry(t, "Sicherheitsabfrage vor Speichern")
+        t.key("Space")
+        t.wait_for("√   Abfrage")
+        t.key("Escape")
+        t.wait_for("(Menü mit ESC)")
+        # The mark changed in the menu is saved with the configuration.
+        menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
+        t.key("Enter")
+        t.wait_for("(Menü mit ESC)")
+        cfg = file_bytes(t, "velmor.cfg")
+        assert cfg.startswith(b"# Velmor-Konfiguration\r\n# gespeichert von Eva Muster\r\n# am ")
+        assert b"\r\nspeichernabfrage an\r\n" in cfg
+        assert b"\r\ndruckertreiber dj500.vmt\r\n" in cfg
+
+        menu_entry(t, "Sicherheitsabfrage vor Speichern")
+        t.key("Space")
+        t.wait_for("√   Abfrage", gone=True)
+        t.key("Escape")
+        t.wait_for("(Menü mit ESC)")
+        assert not abfrage_checked(t)
+
+        menu_entry(t, "Letzte gespeicherte Konfiguration wiederherstellen")
+        t.key("Enter")
+        t.wait_for("(Menü mit ESC)")
+        # No " Problem " about the default driver name the file carries.
+        assert " Problem " not in t.screen()
+        assert abfrage_checked(t)
+        leave(t, keep=True)
+
+    # The next start reads the saved file without a complaint either.
+    with start(build, "-c", d=t.dir) as t:
+        assert " Problem " not in t.screen()
+        assert abfrage_checked(t)
+        leave(t)
+
+
+if __name__ == "__main__":
+    main(globals())
