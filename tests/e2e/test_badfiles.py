@@ -88,6 +88,17 @@ def test_exercise_texts_of_every_kind_load_or_are_refused(build):
             t.wait_for(" Programm-Ende ")
 
 
+def test_a_text_of_more_lines_than_any_exercise_is_refused(build):
+    # Ten million empty lines: the line array alone would take 80 MB.
+    with Workdir({"FEEDS.VMT": b"\n" * 10_000_000}) as wd, velmor(build, wd) as t:
+        load_by_letter(t, "f")
+        t.wait_for("Kein Speicher frei zum Laden.", timeout=SLOW)
+        t.key("Enter")
+        t.wait_for("(Menü mit ESC)")
+        t.key("F5")
+        t.wait_for("Sie müssen zuerst eine Übung laden.")
+
+
 def test_a_directory_named_like_a_text_is_refused(build):
     with Workdir() as wd:
         os.mkdir(wd.file("X.VMT"))

@@ -33,6 +33,16 @@ def test_resize_during_the_exercise_keeps_the_typed_line(build):
         assert "0 Fehler in" in t.screen()
 
 
+def test_a_terminal_too_small_from_the_start_shows_the_notice_first(build):
+    with Workdir() as wd, velmor(build, wd, width=60, height=20) as t:
+        t.wait_for(NOTICE[:50])
+        t.send("Erika")
+        t.resize(80, 25)
+        screen = t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+        # Keys typed while nothing could be shown were dropped.
+        assert "Erika" not in screen
+
+
 def run_with_term(build, term, wd):
     command = shlex.join([program(build, "velmor")])
     if term is None:
