@@ -59,15 +59,17 @@ def stty_kept(t):
         return b.read() == a.read()
 
 
-def to_main_screen(t, letter="A"):
-    """Name, first text (chosen by its first letter), main screen."""
-    t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+def to_main_screen(t, letter="A", timeout=5.0):
+    """Name, first text (chosen by its first letter), main screen; timeout
+    for each step."""
+    t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:", timeout=timeout)
     t.send("Erika Muster 7b")
     t.key("Enter")
-    t.wait_for(" Wähle eine Datei! ")
+    t.wait_for(" Wähle eine Datei! ", timeout=timeout)
     t.send(letter.lower())
     t.key("Enter")
-    return t.wait_for("(Menü mit ESC)")
+    t.wait_for(" Wähle eine Datei! ", gone=True, timeout=timeout)
+    return t.wait_for("(Menü mit ESC)", timeout=timeout)
 
 
 def velmor_pid(t):

@@ -71,6 +71,7 @@ def test_exercise_texts_of_every_kind_load_or_are_refused(build):
     for name, make in CONTENTS.items():
         with Workdir({name + ".VMT": make()}) as wd, velmor(build, wd) as t:
             load_by_letter(t, name[0].lower())
+            t.wait_for(" Wähle eine Datei! ", gone=True, timeout=SLOW)
             screen = t.wait_for("(Menü mit ESC)", timeout=SLOW)
             assert CANNOT_OPEN not in screen, name
             assert name + ".VMT" in screen, name
@@ -112,7 +113,7 @@ def test_a_directory_named_like_a_text_is_refused(build):
             t.key("Enter")
             t.wait_for(CANNOT_OPEN)
             t.key("Enter")
-            screen = t.wait_for("(Menü mit ESC)")
+            screen = t.wait_for(CANNOT_OPEN, gone=True)
             assert "ALPHA.VMT" in screen and "Alpha eins, zwei." in screen
 
 
@@ -137,7 +138,7 @@ def test_an_unreadable_text_is_refused(build):
 def test_configuration_files_of_every_kind_leave_the_start_working(build):
     for name, make in CONTENTS.items():
         with Workdir({"velmor.cfg": make()}) as wd, velmor(build, wd) as t:
-            to_main_screen(t)
+            to_main_screen(t, timeout=SLOW)
     with Workdir() as wd:
         os.mkdir(wd.file("velmor.cfg"))
         with velmor(build, wd) as t:
@@ -151,7 +152,7 @@ def start_with_driver(build, wd, driver):
 def test_printer_drivers_of_every_kind_load_or_are_refused(build):
     for name, make in CONTENTS.items():
         with Workdir({name + ".VMP": make()}) as wd, start_with_driver(build, wd, name + ".VMP") as t:
-            to_main_screen(t)
+            to_main_screen(t, timeout=SLOW)
             assert peak_kib(t, build) < 200_000, (name, peak_kib(t, build))
     with Workdir() as wd:
         for missing in ("NONE.VMP", wd.path):

@@ -32,7 +32,7 @@ def refused_then_closed(t):
     t.wait_for(REFUSED, gone=True)
     assert TITLE in t.screen()
     t.key("Escape")
-    screen = t.wait_for("(Menü mit ESC)")
+    screen = t.wait_for(TITLE, gone=True)
     assert SECRET not in screen and "ALPHA.VMT" in screen
 
 
@@ -72,7 +72,7 @@ def test_typed_names_and_links_stay_inside(build):
                 t.wait_for("ALPHA.VMT")
                 t.send("a")
                 t.key("Enter")
-                screen = t.wait_for("(Menü mit ESC)")
+                screen = t.wait_for(TITLE, gone=True)
                 assert "Alpha eins, zwei." in screen and SECRET not in screen
     finally:
         shutil.rmtree(out, ignore_errors=True)
