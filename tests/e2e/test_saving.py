@@ -4,6 +4,7 @@ path too long for the message box. Each gives its message, the program
 goes on, and a result file that was there keeps its bytes."""
 
 import os
+import shlex
 import shutil
 
 from faults import Workdir, to_main_screen, unprivileged, velmor
@@ -43,6 +44,20 @@ def test_a_full_device_is_reported(build):
     with Workdir() as wd, velmor(build, wd, "-F/dev/full") as t:
         exercise(t)
         save(t, FULL)
+
+
+def test_a_full_disk_keeps_the_old_result(build):
+    # A file size limit of 0 makes every write fail as on a full disk.
+    for append in ([], ["-a"]):
+        with Workdir({"res.txt": OLD}) as wd:
+            cmd = shlex.join([program(build, "velmor"), "-F" + wd.file("res.txt"), *append])
+            with Terminal(f"trap '' XFSZ; ulimit -f 0; {cmd}", cwd=wd.path) as t:
+                t.wd = wd
+                exercise(t)
+                save(t, FULL)
+            with open(wd.file("res.txt"), "rb") as f:
+                assert f.read() == OLD, append
+            assert sorted(os.listdir(wd.path)) == ["ALPHA.VMT", "res.txt"], append
 
 
 def test_a_directory_gone_before_saving_is_reported(build):
