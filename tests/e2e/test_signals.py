@@ -1,6 +1,7 @@
 """Signals that end velmor wherever it is give the terminal back as it was:
 the same mode as before the start, the shell's screen again."""
 
+import signal
 import time
 
 from faults import SIGNALS, Workdir, kill, stty_kept, to_main_screen, velmor
@@ -32,8 +33,8 @@ def running_text(t):
     time.sleep(0.3)
 
 
-def check_all_signals(build, reach):
-    for sig in SIGNALS:
+def check_all_signals(build, reach, signals=SIGNALS):
+    for sig in signals:
         with Workdir() as wd, velmor(build, wd) as t:
             reach(t)
             kill(t, sig)
@@ -56,6 +57,11 @@ def test_signal_in_the_typing_exercise(build):
 
 def test_signal_in_the_running_text(build):
     check_all_signals(build, running_text)
+
+
+def test_crash_signal_in_the_typing_exercise(build):
+    # A crash gives the terminal back, then dies of the same signal.
+    check_all_signals(build, typing, (signal.SIGSEGV, signal.SIGABRT))
 
 
 if __name__ == "__main__":
