@@ -144,7 +144,7 @@ int ZaehleFehler(int AktZeile, int l) {
         bool separator = SatzZeichen(static_cast<char>(c));
         if (TextChar(text, i) != c) {
             if (separator) {
-                // Left-out words marked before p lengthen the line.
+                // Left-out words go in before c and lengthen the line.
                 Realign(text, c, i, p, l, wortfehler, false);
                 len = static_cast<int>(strlen(EinZeile));
             }

@@ -77,11 +77,11 @@ void KillLines(Bewertung *bew) {
     bew->FirstLine = nullptr;
 }
 
-void Auswertung(int lauf) {
+int Auswertung(int lauf) {
     StopZeit = Zeit();
     int sek = ElapsedSeconds(StartZeit, StopZeit);
     int ab = SettingOn(1), block = SettingOn(2), korr = SettingOn(3), min10 = SettingOn(4);
-    if (Anschlaege < 10) return;
+    if (Anschlaege < 10) return 0;
 
     KillLines(&LastBew);
     LastBew = AktBew;
@@ -111,4 +111,5 @@ void Auswertung(int lauf) {
     snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", SummeFehler, sek, AktBew.APMin);
     Request(" Auswertung ", text, " OK ");
     Redraw(2);
+    return 1;
 }

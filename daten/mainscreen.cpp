@@ -2,7 +2,18 @@
 // name asked at start-up.
 #include <cstring>
 
+#include "exercise.h"
 #include "velmor20.h"
+
+namespace {
+
+// Writes the first n characters of s. A control byte, which a file name
+// may hold here, takes its column as a blank instead of moving the cursor.
+void PutCells(const char *s, int n) {
+    for (int i = 0; i < n && s[i]; ++i) EchoKey(static_cast<unsigned char>(s[i]));
+}
+
+} // namespace
 
 void Redraw(int n) {
     textbackground(3);
@@ -29,11 +40,17 @@ void ShowName(int n) {
         int p = f + u + 2 < 60 ? (60 - f - u) / 2 : 1;
         // A text name too long for the row is cut where the row ends.
         int shown = f < 60 - 2 * p ? f : 60 - 2 * p;
-        cprintf("%*s%.*s%*s", p, "", shown, AktText, p, "");
+        cprintf("%*s", p, "");
+        PutCells(AktText, shown);
+        cprintf("%*s", p, "");
         r = 60 - shown - 2 * p;
     }
-    if (r >= u) cprintf("%*s%s", r - u, "", UserName);
-    else cprintf("%.*s", r, UserName);
+    if (r >= u) {
+        cprintf("%*s", r - u, "");
+        PutCells(UserName, u);
+    } else {
+        PutCells(UserName, r);
+    }
 }
 
 void ShowEinZeile() {
@@ -45,7 +62,9 @@ void ShowEinZeile() {
         if (*p == ERR_START) textcolor(FehlerCol);
         else if (*p == ERR_END) textcolor(ActFG);
         else {
-            putch(static_cast<unsigned char>(*p));
+            // A wrong Return stays in the line; written as it stands it
+            // would send the cursor back to column 1.
+            EchoKey(static_cast<unsigned char>(*p));
             ++col;
         }
     }

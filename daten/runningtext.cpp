@@ -170,6 +170,7 @@ int StartLaufschrift() {
     z.ok = 1;
     z.wortfehler = 1;
     Anschlaege = SummeFehler = Fehler = 0;
+    int savedBefore = Saved;
     Saved = 0;
     EinPos = 0;
     EinZeile[0] = 0;
@@ -188,7 +189,8 @@ int StartLaufschrift() {
     while (z.ok) Step(z);
 
     if (EinPos > 0) StoreTypedLine();
-    Auswertung(1);
+    // An exercise without a result leaves nothing new to save.
+    if (!Auswertung(1)) Saved = savedBefore;
     return 0;
 }
 

@@ -18,6 +18,7 @@ struct Run {
     int umschalt;
     int t;
     int fg, bg;        // colours of the counters on row 1
+    int savedBefore;   // Saved as the exercise found it
 };
 
 enum class KeyResult { Next, LineEnd, Stop };
@@ -206,7 +207,8 @@ void EndExercise(const Run &r) {
     if (r.flag_korr && !r.flag_leer) CompareTyped(EinPos);
     CutAt(EinPos);
     AppendLine(EinZeile);
-    Auswertung(0);
+    // An exercise without a result leaves nothing new to save.
+    if (!Auswertung(0)) Saved = r.savedBefore;
     EinZeile[0] = 0;
 }
 
@@ -262,6 +264,7 @@ int StartText(int) {
     FreeLines(EinZeilen);
     EinZeilen = nullptr;
     StartZeit = Zeit();
+    r.savedBefore = Saved;
     Saved = 0;
     if (Flags & FL_MONO) {
         r.fg = 15;

@@ -140,7 +140,9 @@ int ShowLastLines(Zeile *z);
 void KillLines(Bewertung *bew);
 // Releases a list of typed lines (nodes and texts, both allocated with new).
 void FreeLines(Zeile *z);
-void Auswertung(int lauf);
+// Evaluates the exercise just ended; 0 when it had too few keystrokes to
+// give a result.
+int Auswertung(int lauf);
 
 // --- typing exercise (typing.cpp) and running text (runningtext.cpp) ---
 

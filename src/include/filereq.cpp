@@ -163,18 +163,22 @@ struct FileReqState {
     void Clamp();
 };
 
-// Cuts the path at its last separator. In restricted mode the cut stays at
-// or after the start path, and the start path itself stays unchanged. A
+// Cuts the path at its last separator and reads the list again. In
+// restricted mode the cut stays at or after the start path, and the start
+// path itself stays unchanged (its list is still read again). A
 // path that is empty or ends in ".." gets one more "..", so that going up
 // always goes up; a cut at the root keeps the root.
 void FileReqState::GoUp() {
     int n = static_cast<int>(strlen(path));
     if (Restricted()) {
-        if (n <= minpathlen) return;
+        if (n == 0) return;
         int i = n - 1;
         while (i >= minpathlen && path[i] != PATHSEP) --i;
         path[i >= minpathlen ? i : minpathlen] = 0;
     } else {
+        // A trailing separator names the same directory: going up goes past
+        // it, or the list would not change.
+        while (n > 1 && path[n - 1] == PATHSEP) path[--n] = 0;
         const char *last = strrchr(path, PATHSEP);
         if (n == 0 || strcmp(last ? last + 1 : path, "..") == 0) {
             std::string up = Join(path, "..");

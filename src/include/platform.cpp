@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -269,7 +270,8 @@ FILE *OpenPrinter(const char *name) {
     // A spooler or device that stops reading must show up as a write error
     // when the printout is closed, not end the program.
     signal(SIGPIPE, SIG_IGN);
-    if (strcmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
+    // Device names know no case on DOS: "lpt1" is the printer too.
+    if (strcasecmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
     return fopen(name, "wb");
 }
 

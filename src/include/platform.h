@@ -63,9 +63,9 @@ int DeleteFile(const char *path);
 // True when path names a directory.
 bool IsDirectory(const char *path);
 
-// Opens path for reading in byte mode when it is a regular file. Null for a
-// directory, a pipe or a device, which would read as an error, block or
-// never end, and for a file that cannot be opened.
+// Opens a regular file for reading in byte mode; null for anything else. A
+// directory would open and read as empty, a pipe or a device could block or
+// never end.
 FILE *OpenRegularFile(const char *path);
 
 // The local broken-down time of the clock (the backend's, so tests run on

@@ -74,45 +74,46 @@ void AppendFile(ffblk *blk, const char *wc) {
 
 namespace {
 
-// The matcher of wcnequal with the result of each (name position, pattern
-// position) remembered: every "*" tries each rest of the name, and without
-// the memo a pattern like "*a*a*a*a*b" against a long name takes ages.
-struct WildcardMatch {
-    const char *s0;
-    int n0;
-    const char *wc0;
-    size_t wclen;
-    std::vector<signed char> memo;  // -1 unknown, else the result
+// The matching behind wcnequal. Each "*" tries every rest of the name, so
+// the same pair of name and pattern positions comes up again and again;
+// keeping each pair's answer stops long names with many stars from taking
+// exponential time.
+struct Matcher {
+    const char *s, *wc;
+    int n;
+    size_t patternLen;
+    std::vector<signed char> known;  // -1 not yet, else the answer
 
-    int At(const char *s, const char *wc) {
-        size_t k = static_cast<size_t>(s - s0) * (wclen + 1) + static_cast<size_t>(wc - wc0);
-        if (k >= memo.size()) memo.resize(k + 1, -1);
-        if (memo[k] < 0) memo[k] = static_cast<signed char>(Match(s, wc));
-        return memo[k];
+    Matcher(const char *name, int limit, const char *pattern)
+        : s(name), wc(pattern), n(limit), patternLen(strlen(pattern)),
+          known((strlen(name) + 1) * (patternLen + 1), -1) {}
+
+    int Known(size_t i, size_t j) {
+        signed char &k = known[i * (patternLen + 1) + j];
+        if (k < 0) k = static_cast<signed char>(Match(i, j));
+        return k;
     }
 
-    int Match(const char *s, const char *wc) {
-        int n = n0 - static_cast<int>(s - s0);
-        if (!*wc) return 1;
-        while (n > 0 && *s && *wc) {
-            if (*wc == '*') {
-                ++wc;
-                for (; n > 0 && *s; ++s, --n)
-                    if (At(s, wc)) return 1;
-                return *s == *wc;
+    // The name from position i against the pattern from position j.
+    int Match(size_t i, size_t j) {
+        if (!wc[j]) return 1;
+        int left = n - static_cast<int>(i);
+        while (left > 0 && s[i] && wc[j]) {
+            if (wc[j] == '*') {
+                ++j;
+                for (; left > 0 && s[i]; ++i, --left)
+                    if (Known(i, j)) return 1;
+                return s[i] == wc[j];
             }
-            if (*wc != '?' && *wc != *s) return 0;
-            ++s;
-            ++wc;
-            --n;
+            if (wc[j] != '?' && wc[j] != s[i]) return 0;
+            ++i;
+            ++j;
+            --left;
         }
-        return *s == *wc;
+        return s[i] == wc[j];
     }
 };
 
 } // namespace
 
-int wcnequal(const char *s, int n, const char *wc) {
-    WildcardMatch m{s, n, wc, strlen(wc), {}};
-    return m.Match(s, wc);
-}
+int wcnequal(const char *s, int n, const char *wc) { return Matcher(s, n, wc).Match(0, 0); }

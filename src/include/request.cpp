@@ -155,11 +155,17 @@ int Border(const char *title, int l, int t, int w, int h) {
     return 0;
 }
 
+// Bell, backspace, line feed and carriage return would act on the console
+// instead of taking their column, moving the rest of the field or the frame
+// (a typed Ctrl-G, a directory name with a line break), so they show as "?".
 int showstring(int x, int y, int start, const char *s, int len) {
     int n = static_cast<int>(strlen(s));
     if (start > n) start = n;
     gotoxy(x, y);
-    for (int i = 0; i < len; ++i) putch(start + i < n ? static_cast<unsigned char>(s[start + i]) : ' ');
+    for (int i = 0; i < len; ++i) {
+        int c = start + i < n ? static_cast<unsigned char>(s[start + i]) : ' ';
+        putch(c == 7 || c == 8 || c == 10 || c == 13 ? '?' : c);
+    }
     return 0;
 }
 

@@ -160,6 +160,7 @@ TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
 TEST_F(ConfigTest, FilesThatChangeNothing) {
     int flags = Flags;
     EXPECT_EQ(ReadConfig("missing.cfg"), 0);
+    EXPECT_EQ(ReadConfig(dir.path().c_str()), 0);
     EXPECT_EQ(Read(""), 1);
     EXPECT_EQ(Read("# nur\n# Kommentare\n"), 1);
     EXPECT_EQ(Flags, flags);

@@ -113,6 +113,9 @@ TEST_F(CountersTest, LineEndComparison) {
         {"ab cd ef", true, "ab cxy ef", 3, "ab c\x0Fx\x0E\x0Fy\x0E\x0F \x0E" "ef"},
         // The typed length bounds the search here: no left-out words are found.
         {"x, y, z.", false, "x, z.", 2, "x, \x0Fz\x0E\x0F.\x0E"},
+        // Typed on to the length of the text, the two left-out words are found
+        // and go in before the full stop, which is marked all the same.
+        {"x, y, z.", false, "x, z.   ", 4, "x, \x0Fz\x0E\x0F__\x0E\x0F.\x0E"},
         {"abc", false, "abc", 0, "abc"},
         {"", false, "xyz", 1, "\x0Fx\x0Eyz"},
     };

@@ -201,7 +201,13 @@ TEST_F(CourseTest, GlobalConfigurationUsesKnownKeysAndValues) {
         {"drucker", Name},            {"fehler", Number},         {"wiederholungen", Number},
         {"anschlaege", Number},       {"tastatur", Keyboard},
     };
-    std::istringstream in(ReadAll(VM / "velmor.cfg"));
+    const std::string raw = ReadAll(VM / "velmor.cfg");
+    // Written as the program writes it: code page 437, CR LF.
+    for (size_t lf = raw.find('\n'); lf != std::string::npos; lf = raw.find('\n', lf + 1))
+        ASSERT_TRUE(lf > 0 && raw[lf - 1] == '\r') << "line feed without carriage return at byte " << lf;
+    EXPECT_EQ(raw.find("\xC3"), std::string::npos) << "an umlaut in UTF-8";
+    EXPECT_NE(raw.find("\x9A" "bungsverzeichnis"), std::string::npos);
+    std::istringstream in(raw);
     std::string line;
     std::set<std::string> seen;
     while (std::getline(in, line)) {
@@ -227,6 +233,27 @@ TEST_F(CourseTest, GlobalConfigurationUsesKnownKeysAndValues) {
         }
     }
     EXPECT_TRUE(seen.count("druckertreiber"));
+}
+
+// The start script reads the shipped file after the command line: it must
+// not take back what a switch asked for.
+TEST_F(CourseTest, GlobalConfigurationLeavesTheSwitchesInForce) {
+    const int switches = FL_NOASK | FL_MONO | FL_APPEND | FL_ASKNAME | FL_TWOTEXTS;
+    for (int flags : {switches, FL_RULER}) {
+        SCOPED_TRACE(flags);
+        Flags = flags;
+        FileReqFlags = flags == FL_RULER ? 0x24 : 0x04;
+        strcpy(SaveFile, "klasse.txt");
+        strcpy(PrinterName, "druck.prn");
+        const fs::path before = fs::current_path();
+        fs::current_path(VM);
+        EXPECT_EQ(ReadConfig("velmor.cfg"), 1);
+        fs::current_path(before);
+        EXPECT_EQ(Flags, flags | FL_APPEND);
+        EXPECT_EQ(FileReqFlags, flags == FL_RULER ? 0x24 : 0x04);
+        EXPECT_STREQ(SaveFile, "klasse.txt");
+        EXPECT_STREQ(PrinterName, "druck.prn");
+    }
 }
 
 TEST_F(CourseTest, GlobalConfigurationLoadsItsDriverWhenStartedInItsDirectory) {

@@ -44,6 +44,7 @@ TEST_F(MainScreenTest, NameLineCentresTheTextAndEndsTheNameAtColumn79) {
          hint2 + std::string(16, ' ') + "ZWOELF12.VMT" + std::string(17, ' ') + "Erika Musterfr."},
         {"ZWOELF12.VMT", std::string(60, 'n'), 2, hint2 + " ZWOELF12.VMT " + std::string(46, 'n')},
         {"A.VMT", "", 2, hint2 + std::string(27, ' ') + "A.VMT" + std::string(28, ' ')},
+        {"a\rb.VMT", "Hans Muster 7", 2, hint2 + std::string(20, ' ') + "a b.VMT" + std::string(20, ' ') + "Hans Muster 7"},
         {"EIN-SEHR-LANGER-NAME-EINES-TEXTES-DER-NICHT-IN-DIE-ZEILE-PASST-X.VMT", "Hans Muster", 2,
          hint2 + " " + std::string("EIN-SEHR-LANGER-NAME-EINES-TEXTES-DER-NICHT-IN-DIE-ZEILE-PASST-X.VMT", 58) + " "},
     };
@@ -84,6 +85,35 @@ TEST_F(MainScreenTest, InputLineShowsMarkedCharactersInTheErrorColour) {
     kbhit();
     EXPECT_EQ(TestText(5, 76, 22), std::string(72, 'w'));
     EXPECT_EQ(TestChar(77, 22), ' ');
+}
+
+struct ControlCase {
+    std::string line;  // EinZeile
+    std::string shown;  // columns 5-11
+};
+
+TEST_F(MainScreenTest, InputLineShowsControlBytesAsBlanks) {
+    const ControlCase cases[] = {
+        {"ab\x0F\r\x0E" "cd", "ab cd  "},
+        {"ab\r", "ab     "},
+        {"\ra\bb\nc\ad", " a b c "},
+        {"\x15\x01\x1B" "x", "\x15  x   "},
+    };
+    for (const ControlCase &c : cases) {
+        TestReset();
+        strcpy(EinZeile, c.line.c_str());
+        ShowEinZeile();
+        kbhit();
+        EXPECT_EQ(TestText(5, 11, 22), c.shown) << c.line;
+        EXPECT_EQ(TestAttr(4, 22), 0x07) << c.line;
+        EXPECT_EQ(TestAttr(77, 22), 0x07) << c.line;
+        EXPECT_EQ(TestAttr(76, 22), 0x1E) << c.line;
+    }
+    strcpy(EinZeile, "ab\x0F\r\x0E" "cd");
+    ShowEinZeile();
+    kbhit();
+    EXPECT_EQ(TestAttr(7, 22), 0x1C);
+    EXPECT_EQ(TestAttr(8, 22), 0x1E);
 }
 
 TEST_F(MainScreenTest, PositionMarksStandUnderEveryFifthCharacter) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "testbackend.h"
@@ -57,11 +58,14 @@ TEST_F(LoadPrinterTest, EscapeKeepsTheDriverInUse) {
 }
 
 TEST_F(LoadPrinterTest, DriverThatCannotBeReadIsReported) {
-    Choose("fehlt.vmp");
-    EXPECT_EQ(LoadPrinter(), 0);
-    EXPECT_TRUE(ScreenShows("  Ich kann den angegebenen Druckertreiber nicht laden!  "));
-    EXPECT_EQ(PrinterChar[14].Text, nullptr);
-    EXPECT_STREQ(PrinterDriverName, "");
+    std::filesystem::create_directory(dir / "TEXTE");
+    for (const char *name : {"fehlt.vmp", "TEXTE"}) {
+        Choose(name);
+        EXPECT_EQ(LoadPrinter(), 0) << name;
+        EXPECT_TRUE(ScreenShows("  Ich kann den angegebenen Druckertreiber nicht laden!  ")) << name;
+        EXPECT_EQ(PrinterChar[14].Text, nullptr);
+        EXPECT_STREQ(PrinterDriverName, "");
+    }
 }
 
 } // namespace

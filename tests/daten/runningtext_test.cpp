@@ -63,7 +63,8 @@ TEST_F(RunningTextTest, UnsetSpeedAssumes120OnlyWhenTheLearnerAgrees) {
         TestKey(27, 1);
         StartLaufschrift();
         EXPECT_EQ(AnschlaegeLauf, k.runs ? 120 : 77);
-        EXPECT_EQ(Saved, k.runs ? 0 : 1);
+        EXPECT_EQ(TestRow(1).rfind("Text abschreiben!", 0) == 0, k.runs);
+        EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
         if (k.runs) {
             EXPECT_EQ(TestNow(), 500);
         }
@@ -244,6 +245,7 @@ TEST_F(RunningTextTest, EscapeBeforeTenKeystrokesGivesNoEvaluation) {
     TypeAtOnce("abc");
     StartLaufschrift();
     EXPECT_EQ(AktBew.Anschlaege, 0);
+    EXPECT_EQ(Saved, 1);
     EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"abc"}));
     TypeAtOnce("");
     StartLaufschrift();

@@ -41,6 +41,7 @@ TEST_F(TypingTest, ComparesEveryKeyWithTheText) {
         {"ab cd ef", true, false, "ab cxy ef ", 3, "ab c\x0Fx\x0E\x0Fy\x0E\x0F \x0E" "ef", 10},
         {"abc def", false, false, "ab def ", 1, "ab\x0F \x0E" "def", 7},
         {"x, y, z.", false, false, "x, z. ", 4, "x, \x0Fz\x0E\x0F__\x0E\x0F.\x0E", 6},
+        {"x, y, z.", false, true, "x, z.    ", 4, "x, \x0Fz\x0E\x0F__\x0E\x0F.\x0E", 9},
         {"ab cd", false, false, "abx cd ", 1, "ab\x0Fx\x0E cd", 7},
         {"ab cd", false, true, "abx c ", 2, "ab\x0Fx\x0E c\x0F \x0E", 6},
         {"ab cd", false, true, "ab cdxy ", 1, "ab cd\x0Fx\x0Ey", 8},
@@ -110,6 +111,15 @@ TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
     EXPECT_EQ(TestBells(), 1);
     EXPECT_EQ(TestText(65, 79, 1), "Fehler:  1 S  1");
     EXPECT_EQ(TestText(39, 63, 1), "Zeit:   0 Anschl\x84ge:    5");
+}
+
+TEST_F(TypingTest, ReturnKeptInTheLineTakesOneCellWhenTheLineIsRedrawn) {
+    SetText({"abcdefghijkl", "zz"});
+    Check(3);
+    Type("abcdefgh\rjk");
+    EXPECT_EQ(Recorded()[0], "abcdefgh\x0F\r\x0E" "jk");
+    kbhit();
+    EXPECT_EQ(TestText(1, 20, SHOWLINE), "    abcdefgh jk     ");
 }
 
 TEST_F(TypingTest, ErrorBlankShowsAsUnderscore) {
@@ -288,7 +298,8 @@ TEST_F(TypingTest, StartRefusalsAndAssumedSettings) {
         for (int a : k.answers) TestKey(a);
         TestKey(27);
         StartText(0);
-        EXPECT_EQ(Saved, k.starts ? 0 : 1);
+        EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
+        EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
         EXPECT_EQ(MaxFehler, k.maxFehler);
         EXPECT_EQ(RptZeilen, k.rptZeilen);
     }
@@ -311,6 +322,14 @@ TEST_F(TypingTest, FewerThanTenKeystrokesLeaveTheRecordsAlone) {
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
     EXPECT_EQ(TestText(1, 19, 25), "(Abbrechen mit ESC)");
+    EXPECT_EQ(Saved, 1);
+}
+
+TEST_F(TypingTest, ExerciseWithoutResultKeepsAnEarlierResultUnsaved) {
+    SetText({"ab", "cd"});
+    Saved = 0;
+    Type("ab");
+    EXPECT_EQ(Saved, 0);
 }
 
 TEST_F(TypingTest, EscapeAtOnceRecordsAnEmptyLine) {

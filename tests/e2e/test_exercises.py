@@ -61,6 +61,35 @@ def test_typing_marks_the_wrong_letter_and_evaluates(build):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def test_correction_mode_keeps_a_return_in_its_place(build):
+    folder = tempfile.mkdtemp(prefix="velmor-ex-")
+    try:
+        with start(build, folder) as t:
+            t.key("F10")
+            t.wait_for(" Datei ")
+            t.key("Right", "Right")
+            t.wait_for("Mit Korrektur")
+            t.key("Down", "Down", "Space", "Escape")
+            t.wait_for("Mit Korrektur", gone=True)
+            t.key("F5")
+            t.wait_for("Abbrechen mit ESC")
+            # In correction mode a Return inside the line is kept, unechoed,
+            # and counted only by the comparison at the end.
+            t.send("schön")
+            t.key("Enter")
+            t.send("ist es")
+            t.wait_for(lambda term: term.text(5, INPUT_ROW, 12) == "schön ist es")
+            t.key("Escape")
+            box = t.wait_for("Auswertung")
+            assert "1 Fehler in" in box
+            t.key("Enter")
+            t.wait_for("Auswertung", gone=True)
+            # Redrawn from the typed line, the Return takes one cell.
+            assert t.text(1, INPUT_ROW, 17) == "    schön ist es ", t.row(INPUT_ROW)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def test_running_text_moves_with_the_tilde(build):
     folder = tempfile.mkdtemp(prefix="velmor-ex-")
     try:

@@ -255,5 +255,78 @@ def test_leaving_asks_and_no_keeps_running(build):
         leave(t)
 
 
+
+def test_switches_for_colours_ruler_menu_and_directories(build):
+    d = workdir()
+    texts = os.path.join(d, "texte")
+    os.mkdir(texts)
+    with open(os.path.join(texts, "GAMMA.VMT"), "w", newline="") as f:
+        f.write("Gamma eins\n")
+    # A viewer that only notes how it was called.
+    viewer = os.path.join(d, "lumidoc")
+    with open(viewer, "w") as f:
+        f.write('#!/bin/sh\necho "$@" > "$(dirname "$0")/viewer-args"\n')
+    os.chmod(viewer, 0o755)
+    env = {"PATH": d + ":" + os.environ.get("PATH", "/usr/bin:/bin")}
+    args = [program(build, "velmor"), "-m", "-P", "-c", "-r", "-s" + texts]
+    with Terminal(args, cwd=d, env=env) as t:
+        t.dir = d
+        enter_name(t)
+        t.wait_for("gamma.vmt")
+        assert "alpha.vmt" not in t.screen()
+        pick(t, "g")
+        main_screen(t)
+        assert t.text(5, 17, 10) == "Gamma eins"
+        assert t.row(23).strip() == ""
+        assert t.cell(5, 22).bg == 0, t.cell(5, 22)
+        assert t.text(35, 1, 15) == " Konfiguration "
+        t.key("F1")
+        t.wait_for(lambda t: os.path.exists(os.path.join(d, "viewer-args")))
+        main_screen(t)
+        with open(os.path.join(d, "viewer-args")) as f:
+            assert f.read() == "-m velmor.hlp\n"
+        t.key("F10")
+        t.wait_for("Übung laden        F2")
+        t.key("Left")
+        t.wait_for("Voller Dateirequester")
+        rows = {name: next(r for r in t.lines() if name in r)
+                for name in ("Monochrom", "Voller Dateirequester", "Zeilenlineal")}
+        assert "√ Monochrom" in rows["Monochrom"]
+        assert "√ Voller Dateirequester" in rows["Voller Dateirequester"]
+        assert "√" not in rows["Zeilenlineal"]
+        t.key("Escape")
+        main_screen(t)
+        leave(t)
+
+
+def test_unsaved_result_is_offered_for_saving_before_leaving(build):
+    with start(build, "-Fergebnis.txt") as t:
+        result = os.path.join(t.dir, "ergebnis.txt")
+        enter_name(t)
+        pick(t, "a")
+        main_screen(t)
+        t.key("F5")
+        t.wait_for("Text abschreiben!")
+        t.send("Alpha eins")
+        t.wait_for(lambda t: t.text(5, 22, 10) == "Alpha eins")
+        t.key("Escape")
+        t.wait_for(" Auswertung ")
+        t.key("Enter")
+        main_screen(t)
+        t.key("F8")
+        t.wait_for(" Programm-Ende ")
+        t.key("Enter")
+        screen = t.wait_for("  dem Verlassen noch")
+        assert "  Wollen Sie den Text vor  " in screen and "  abspeichern?" in screen
+        assert " Ja   Nein   Abbrechen " in screen
+        t.key("Enter")
+        t.wait_for("Übung ist abgespeichert.")
+        t.key("Enter")
+        t.wait_for("Übung ist abgespeichert.", gone=True)
+        assert t.exited() is None
+        assert os.path.getsize(result) > 0
+        # Saved now: leaving asks only whether to leave.
+        leave(t)
+
 if __name__ == "__main__":
     main(globals())

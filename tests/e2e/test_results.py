@@ -176,5 +176,46 @@ def test_configuration_saved_changed_and_loaded_back(build):
         leave(t)
 
 
+def test_switches_hold_in_the_shipped_tree(build):
+    """The start script reads the shipped configuration after the command
+    line: saving without the question and the printer file still apply."""
+    base = tempfile.mkdtemp(prefix="velmor-tree-")
+    tree = os.path.join(base, "dist")
+    shutil.copytree(os.path.join(build, "dist"), tree)
+    vm = os.path.join(tree, "VM")
+    with Terminal([os.path.join(tree, "velmor.sh"), "-Fergebnis.txt", "-ddruck.prn"], cwd=base) as t:
+        t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+        t.send("Eva Muster")
+        t.key("Enter")
+        t.wait_for(" Wähle eine Datei! ")
+        t.send("l")
+        t.key("Enter")
+        t.wait_for("lekt01.vmt")
+        t.key("Down", "Enter")
+        t.wait_for("(Menü mit ESC)")
+        t.key("F5")
+        t.wait_for("(Abbrechen mit ESC)")
+        t.send("aaa sss ddd fff ")
+        time.sleep(0.3)
+        t.key("Escape")
+        answer(t, " Auswertung ")
+        t.key("F3")
+        answer(t, " Übung ist abgespeichert. ")
+        t.key("F4")
+        answer(t, " Bitte Drucker einschalten! ")
+        answer(t, " Übung ist ausgedruckt. ")
+        t.key("F8")
+        answer(t, " Programm-Ende ")
+        assert t.wait_exit() == 0
+    saved = open(os.path.join(vm, "ergebnis.txt"), "rb").read()
+    # The shipped settings hold as well: two errors, the finger keyboard.
+    assert b"\r\n  max. Fehler:      2  Zeilenwiederh.:    0\r\n  Tastenfeld:    Alles\r\n" in saved
+    assert saved.endswith(b"\r\n\r\n  1 aaa sss ddd fff \r\n")
+    # Through the shipped UTF-8 driver.
+    printed = open(os.path.join(vm, "druck.prn"), "rb").read()
+    assert b"  Anschl\xc3\xa4ge:" in printed
+    shutil.rmtree(base, ignore_errors=True)
+
+
 if __name__ == "__main__":
     main(globals())

@@ -121,6 +121,9 @@ TEST_F(DruckertTest, LaterFilesReplaceOnlyWhatTheyDefine) {
 
     EXPECT_EQ(ReadPrinter((dir / "missing.vmp").c_str()), 0);
     EXPECT_EQ(Seq(PrinterHead), "H");
+    // A directory opens on POSIX but is no driver.
+    EXPECT_EQ(ReadPrinter(dir.path().c_str()), 0);
+    EXPECT_EQ(Seq(PrinterHead), "H");
 
     FreePrinter();
     EXPECT_EQ(Seq(PrinterHead), "<none>");

@@ -91,6 +91,14 @@ TEST_F(FileReqTest, BoxCoversItsGeometryWithFourteenListRows) {
     EXPECT_EQ(TestText(11, 48, 21), std::string(38, ' '));
 }
 
+TEST_F(FileReqTest, EmptyListHighlightsNothingAndEnterDoesNothing) {
+    dir.File("README");
+    EXPECT_EQ(Run({END, 13, PGDN, 13, 27}, FILESONLY), 0);
+    EXPECT_STREQ(name, "");
+    EXPECT_FALSE(TestScriptExhausted());
+    for (int y = 8; y <= 21; ++y) EXPECT_EQ(TestAttr(11, y), 0x1E) << y;
+}
+
 TEST_F(FileReqTest, PathRowShowsTheStartOfALongPath) {
     std::string deep = dir.path() + "/" + std::string(60, 'p');
     dir.Dir(std::string(60, 'p'));
@@ -272,12 +280,21 @@ TEST_F(FileReqTest, EmptyPathGoesIntoARelativeSubdirectoryAndBack) {
     EXPECT_EQ(above, "..");
 }
 
-TEST_F(FileReqTest, GoingUpFromTheRootKeepsTheRoot) {
-    SetPath("/usr");
-    Run({CTRL_PGUP, 27}, 0);
-    EXPECT_STREQ(path, "/");
-    Run({CTRL_PGUP, 27}, 0);
-    EXPECT_STREQ(path, "/");
+TEST_F(FileReqTest, GoingUpCutsAtTheLastSeparatorAndKeepsTheRoot) {
+    dir.Dir("sub");
+    const std::pair<std::string, std::string> cases[] = {
+        {"/usr", "/"},
+        {"/", "/"},
+        {"/usr/", "/"},
+        {dir / "sub", dir.path()},
+        {dir / "sub/", dir.path()},
+        {dir / "sub//", dir.path()},
+    };
+    for (const auto &[from, to] : cases) {
+        SetPath(from);
+        Run({CTRL_PGUP, 27}, 0);
+        EXPECT_EQ(std::string(path), to) << from;
+    }
 }
 
 TEST_F(FileReqTest, InsCreatesADirectory) {
@@ -336,6 +353,9 @@ TEST_F(RestrictedTest, GoingUpStopsAtTheStartPath) {
     EXPECT_EQ(std::string(path), dir / "start");
     EXPECT_EQ(Run({END, UP, UP, 13, CTRL_PGUP, CTRL_PGUP, 27}, RESTRICTED), 0);  // "sub"
     EXPECT_EQ(std::string(path), dir / "start");
+    // The kept path is read again with the first entry highlighted.
+    EXPECT_EQ(Run({END, CTRL_PGUP, DOWN, DOWN, DOWN, 13}, RESTRICTED), 1);
+    EXPECT_STREQ(name, "A.VMT");
 }
 
 TEST_F(RestrictedTest, GoingUpWorksBelowAStartPathWithTrailingSeparator) {

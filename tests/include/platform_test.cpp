@@ -5,6 +5,7 @@
 #include <utime.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -223,6 +224,16 @@ TEST_F(SpoolerTest, DefaultPrinterFeedsTheSpoolerAndKeepsItsOutputOffTheScreen) 
     EXPECT_EQ(ClosePrinter(fp), 0);
     EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
     EXPECT_EQ(ReadBytes(dir / "args"), "\n");
+}
+
+TEST_F(SpoolerTest, PrinterNameIsFoundWhateverItsCase) {
+    FakeLp("cat > '" + (dir / "printed") + "'\n");
+    FILE *fp = OpenPrinter("lpt1");
+    ASSERT_TRUE(fp);
+    dosputs("x", fp);
+    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ReadBytes(dir / "printed"), "x");
+    EXPECT_FALSE(std::filesystem::exists("lpt1"));
 }
 
 TEST_F(SpoolerTest, SpoolerFailureIsReported) {

@@ -19,6 +19,8 @@ struct MatchCase {
 };
 
 TEST(Wildcard, MatchesLikeTheDosSearch) {
+    // Long names against many stars: each star must not retry every split.
+    const std::string longName(200, 'x');
     const MatchCase cases[] = {
         {"ANY", 256, "", 1},
         {"", 256, "", 1},
@@ -42,18 +44,14 @@ TEST(Wildcard, MatchesLikeTheDosSearch) {
         {"ABC", 256, "A*C", 1},
         {"ABCX", 256, "A*C", 0},
         {"eine_sehr_lange_lektion.VMT", 256, "*.VMT", 1},
+        {longName.c_str(), 256, "*************y", 0},
+        {longName.c_str(), 256, "*************x", 1},
+        {longName.c_str(), 256, "*x*x*x*x*x*x*y", 0},
+        {longName.c_str(), 256, "*x*x*x*x*x*x*x", 1},
+        {"AXC", 2, "A*C", 1},
     };
     for (const MatchCase &c : cases)
         EXPECT_EQ(wcnequal(c.name, c.n, c.wc), c.result) << c.name << " ~ " << c.wc << " / " << c.n;
-}
-
-// Every "*" tries each rest of the name; a long name against many of them
-// must still be answered at once.
-TEST(Wildcard, ManyStarsOnALongName) {
-    std::string name(250, 'a');
-    EXPECT_EQ(wcnequal(name.c_str(), 256, "*a*a*a*a*a*a*b"), 0);
-    EXPECT_EQ(wcnequal(name.c_str(), 256, "*a*a*a*a*a*a*a"), 1);
-    EXPECT_EQ(wcnequal((name + "b").c_str(), 256, "*a*a*a*a*a*a*b"), 1);
 }
 
 // The names of a listing in order, directories marked with a trailing "/".

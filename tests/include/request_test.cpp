@@ -211,6 +211,21 @@ TEST_F(RequestTest, StringRequestEscapeKeepsTheBuffer) {
     EXPECT_STREQ(buf, "alt");
 }
 
+TEST_F(RequestTest, ShowstringGivesEveryCharacterOneColumn) {
+    showstring(1, 1, 0, "a\ab\bc\nd\re\x01", 12);
+    kbhit();
+    EXPECT_EQ(TestText(1, 12, 1), "a?b?c?d?e\x01  ");
+    EXPECT_EQ(TestText(1, 12, 2), std::string(12, ' '));
+    EXPECT_EQ(TestBells(), 0);
+    // A typed bell takes its column in the field, the cursor after it.
+    char buf[20] = "";
+    TestKeys({7, 'x', 13});
+    getstring(5, 5, buf, 10, sizeof buf);
+    EXPECT_STREQ(buf, "\ax");
+    EXPECT_EQ(TestText(5, 7, 5), "?x ");
+    EXPECT_EQ(TestCursorX(), 7);
+}
+
 TEST_F(RequestTest, ShowstringPadsAndStartsAtMostAtTheEnd) {
     showstring(1, 1, 2, "abcd", 5);
     showstring(1, 2, 9, "abcd", 3);
