@@ -33,6 +33,22 @@ def test_resize_during_the_exercise_keeps_the_typed_line(build):
         assert "0 Fehler in" in t.screen()
 
 
+def test_resize_during_the_running_text_keeps_it_running(build):
+    with Workdir() as wd, velmor(build, wd) as t:
+        to_main_screen(t)
+        t.key("F6")
+        t.wait_for("Text abschreiben!")
+        t.resize(70, 20)
+        t.wait_for("Bitte das Terminal")
+        t.resize(80, 25)
+        t.wait_for("Text abschreiben!")
+        # The ticker takes the keys one step at a time.
+        t.send("Alpha eins, zwei.")
+        t.wait_for("Anschläge:   18", timeout=20)
+        t.key("Escape")
+        t.wait_for(" Auswertung ")
+
+
 def test_a_terminal_too_small_from_the_start_shows_the_notice_first(build):
     with Workdir() as wd, velmor(build, wd, width=60, height=20) as t:
         t.wait_for(NOTICE[:50])
