@@ -27,9 +27,10 @@ const char *OptionsHelp =
 
 namespace {
 
-// Copies a path given on the command line, with "\" taken as the separator.
+// Copies a path given on the command line, which comes in the system's
+// encoding, with "\" taken as the separator.
 void CopyPath(char *dst, const char *src) {
-    strlcopy(dst, src, 256);
+    strlcopy(dst, FromOsName(src).c_str(), 256);
     NativePath(dst);
 }
 
@@ -81,7 +82,7 @@ int ApplySwitch(const char *word) {
     case 'v': Flags ^= FL_TWOTEXTS; return -1;
     default:
         PrintToTerminal();
-        ConsolePrintf("Unbekannte Option %s\n", word);
+        ConsolePrintf("Unbekannte Option %s\n", FromOsName(word).c_str());
         HelpArgs();
         return 10;
     }

@@ -5,15 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform.h"
+
 namespace {
 
-// The file a name stands for: a symbolic link is replaced at its target,
-// not by a file in the link's place.
+// The file a name stands for, as the system names it: a symbolic link is
+// replaced at its target, not by a file in the link's place.
 std::string Target(const char *name) {
+    std::string os = OsName(name);
     struct stat st;
     char real[PATH_MAX];
-    if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode) && realpath(name, real)) return real;
-    return name;
+    if (lstat(os.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(os.c_str(), real)) return real;
+    return os;
 }
 
 // The permissions a new file gets from the process's mask.

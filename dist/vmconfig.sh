@@ -1,3 +1,4 @@
 #!/bin/sh
 # Starts Velmor from its distribution tree with the configuration menu.
-exec "$(dirname -- "$0")/velmor.sh" -c "$@"
+self=$(readlink -f -- "$0") || exit 1
+exec "$(dirname -- "$self")/velmor.sh" -c "$@"

@@ -52,23 +52,26 @@ void ProgressMark(long long i) {
 // True when both paths name the same file, which copying would empty.
 bool SameFile(const std::string &a, const std::string &b) {
     struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+    return stat(OsName(a.c_str()).c_str(), &sa) == 0 && stat(OsName(b.c_str()).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
-// Copies one file in 1024-byte reads; false when the user broke off.
+// Copies one file in 1024-byte reads; false when the copy was broken off:
+// by the user with Escape, or by a write that failed (a full disk), which
+// would otherwise leave a cut-off program behind a report of success.
 bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     ConsolePrintf("%-15s ", e.Name);
     long long per = ReadsPerStep(e.Size / 1024 + 1);
     long long steps = (e.Size / 1024 + per) / per;
     std::string from = std::string(p1) + e.Name;
     std::string to = std::string(p2) + e.Name;
-    FILE *in = fopen(from.c_str(), "rb");
+    FILE *in = fopen(OsName(from.c_str()).c_str(), "rb");
     if (!in) {
         ConsolePrintf("Kann Quelldatei %s nicht \x94" "ffnen\n", from.c_str());
         return true;
     }
-    FILE *out = SameFile(from, to) ? nullptr : fopen(to.c_str(), "wb");
+    FILE *out = SameFile(from, to) ? nullptr : fopen(OsName(to.c_str()).c_str(), "wb");
     if (!out) {
         ConsolePrintf("Kann Zieldatei %s nicht \x94" "ffnen\n", to.c_str());
         fclose(in);
@@ -76,27 +79,30 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     }
     Written.push_back(to);
     struct stat st;
-    if (fstat(fileno(in), &st) == 0) fchmod(fileno(out), st.st_mode & 0777);
+    // The owner keeps the right to write, so that a tree copied from a
+    // read-only medium can be installed over again.
+    if (fstat(fileno(in), &st) == 0) fchmod(fileno(out), (st.st_mode & 0777) | S_IWUSR);
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf(".");
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf("\b");
     size_t got;
     long long reads = 0;
+    bool escape = false, written = true;
     do {
         if (reads % per == 0) ProgressMark(reads / per);
         ++reads;
         got = fread(Buffer, 1, sizeof Buffer, in);
-        if (EscapePressed()) {
-            fclose(in);
-            fclose(out);
-            ConsolePrintf("\nKopiervorgang abgebrochen!\n");
-            return false;
-        }
-        fwrite(Buffer, 1, got, out);
-    } while (got == sizeof Buffer);
-    ConsolePrintf("\n");
+        escape = EscapePressed();
+        if (!escape) written = fwrite(Buffer, 1, got, out) == got;
+    } while (!escape && written && got == sizeof Buffer);
     fclose(in);
-    fclose(out);
-    return true;
+    written = fclose(out) == 0 && written;
+    if (!escape && written) {
+        ConsolePrintf("\n");
+        return true;
+    }
+    if (!written) ConsolePrintf("\nKann Zieldatei %s nicht schreiben", to.c_str());
+    ConsolePrintf("\nKopiervorgang abgebrochen!\n");
+    return false;
 }
 
 } // namespace

@@ -32,7 +32,8 @@ void SetPath(char *buf, std::string path) {
 } // namespace
 
 void SetDefaultPaths() {
-    SetPath(FromDir, DistributionTree());
+    SetPath(FromDir, FromOsName(DistributionTree().c_str()));
     const char *home = getenv("HOME");
-    strlcopy(MainDir, home && *home ? (fs::path(home) / "velmor").c_str() : "velmor", PATHSIZE);
+    std::string main = home && *home ? (fs::path(home) / "velmor").string() : "velmor";
+    strlcopy(MainDir, FromOsName(main.c_str()).c_str(), PATHSIZE);
 }

@@ -59,8 +59,8 @@ int CreateDirs();
 int CopyDir(const char *path);
 
 // Copies every regular file of directory p1 into directory p2 (both ending
-// with the separator) with a progress bar; 0 when the user broke off with
-// Escape, else 1.
+// with the separator) with a progress bar; 0 when the copying was broken
+// off, by Escape or by a file that could not be written, else 1.
 int CopyDirectory(const char *p1, const char *p2);
 
 // Offers to delete what has been installed and does so; 1 when it did.

@@ -28,19 +28,19 @@ bool EndWithSeparator(char *path, int size) {
 // happens to have its name is neither truncated nor deleted.
 bool Writable(const std::string &dir) {
     std::string probe = dir + "test.tmp";
-    if (FILE *fp = fopen(probe.c_str(), "wx")) {
+    if (FILE *fp = fopen(OsName(probe.c_str()).c_str(), "wx")) {
         fclose(fp);
         DeleteFile(probe.c_str());
         return true;
     }
-    return errno == EEXIST && IsDirectory(dir.c_str()) && access(dir.c_str(), W_OK) == 0;
+    return errno == EEXIST && IsDirectory(dir.c_str()) && access(OsName(dir.c_str()).c_str(), W_OK) == 0;
 }
 
 } // namespace
 
 int FileExists(char *path, int size, const char *file) {
     if (!EndWithSeparator(path, size)) return 0;
-    FILE *fp = fopen((std::string(path) + file).c_str(), "r");
+    FILE *fp = fopen(OsName((std::string(path) + file).c_str()).c_str(), "r");
     if (!fp) return 0;
     fclose(fp);
     return 1;

@@ -70,7 +70,7 @@ std::string Join(const char *path, const char *name) {
 // The real path of a directory or file, following symbolic links; empty
 // when it cannot be resolved.
 std::string RealPath(const std::string &path) {
-    char *r = realpath(path.empty() ? "." : path.c_str(), nullptr);
+    char *r = realpath(path.empty() ? "." : OsName(path.c_str()).c_str(), nullptr);
     std::string s = r ? r : "";
     free(r);
     return s;
@@ -90,7 +90,7 @@ bool NameAllowed(const std::string &root, const char *path, const char *name) {
     if (strchr(name, '/') || strchr(name, '\\') || !strcmp(name, ".") || !strcmp(name, "..")) return false;
     std::string full = Join(path, name);
     struct stat st;
-    return lstat(full.c_str(), &st) != 0 || Inside(root, full);
+    return lstat(OsName(full.c_str()).c_str(), &st) != 0 || Inside(root, full);
 }
 
 // One row of the box: the label and text cut or padded to the inner width.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "cp437.h"
 #include "console.h"
 
 extern char **environ;
@@ -120,7 +121,7 @@ bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
         attr |= FA_HIDDEN;
     }
     if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), name, 0) != 0) return false;
-    std::string full = s.path + name;
+    std::string full = OsName((s.path + name).c_str());
     struct stat st;
     if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
     if (S_ISDIR(st.st_mode)) {
@@ -140,13 +141,21 @@ bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
 
 } // namespace
 
+std::string OsName(const char *cp437) { return Cp437ToUtf8(cp437); }
+
+std::string FromOsName(const char *os) {
+    if (!IsUtf8Text(os)) return os;
+    std::string name = Utf8ToCp437(os);
+    return Cp437ToUtf8(name) == os ? name : std::string(os);
+}
+
 int findfirst(const char *pattern, ffblk *blk, int attrib) {
     auto *s = new Search{nullptr, "", pattern, attrib};
     if (const char *slash = strrchr(pattern, PATHSEP)) {
         s->path.assign(pattern, slash + 1);
         s->mask = slash + 1;
     }
-    s->dir = opendir(s->path.empty() ? "." : s->path.c_str());
+    s->dir = opendir(s->path.empty() ? "." : OsName(s->path.c_str()).c_str());
     if (!s->dir) {
         delete s;
         blk->ff_dir = nullptr;
@@ -160,7 +169,7 @@ int findnext(ffblk *blk) {
     auto *s = static_cast<Search *>(blk->ff_dir);
     if (!s) return -1;
     while (const dirent *e = readdir(s->dir))
-        if (TakeEntry(*s, e->d_name, blk)) return 0;
+        if (TakeEntry(*s, FromOsName(e->d_name).c_str(), blk)) return 0;
     findclose(blk);
     return -1;
 }
@@ -173,17 +182,17 @@ void findclose(ffblk *blk) {
     blk->ff_dir = nullptr;
 }
 
-int MakeDir(const char *path) { return mkdir(path, 0777) == 0 ? 0 : -1; }
-int RemoveDir(const char *path) { return rmdir(path) == 0 ? 0 : -1; }
-int DeleteFile(const char *path) { return unlink(path) == 0 ? 0 : -1; }
+int MakeDir(const char *path) { return mkdir(OsName(path).c_str(), 0777) == 0 ? 0 : -1; }
+int RemoveDir(const char *path) { return rmdir(OsName(path).c_str()) == 0 ? 0 : -1; }
+int DeleteFile(const char *path) { return unlink(OsName(path).c_str()) == 0 ? 0 : -1; }
 
 bool IsDirectory(const char *path) {
     struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    return stat(OsName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 FILE *OpenRegularFile(const char *path) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(OsName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
     FILE *fp = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
@@ -272,7 +281,7 @@ FILE *OpenPrinter(const char *name) {
     signal(SIGPIPE, SIG_IGN);
     // Device names know no case on DOS: "lpt1" is the printer too.
     if (strcasecmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
-    return fopen(name, "wb");
+    return fopen(OsName(name).c_str(), "wb");
 }
 
 int ClosePrinter(FILE *fp) {

@@ -16,7 +16,8 @@ namespace {
 // offer, although the search lists ".." there too.
 bool IsRoot(const std::string &dir) {
     struct stat self, parent;
-    return stat((dir + ".").c_str(), &self) == 0 && stat((dir + "..").c_str(), &parent) == 0 &&
+    return stat(OsName((dir + ".").c_str()).c_str(), &self) == 0 &&
+           stat(OsName((dir + "..").c_str()).c_str(), &parent) == 0 &&
            self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
 }
 

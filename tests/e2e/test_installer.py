@@ -1,6 +1,7 @@
 """The installer in a real terminal: a whole installation with one row
 declined, a break-off during a copy with the clean-up, a base that cannot
-be written, and the installed copy's preset source."""
+be written, a new user's way from installing to typing lesson one, and the
+installed copy's preset source."""
 import filecmp
 import os
 import shutil
@@ -119,6 +120,55 @@ def test_base_under_a_regular_file_is_refused(build):
         assert os.listdir(home) == ["datei"]
         with open(blocker) as f:
             assert f.read() == "bleibt"
+
+
+def test_a_new_user_installs_and_types_lesson_one(build):
+    source = os.path.join(build, "dist")
+    with tempfile.TemporaryDirectory() as home:
+        base = os.path.join(home, 'Velmor "7b" von Lea\'s Klasse')
+        with Terminal(program(build, "dist", "install"), env={"HOME": home}) as t:
+            answer(t, "Willkommen zur Installation von Velmor.", "Enter")
+            answer(t, source + "/", "Enter")
+            t.wait_for(home + "/velmor")
+            t.key(*["BSpace"] * len("velmor"))
+            t.send(os.path.basename(base))
+            t.key("Enter")
+            answer(t, f"'{base}'.", "Enter")
+            for prompt in ("Wollen Sie Zusatzprogramme für Lehrer übertragen?", f"'{base}/LEHRER'.",
+                           f"'{base}/VM'.", "Wollen Sie Lehrbuch-Lektionen übertragen?",
+                           f"'{base}/VM/LEKTION'.", "Wollen Sie Übungstexte übertragen?",
+                           f"'{base}/VM/UEBUNGEN'.", "Wollen Sie weitere Übungstexte übertragen?",
+                           f"'{base}/VM/TEXTE'."):
+                answer(t, prompt, "Enter", timeout=30)
+            answer(t, "Die Installation von Velmor ist nun abgeschlossen.", "Enter", timeout=30)
+            assert t.wait_exit() == 0
+        elsewhere = os.path.join(home, "anderswo")
+        os.mkdir(elsewhere)
+        with Terminal([os.path.join(base, "velmor.sh")], cwd=elsewhere, env={"HOME": home}) as t:
+            answer(t, "Bitte geben Sie Name, Vorname und Klasse ein:", *"Muster Lea 7b", "Enter")
+            answer(t, "LEKTION", "Down", "Enter")
+            answer(t, "lekt01.vmt", "Down", "Enter")
+            t.wait_for(lambda t: "LEKT01.VMT" in t.row(25) and "Muster Lea 7b" in t.row(25))
+            t.key("F5")
+            t.wait_for("(Abbrechen mit ESC)")
+            t.send("aaa sss ddd fff jjj kkk lll ööö ")
+            t.key("Escape")
+            t.wait_for("0 Fehler in")
+            t.key("Enter")
+            t.wait_for("Auswertung", gone=True)
+            t.key("F1")
+            t.wait_for("Velmor - Hilfe zum Tastschreibtrainer")
+            if shutil.which("less"):
+                # The pager's prompt names the help file, not a scratch copy.
+                t.wait_for(lambda t: t.row(25).strip() == "velmor.hlp")
+            t.send("q")
+            t.wait_for("(Menü mit ESC)")
+            t.key("F8")
+            answer(t, "wirklich beenden?", "Enter")
+            answer(t, "abspeichern?", "Right", "Enter")
+            assert t.wait_exit() == 0
+        assert os.listdir(elsewhere) == []
+        assert not os.path.exists(os.path.join(base, "VM", "save_vmt.txt"))
 
 
 def test_installed_copy_offers_the_shared_tree(build):

@@ -119,6 +119,38 @@ TEST_F(PlatformTest, SearchGivesSizeAndPackedTimeOfTheLastChange) {
     EXPECT_EQ(findnext(&blk), -1);
 }
 
+TEST(FileNames, CodePage437InsideUtf8OnDisk) {
+    struct Case {
+        const char *os, *inside;
+    };
+    const Case cases[] = {
+        {"LEKT01.VMT", "LEKT01.VMT"},
+        {"\xC3\x9C" "bung.VMT", "\x9A" "bung.VMT"},
+        {"Stra\xC3\x9F" "e/\xC3\xA4", "Stra\xE1" "e/\x84"},
+        {"caf\xE9", "caf\xE9"},             // no UTF-8: kept byte for byte
+        {"\xE2\x82\xAC.txt", "\xE2\x82\xAC.txt"},  // the euro sign has no code
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(FromOsName(c.os), c.inside) << c.os;
+    }
+    EXPECT_EQ(OsName("\x9A" "bung.VMT"), "\xC3\x9C" "bung.VMT");
+    EXPECT_EQ(OsName("a/b c.txt"), "a/b c.txt");
+}
+
+TEST_F(PlatformTest, NamesWithUmlautsAreListedAndOpenedInCodePage437) {
+    dir.File("\xC3\x9C" "bung.VMT", "x");
+    ffblk blk;
+    ASSERT_EQ(findfirst((dir / "*").c_str(), &blk, 0), 0);
+    EXPECT_STREQ(blk.ff_name, "\x9A" "bung.VMT");
+    findclose(&blk);
+    FILE *fp = OpenRegularFile((dir / "\x9A" "bung.VMT").c_str());
+    ASSERT_TRUE(fp);
+    fclose(fp);
+    ASSERT_EQ(MakeDir((dir / "M\x81ller").c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "M\xC3\xBCller"));
+    EXPECT_TRUE(IsDirectory((dir / "M\x81ller").c_str()));
+}
+
 TEST_F(PlatformTest, DirectoriesAreListedWithoutSize) {
     dir.Dir("sub");
     ffblk blk;

@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "installtest.h"
 
@@ -67,6 +70,7 @@ TEST_F(CopyTest, CopiesEveryRegularFileByteForByteWithItsMode) {
         {"lumidoc", "#!/bin/sh\r\nexit 0\n", 0700},
         {"LEKTION1.VMT", "Lektion\r\n\x1A", 0644},
         {"privat.txt", "", 0600},
+        {"von_cd.txt", "von CD", 0444},
     };
     for (const File &f : files) {
         from.File(f.name, f.bytes);
@@ -78,11 +82,11 @@ TEST_F(CopyTest, CopiesEveryRegularFileByteForByteWithItsMode) {
     EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
     for (const File &f : files) {
         EXPECT_EQ(ReadBytes(to / f.name), f.bytes) << f.name;
-        EXPECT_EQ(Mode(to / f.name), f.mode) << f.name;
+        EXPECT_EQ(Mode(to / f.name), f.mode | S_IWUSR) << f.name;
     }
     EXPECT_FALSE(std::filesystem::exists(to / "LEKTION"));
     EXPECT_FALSE(std::filesystem::exists(to / ".versteckt"));
-    EXPECT_EQ(Written.size(), 4u);
+    EXPECT_EQ(Written.size(), 5u);
     ConsoleFlushOut();
     EXPECT_EQ(Line(1), "Ich kopiere Verzeichnis " + p1 + " nach " + p2);
     EXPECT_EQ(Line(3), "LEKTION1.VMT    \xDD");
@@ -107,6 +111,52 @@ TEST_F(CopyTest, EscapeBreaksOffAndLeavesThePartAlreadyWritten) {
     EXPECT_EQ(written % 1024, 0u);
     EXPECT_TRUE(OnScreen("Kopiervorgang abgebrochen!"));
     EXPECT_EQ(Written, std::vector<std::string>{to / "gross.dat"});
+}
+
+// Writes beyond a few kilobytes fail as on a full disk, for as long as it
+// lives.
+class SmallDisk {
+public:
+    explicit SmallDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+        signal(SIGXFSZ, SIG_IGN);
+    }
+    ~SmallDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit old_;
+};
+
+TEST_F(CopyTest, AFileThatCannotBeWrittenBreaksTheCopyOff) {
+    // Cut off in the middle, and only when the last bytes are flushed.
+    for (size_t size : {64 * 1024, 8 * 1024 + 100}) {
+        TestReset();
+        Written.clear();
+        std::filesystem::remove_all(to.path());
+        std::filesystem::create_directory(to.path());
+        from.File("a.dat", std::string(size, 'x'));
+        from.File("b.dat", "b");
+        At(1, {'x'});
+        {
+            SmallDisk disk(8 * 1024);
+            EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 0) << size;
+        }
+        EXPECT_EQ(TestKeysLeft(), 0u) << size;
+        EXPECT_FALSE(TestScriptExhausted()) << size;
+        ConsoleFlushOut();
+        EXPECT_EQ(Line(3).substr(0, 16), "a.dat           ") << size;
+        EXPECT_EQ(Line(4), "Kann Zieldatei " + p2 + "a.dat nicht schreiben") << size;
+        EXPECT_EQ(Line(5), "Kopiervorgang abgebrochen!") << size;
+        EXPECT_EQ(ReadBytes(to / "a.dat").size(), 8u * 1024) << size;
+        EXPECT_FALSE(std::filesystem::exists(to / "b.dat")) << size;
+        EXPECT_EQ(Written, std::vector<std::string>{to / "a.dat"}) << size;
+    }
 }
 
 TEST_F(CopyTest, UnreadableOrEmptyDirectoryIsReportedAndCountsAsDone) {

@@ -75,14 +75,23 @@ class InstallTree(unittest.TestCase):
             work = os.path.join(scratch, "klasse")
             os.mkdir(work)
             real_vm = os.path.realpath(vm)
+            # Links as a teacher puts them on the desktop or in ~/bin.
+            links = os.path.join(scratch, "Schreibtisch")
+            os.mkdir(links)
+            for name, target in (("velmor", "bin/velmor"), ("Velmor starten", "share/velmor/velmor.sh"),
+                                 ("Velmor einstellen", "share/velmor/vmconfig.sh")):
+                os.symlink(os.path.join(prefix, target), os.path.join(links, name))
             # the command, the directory the trainer runs in, its arguments
             cases = [
                 (os.path.join(prefix, "bin", "velmor"), os.path.realpath(work), ["-s" + real_vm + "/"]),
                 (os.path.join(prefix, "share", "velmor", "velmor.sh"), real_vm, []),
                 (os.path.join(prefix, "share", "velmor", "vmconfig.sh"), real_vm, ["-c"]),
+                (os.path.join(links, "velmor"), os.path.realpath(work), ["-s" + real_vm + "/"]),
+                (os.path.join(links, "Velmor starten"), real_vm, []),
+                (os.path.join(links, "Velmor einstellen"), real_vm, ["-c"]),
             ]
             for command, where, args in cases:
-                with self.subTest(command=os.path.basename(command)):
+                with self.subTest(command=os.path.relpath(command, scratch)):
                     out = run(command, "-v", "a b", cwd=work,
                               env={"PATH": "/usr/bin:/bin"}).stdout.split("\n")
                     self.assertEqual(out[0], where)
@@ -98,7 +107,11 @@ class InstallTree(unittest.TestCase):
                 r = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", path],
                                    capture_output=True, text=True)
                 self.assertEqual((r.returncode, r.stderr), (0, ""), page)
-        with open(os.path.join(self.prefix, "share", "applications", "velmor.desktop")) as f:
+        desktop = os.path.join(self.prefix, "share", "applications", "velmor.desktop")
+        if shutil.which("desktop-file-validate"):
+            r = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
+            self.assertEqual((r.returncode, r.stdout + r.stderr), (0, ""))
+        with open(desktop) as f:
             entry = dict(line.strip().split("=", 1) for line in f if "=" in line)
         self.assertEqual(entry["Exec"], "velmor")
         self.assertEqual(entry["Terminal"], "true")
