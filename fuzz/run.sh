@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets and runs each for a bounded time (default 20 s),
 # all at once. Known crash inputs under fuzz/regressions/<target>/ are run
-# first; the committed seed corpus is copied so that runs never change it.
+# first, for every target before any fuzzing starts (a hang counts as a
+# crash); the committed seed corpus is copied so that runs never change it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -9,14 +10,21 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-pids=()
+targets=()
 for bin in build/fuzz/fuzz/fuzz_*; do
-  [ -x "$bin" ] || continue
+  [ -f "$bin" ] && [ -x "$bin" ] && targets+=("$bin")
+done
+for bin in "${targets[@]}"; do
   name=$(basename "$bin")
-  if [ -d "fuzz/regressions/$name" ]; then
-    "$bin" -runs=0 "fuzz/regressions/$name"/* >"$work/$name.regress.log" 2>&1 ||
-      { cat "$work/$name.regress.log"; echo "fuzz: regression inputs of $name fail"; exit 1; }
-  fi
+  regressions=("fuzz/regressions/$name"/*)
+  [ -e "${regressions[0]}" ] || continue
+  "$bin" -runs=0 -timeout=10 -rss_limit_mb=2048 "${regressions[@]}" >"$work/$name.regress.log" 2>&1 ||
+    { tail -40 "$work/$name.regress.log"; echo "fuzz: regression inputs of $name fail"; exit 1; }
+  echo "fuzz: $name replays ${#regressions[@]} regression inputs"
+done
+pids=()
+for bin in "${targets[@]}"; do
+  name=$(basename "$bin")
   mkdir -p "$work/$name"
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/$name/"
   "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \

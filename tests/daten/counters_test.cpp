@@ -137,6 +137,15 @@ TEST_F(CountersTest, LineEndComparisonComparesOnlyTheGivenLength) {
     EXPECT_STREQ(EinZeile, "abc");
 }
 
+// A comparison longer than the typed line may mark left-out words before
+// the last typed separator; that separator is still marked, not overwritten.
+TEST_F(CountersTest, LineEndComparisonPastTheTypedEndKeepsTheSeparator) {
+    SetText({"xa,b c", "zz"}, 2);
+    strcpy(EinZeile, "xa ");
+    EXPECT_EQ(ZaehleFehler(0, 7), 3);
+    EXPECT_EQ(std::string(EinZeile), "xa\x0F_\x0E\x0F \x0E\x0F \x0E");
+}
+
 TEST_F(CountersTest, MarksThatDoNotFitAreCountedButNotStored) {
     // A typed line of wrong characters as long as EinZeile can hold.
     std::string text(79, 'a');

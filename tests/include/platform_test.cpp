@@ -76,6 +76,20 @@ std::map<std::string, int> Search(const std::string &pattern, int attrib) {
     return found;
 }
 
+// A directory, a pipe or a device given as a file to read is refused at
+// once: reading it would fail, block or never end.
+TEST_F(PlatformTest, OnlyRegularFilesAreOpenedForReading) {
+    dir.File("TEXT.VMT", "abc");
+    dir.Dir("DIR.VMT");
+    ASSERT_EQ(mkfifo((dir / "PIPE.VMT").c_str(), 0600), 0);
+    FILE *fp = OpenRegularFile((dir / "TEXT.VMT").c_str());
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(fgetc(fp), 'a');
+    fclose(fp);
+    for (const std::string &path : {dir / "DIR.VMT", dir / "PIPE.VMT", dir / "NONE.VMT", std::string("/dev/zero")})
+        EXPECT_EQ(OpenRegularFile(path.c_str()), nullptr) << path;
+}
+
 TEST_F(PlatformTest, SearchGivesDosAttributesAndHonoursTheMask) {
     dir.File("a.txt", "12345");
     dir.File(".hidden");

@@ -46,6 +46,8 @@ TEST(Wildcard, MatchesLikeTheDosSearch) {
         {"eine_sehr_lange_lektion.VMT", 256, "*.VMT", 1},
         {longName.c_str(), 256, "*************y", 0},
         {longName.c_str(), 256, "*************x", 1},
+        {longName.c_str(), 256, "*x*x*x*x*x*x*y", 0},
+        {longName.c_str(), 256, "*x*x*x*x*x*x*x", 1},
         {"AXC", 2, "A*C", 1},
     };
     for (const MatchCase &c : cases)

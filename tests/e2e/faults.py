@@ -1,0 +1,112 @@
+"""What the fault tests share: a working directory with a small exercise
+text, velmor started in it with the terminal's mode recorded before and
+after, and the way from the start to the main screen."""
+
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import tempfile
+
+from harness import Terminal, program
+
+TEXT = "Alpha eins, zwei.\r\nBeta drei vier.\r\n"
+
+
+class Workdir:
+    """A temporary directory holding ALPHA.VMT, removed at the end."""
+
+    def __init__(self, files=None):
+        self.path = tempfile.mkdtemp(prefix="velmor-fault-")
+        self.write("ALPHA.VMT", TEXT.encode("cp437"))
+        for name, data in (files or {}).items():
+            self.write(name, data)
+
+    def write(self, name, data):
+        with open(os.path.join(self.path, name), "wb") as f:
+            f.write(data)
+        return os.path.join(self.path, name)
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        for root, dirs, _files in os.walk(self.path):
+            for d in dirs:
+                os.chmod(os.path.join(root, d), 0o755)
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+def velmor(build, wd, *args, **kw):
+    """velmor with args in wd, between two `stty -g` of its terminal; the
+    pane's exit status is velmor's."""
+    before, after = wd.file("stty.before"), wd.file("stty.after")
+    cmd = shlex.join([program(build, "velmor"), *args])
+    script = (f"stty -g > {shlex.quote(before)}; {cmd}; rc=$?; "
+              f"stty -g > {shlex.quote(after)}; (exit $rc)")
+    t = Terminal(script, cwd=wd.path, **kw)
+    t.wd = wd
+    return t
+
+
+def stty_kept(t):
+    """True when the terminal's mode after velmor equals the mode before."""
+    with open(t.wd.file("stty.before")) as b, open(t.wd.file("stty.after")) as a:
+        return b.read() == a.read()
+
+
+def to_main_screen(t, letter="A", timeout=5.0):
+    """Name, first text (chosen by its first letter), main screen; timeout
+    for each step."""
+    t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:", timeout=timeout)
+    t.send("Erika Muster 7b")
+    t.key("Enter")
+    t.wait_for(" Wähle eine Datei! ", timeout=timeout)
+    t.send(letter.lower())
+    t.key("Enter")
+    t.wait_for(" Wähle eine Datei! ", gone=True, timeout=timeout)
+    return t.wait_for("(Menü mit ESC)", timeout=timeout)
+
+
+def velmor_pid(t):
+    """The process id of velmor in the pane."""
+    for pid in t.pids():
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip() == "velmor":
+                    return pid
+        except OSError:
+            continue
+    raise AssertionError("velmor is not running")
+
+
+def kill(t, sig):
+    os.kill(velmor_pid(t), sig)
+
+
+SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGTERM)
+
+
+def sanitized(build):
+    """True for a build with AddressSanitizer, whose quarantine of freed
+    memory makes the peak memory of a run say nothing about the program."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            return "VELMOR_SANITIZE:BOOL=ON" in f.read()
+    except OSError:
+        return False
+
+
+def unprivileged():
+    """A command prefix that runs a program as nobody, or None."""
+    if os.geteuid() != 0:
+        return []
+    setpriv = shutil.which("setpriv")
+    if setpriv and subprocess.run([setpriv, "--reuid=65534", "--regid=65534", "--clear-groups",
+                                   "true"]).returncode == 0:
+        return [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"]
+    return None
