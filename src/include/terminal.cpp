@@ -186,11 +186,15 @@ void DrawCell(int i, Cell c) {
 // cursor and sends it all to the terminal in one update.
 void Draw() {
     if (t.tooSmall) return;
-    for (int i = 0; i < CELLS; ++i) {
-        Cell c = t.cells[i];
-        if (t.drawnValid && c.ch == t.drawn[i].ch && c.attr == t.drawn[i].attr) continue;
-        DrawCell(i, c);
-        t.drawn[i] = c;
+    for (int row = 0; row < CELLS; row += SCREEN_W) {
+        // Most presentations change a cell or two: whole rows are skipped.
+        if (t.drawnValid && memcmp(t.cells + row, t.drawn + row, sizeof(Cell) * SCREEN_W) == 0) continue;
+        for (int i = row; i < row + SCREEN_W; ++i) {
+            Cell c = t.cells[i];
+            if (t.drawnValid && c.ch == t.drawn[i].ch && c.attr == t.drawn[i].attr) continue;
+            DrawCell(i, c);
+            t.drawn[i] = c;
+        }
     }
     t.drawnValid = true;
     wmove(stdscr, t.cy - 1, t.cx - 1);
