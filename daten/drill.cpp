@@ -8,9 +8,12 @@
 
 namespace {
 
-// The home key a drill pairs with c.
+// The home key a drill pairs with c: its finger's, or for a home key
+// itself the one of the neighbouring finger of the same hand.
 unsigned char Partner(unsigned char c) {
-    unsigned char home = HomeKey(FingerOfLabel(KeyForChar(c).label));
+    int finger = FingerOfLabel(KeyForChar(c).label);
+    unsigned char home = HomeKey(finger);
+    if (home == c) home = HomeKey(finger ^ 1);
     return home ? home : 'f';
 }
 
@@ -33,6 +36,11 @@ std::string Group(unsigned char a, unsigned char b, unsigned char c) {
     return std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
 }
 
+bool Typeable(const std::string &word) {
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return KeyForChar(static_cast<unsigned char>(c)).label != 0; });
+}
+
 int Hits(const std::string &word, const std::vector<unsigned char> &keys) {
     int n = 0;
     for (char ch : word) n += std::count(keys.begin(), keys.end(), static_cast<unsigned char>(ch)) > 0;
@@ -44,16 +52,13 @@ int Hits(const std::string &word, const std::vector<unsigned char> &keys) {
 std::vector<std::string> TypeableWords(const std::string &line) {
     std::vector<std::string> out;
     std::string word;
-    bool typeable = true;
     for (size_t k = 0; k <= line.size(); ++k) {
         unsigned char c = k < line.size() ? static_cast<unsigned char>(line[k]) : ' ';
         if (c == ' ') {
-            if (!word.empty() && typeable) out.push_back(word);
+            if (!word.empty() && Typeable(word)) out.push_back(word);
             word.clear();
-            typeable = true;
             continue;
         }
-        if (!KeyForChar(c).label) typeable = false;
         word += static_cast<char>(c);
     }
     return out;
@@ -77,7 +82,8 @@ Drill MakeDrill(const std::vector<unsigned char> &keys, const std::vector<std::s
     std::set<std::string> seen;
     std::vector<std::string> chosen;
     for (const std::string &w : words)
-        if (Hits(w, keys) > 0 && w.size() <= DRILL_LINE_MAX && seen.insert(w).second) chosen.push_back(w);
+        if (Hits(w, keys) > 0 && w.size() <= DRILL_LINE_MAX && Typeable(w) && seen.insert(w).second)
+            chosen.push_back(w);
     std::stable_sort(chosen.begin(), chosen.end(),
                      [&](const std::string &a, const std::string &b) { return Hits(a, keys) > Hits(b, keys); });
     if (chosen.size() > 48) chosen.resize(48);

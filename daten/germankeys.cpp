@@ -24,8 +24,9 @@ constexpr Shifted AltGrSigns[] = {
     {'@', 'Q'}, {'{', '7'}, {'[', '8'}, {']', '9'}, {'}', '0'}, {'\\', '\xE1'}, {'~', '+'}, {'|', '<'},
 };
 
-// Caps typed as they are labelled, besides letters and digits.
-constexpr const char *Plain = "\xE1'+#<,.-";
+// Caps typed as they are labelled, besides letters and digits. The cap
+// labelled "'" is the acute accent, a dead key: the apostrophe is Shift+#.
+constexpr const char *Plain = "\xE1+#<,.-";
 
 } // namespace
 
