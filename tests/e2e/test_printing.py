@@ -74,7 +74,6 @@ class Cups:
         self.printed = self.path("out", "printed")
         for d in ("spool", "cache", "state", "tmp", "log", "out", "bin/filter", "bin/daemon"):
             os.makedirs(self.path(d), mode=0o755)
-        os.chmod(self.path("out"), 0o777)
         os.symlink(os.path.join(CUPS_DAEMON, "cups-exec"), self.path("bin", "daemon", "cups-exec"))
         self.write("bin/filter/passthrough", '#!/bin/sh\nexec cat "$6"\n', 0o755)
         self.write("bytes.ppd", PPD)
