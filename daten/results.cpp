@@ -18,7 +18,7 @@ const char *const OpenFailed = "\n  Ich kann die \x9A" "bung nicht nach  \n  %s 
 // set up, no spooler installed, a spooler that does not finish.
 const char *const HandedOver = "\n \x9A" "bung ist zum Drucken \x81" "bergeben. \n\n";
 const char *const NoPrinter = "\n Es ist kein Drucker eingerichtet! \n\n";
-const char *const NoSpooler = "\n  Ich finde kein Druckprogramm (lp)!  \n  Bitte das Paket cups-client installieren.\n\n";
+const char *const NoSpooler = "\n  Ich finde kein Druckprogramm (lp)!  \n  Bitte das Paket cups-client installieren.  \n\n";
 const char *const NoAnswer = "\n Druckdienst antwortet nicht! \n\n";
 
 const char *YesNo(int on) { return on ? "ja" : "nein"; }

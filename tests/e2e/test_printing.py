@@ -245,7 +245,7 @@ def test_without_lp_the_message_names_the_package(build):
             t.key("F4")
             answer(t, " Bitte Drucker einschalten! ")
             t.wait_for("  Ich finde kein Druckprogramm (lp)!  ")
-            assert "  Bitte das Paket cups-client installieren." in t.screen()
+            assert "  Bitte das Paket cups-client installieren.  " in t.screen()
             answer(t, "Druckprogramm")
             leave(t)
     finally:
