@@ -1,6 +1,7 @@
 // The keyboard picture of the main screen, plain or coloured by the finger
 // that strikes each key.
 #include <array>
+#include <cstring>
 
 #include "velmor20.h"
 
@@ -69,6 +70,17 @@ int DrawKB() {
         }
     }
     return 0;
+}
+
+bool PictureKey(char label, KeyInfo &key) {
+    for (const Tasten &t : Taste)
+        if (t.c == label) {
+            key = {-1, t.x, t.y};
+            for (int g = 0; g < 8; ++g)
+                if (strchr(DefTasten[g], label)) key.finger = g;
+            return true;
+        }
+    return false;
 }
 
 int DrawKeys(const char *s) {
