@@ -161,18 +161,24 @@ TEST_F(CourseTest, KeyboardPictureGivesEveryTypedCharacterAFinger) {
     EXPECT_EQ(FingerOf(0xAE), -1) << "Backspace types no character";
 }
 
-// A drill pairs a new key with a home key as a group after the home key's
-// group ("fff rrr") or as a three-letter alternation ("frf", "rfr"): the
-// pairs of one drill line, home key candidate first where the order shows it.
+// The home key of the finger that types c, 0 when no key types it.
+unsigned char HomeOf(unsigned char c) {
+    const int finger = FingerOf(c);
+    return finger >= 0 ? (unsigned char)Home[finger] : 0;
+}
+
+bool IsHome(unsigned char c) { return c && strchr(Home, char(c)); }
+
+bool IsGroup(const std::string &w) { return w.size() >= 3 && w.find_first_not_of(w[0]) == std::string::npos; }
+
+// The pairs (home key, key) a drill line shows: a group after a group
+// ("fff rrr") and a three-letter alternation, read both ways ("frf").
 std::vector<std::pair<unsigned char, unsigned char>> Pairs(const std::string &line) {
-    const auto same = [](const std::string &w) {
-        return w.size() >= 3 && w.find_first_not_of(w[0]) == std::string::npos;
-    };
     std::vector<std::pair<unsigned char, unsigned char>> pairs;
     const auto words = Words(line);
     for (size_t i = 0; i < words.size(); i++) {
         const std::string &w = words[i];
-        if (i + 1 < words.size() && same(w) && same(words[i + 1]) && w[0] != words[i + 1][0])
+        if (i + 1 < words.size() && IsGroup(w) && IsGroup(words[i + 1]) && w[0] != words[i + 1][0])
             pairs.emplace_back(w[0], words[i + 1][0]);
         if (w.size() == 3 && w[0] == w[2] && w[0] != w[1]) {
             pairs.emplace_back(w[0], w[1]);
@@ -182,10 +188,10 @@ std::vector<std::pair<unsigned char, unsigned char>> Pairs(const std::string &li
     return pairs;
 }
 
-// Every lesson introduces its new keys in its drill lines, each paired with
-// the home key of the finger the keyboard picture gives it; its text lines
-// use only keys drilled by then, and every line only characters a German
-// keyboard types.
+// Every lesson introduces its new keys in its drill lines, a home key in a
+// group of its own ("aaa"), every other key paired with the home key of the
+// finger the keyboard picture gives it; its text lines use only keys
+// drilled by then, and every line only characters a German keyboard types.
 TEST_F(CourseTest, LessonsDrillEveryKeyWithItsFingerBeforeTheirTextsUseIt) {
     const auto lessons = TextFiles(VM / "LEKTION");
     ASSERT_FALSE(lessons.empty());
@@ -196,29 +202,25 @@ TEST_F(CourseTest, LessonsDrillEveryKeyWithItsFingerBeforeTheirTextsUseIt) {
         ASSERT_GE(ErsteText, 1) << "a lesson begins with drill lines";
         for (const auto &l : lines)
             for (unsigned char c : l)
-                EXPECT_TRUE(c == ' ' || FingerOf(c) >= 0) << "no key types '" << Utf8(c) << "': " << Cp437ToUtf8(l);
+                EXPECT_TRUE(c == ' ' || HomeOf(c)) << "no key types '" << Utf8(c) << "': " << Cp437ToUtf8(l);
         std::set<unsigned char> fresh, paired;
-        for (int i = 0; i < ErsteText; i++)
+        for (int i = 0; i < ErsteText; i++) {
             for (unsigned char c : lines[i])
                 if (!taught.count(c)) fresh.insert(c);
-        for (int i = 0; i < ErsteText; i++)
             for (const auto &w : Words(lines[i]))
-                if (w.size() >= 3 && w.find_first_not_of(w[0]) == std::string::npos &&
-                    (unsigned char)w[0] == (unsigned char)Home[std::max(FingerOf(w[0]), 0)])
-                    paired.insert(w[0]);
+                if (IsGroup(w) && IsHome(w[0])) paired.insert(w[0]);
+        }
         for (int i = 0; i < ErsteText; i++)
             for (auto [home, key] : Pairs(lines[i])) {
-                    if (!fresh.count(key) || !strchr(Home, char(home)) || strchr(Home, char(key))) continue;
-                    const int finger = FingerOf(key);
-                    EXPECT_EQ(home, (unsigned char)Home[std::max(finger, 0)])
-                        << "'" << Utf8(key) << "' drilled from '" << Utf8(home) << "', the picture gives it the "
-                        << (finger >= 0 ? FingerName[finger] : "no") << " finger: " << Cp437ToUtf8(lines[i]);
-                    if (finger >= 0 && home == (unsigned char)Home[finger]) paired.insert(key);
-                }
+                if (!fresh.count(key) || !IsHome(home) || IsHome(key)) continue;
+                EXPECT_EQ(home, HomeOf(key)) << "'" << Utf8(key) << "' drilled from '" << Utf8(home)
+                                             << "', the picture gives it the "
+                                             << (HomeOf(key) ? FingerName[FingerOf(key)] : "no")
+                                             << " finger: " << Cp437ToUtf8(lines[i]);
+                if (home == HomeOf(key)) paired.insert(key);
+            }
         for (unsigned char c : fresh)
-            EXPECT_TRUE(c == ' ' || paired.count(c))
-                << "'" << Utf8(c) << "' is new but never drilled from '"
-                << Utf8(FingerOf(c) >= 0 ? Home[FingerOf(c)] : '?') << "'";
+            EXPECT_TRUE(c == ' ' || paired.count(c)) << "'" << Utf8(c) << "' is new but never drilled from its home key";
         taught.insert(fresh.begin(), fresh.end());
         for (size_t i = size_t(ErsteText); i < lines.size(); i++)
             for (unsigned char c : lines[i])
