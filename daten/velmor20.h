@@ -107,6 +107,7 @@ void ShowPositionMarks();
 void ShowTextStatus(int t);
 int DrawKB();
 int DrawKeys(const char *s);
+int GetName();
 
 // A key of the picture: the finger group that colours it (0 the left
 // little finger ... 7 the right one; -1 for a key left white) and the
@@ -116,7 +117,6 @@ struct KeyInfo {
 };
 // False for a label the picture does not show.
 bool PictureKey(char label, KeyInfo &key);
-int GetName();
 
 // --- evaluation and result records (evaluation.cpp) ---
 
