@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "filereq.h"
 #include "progress.h"
 #include "safefile.h"
 #include "velmor20.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "filereq.h"
 #include "safefile.h"
 #include "velmor20.h"
 
