@@ -30,6 +30,15 @@ int UnicodeToCp437(char32_t u) {
     return c ? c : -1;
 }
 
+char Cp437Lower(char c) {
+    switch (static_cast<unsigned char>(c)) {
+    case 0x8E: return static_cast<char>(0x84);
+    case 0x99: return static_cast<char>(0x94);
+    case 0x9A: return static_cast<char>(0x81);
+    default: return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+}
+
 void AppendUtf8(std::string &out, char32_t u) {
     if (u < 0x80) {
         out += static_cast<char>(u);

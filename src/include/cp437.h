@@ -13,6 +13,10 @@ char32_t Cp437ToUnicode(unsigned char c);
 // page has none. Control characters below 32 map to themselves.
 int UnicodeToCp437(char32_t u);
 
+// The lower-case form of an ASCII letter or of Ä, Ö, Ü; every other code
+// unchanged.
+char Cp437Lower(char c);
+
 // Appends the UTF-8 encoding of u to out.
 void AppendUtf8(std::string &out, char32_t u);
 
