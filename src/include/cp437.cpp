@@ -19,7 +19,29 @@ const ReverseMap &Reverse() {
     return map;
 }
 
+struct StandIn {
+    char32_t from, to;  // a range of code points
+    const char *typed;
+};
+constexpr StandIn STANDINS[] = {
+    {0x00A0, 0x00A0, " "},   {0x00B4, 0x00B4, "'"},   {0x00D7, 0x00D7, "x"},  {0x2000, 0x200A, " "},
+    {0x2010, 0x2015, "-"},   {0x2018, 0x201B, "'"},   {0x201C, 0x201F, "\""}, {0x2024, 0x2024, "."},
+    {0x2025, 0x2025, ".."},  {0x2026, 0x2026, "..."}, {0x2027, 0x2027, "-"},  {0x202F, 0x202F, " "},
+    {0x2032, 0x2032, "'"},   {0x2033, 0x2033, "\""},  {0x2039, 0x203A, "'"},  {0x2043, 0x2043, "-"},
+    {0x205F, 0x205F, " "},   {0x2212, 0x2212, "-"},   {0x3000, 0x3000, " "},
+};
+
 } // namespace
+
+std::string_view TypedStandIn(char32_t u) {
+    for (const StandIn &s : STANDINS)
+        if (u >= s.from && u <= s.to) return s.typed;
+    return {};
+}
+
+bool Invisible(char32_t u) {
+    return u == 0x00AD || (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+}
 
 char32_t Cp437ToUnicode(unsigned char c) { return CP437_GLYPH[c]; }
 

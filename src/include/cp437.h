@@ -31,6 +31,14 @@ bool IsUtf8Text(std::string_view s);
 // advances pos, or returns -1 and advances by one byte on a malformed one.
 long DecodeUtf8(std::string_view s, size_t &pos);
 
+// What a German keyboard types for a typographic character of a UTF-8
+// text: „ “ ” as ", ‚ ‘ ’ as ', dashes as -, … as ..., the many spaces as a
+// blank. Empty for a character that has no stand-in, and for the
+// invisible ones (soft hyphen, zero-width characters) that are to vanish;
+// Invisible tells these apart.
+std::string_view TypedStandIn(char32_t u);
+bool Invisible(char32_t u);
+
 // UTF-8 text converted to code page 437; characters without a code are
 // dropped.
 std::string Utf8ToCp437(std::string_view s);
