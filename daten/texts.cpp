@@ -23,8 +23,8 @@ constexpr int MAXLINELEN = SHOWLEN - 1;
 
 // More lines and bytes than any exercise text has; a larger file is
 // refused before anything is read, so that its size bounds nothing.
-constexpr int MAXTEXTLINES = 1 << 21;
-constexpr long long MAXTEXTMB = 64;
+constexpr int MAXTEXTLINES = 1 << 22;
+constexpr long long MAXTEXTMB = 128;
 constexpr long long MAXTEXTBYTES = MAXTEXTMB << 20;
 
 // The loaded text's characters, each line ended by a zero; TextZeile

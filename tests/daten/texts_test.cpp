@@ -117,14 +117,14 @@ TEST_F(TextsTest, LargeFilesLoadWithIntCounts) {
 TEST_F(TextsTest, TextsBeyondTheLimitsAreRefusedAndTheOldTextStays) {
     WriteFile("A.VMT", "alt\n");
     ReadTextFile(Dir().c_str(), "A.VMT");
-    WriteFile("RIESIG.VMT", std::string(3 << 20, '\n'));
+    WriteFile("RIESIG.VMT", std::string(5 << 20, '\n'));
     WriteFile("BREIT.VMT", std::string(3 << 20, 'x'));
     WriteFile("GROSS.VMT", "");
     std::filesystem::resize_file(dir_ / "GROSS.VMT", 20ULL << 30);
     const std::pair<const char *, const char *> cases[] = {
-        {"RIESIG.VMT", " Der Text hat zu viele Zeilen: h\x94" "chstens 2097152. "},
+        {"RIESIG.VMT", " Der Text hat zu viele Zeilen: h\x94" "chstens 4194304. "},
         {"BREIT.VMT", nullptr},
-        {"GROSS.VMT", " Der Text ist zu gro\xE1: h\x94" "chstens 64 MB. "},
+        {"GROSS.VMT", " Der Text ist zu gro\xE1: h\x94" "chstens 128 MB. "},
     };
     for (auto [name, message] : cases) {
         TestReset();
