@@ -96,7 +96,7 @@ int ApplySwitch(const char *word) {
     case 'v': Flags ^= FL_TWOTEXTS; return -1;
     default:
         PrintToTerminal();
-        ConsolePrintf("Unbekannte Option %s\n", FromOsName(word).c_str());
+        ConsolePrintf("Unbekannte Option %s\n", ShownName(FromOsName(word)).c_str());
         HelpArgs();
         return 10;
     }

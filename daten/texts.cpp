@@ -193,7 +193,8 @@ Loaded LoadLines(FILE *fp, const char *fname) {
     }
     if (result != Loaded::Yes) return result;
     FreeText();
-    strlcopy(AktText, fname, sizeof AktText);
+    // Shown and recorded only, never opened again: the name as it shows.
+    strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
     MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
     MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
     TextBlock = std::move(f.buf);
