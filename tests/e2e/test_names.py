@@ -6,7 +6,8 @@ import os
 import subprocess
 import tempfile
 
-from harness import Terminal, main, program
+from harness import main, program
+from test_filereq import list_rows, requester
 
 STANDIN = "■"
 LONG = "a" * 67 + " bbb cccc"  # 76 characters, wrapped after "bbb"
@@ -18,19 +19,6 @@ def write(folder, name, data):
         f.write(data)
 
 
-def list_rows(t):
-    return [t.text(11, y, 38).rstrip() for y in range(8, 22)]
-
-
-def named(build, folder, *args):
-    t = Terminal([program(build, "velmor"), *args], cwd=folder)
-    t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
-    t.send("Erika Muster 7b")
-    t.key("Enter")
-    t.wait_for(" Wähle eine Datei! ")
-    return t
-
-
 def test_names_the_code_page_cannot_spell_are_listed_shown_and_opened(build):
     with tempfile.TemporaryDirectory(prefix="velmor-names-") as folder:
         write(folder, "€URO.VMT".encode(), b"Euro eins\n")
@@ -38,7 +26,7 @@ def test_names_the_code_page_cannot_spell_are_listed_shown_and_opened(build):
         write(folder, "MU\u0308LLER.VMT".encode(), b"Mueller drei\n")
         write(folder, b"klein.vmt", b"klein vier\n")
         os.mkdir(os.path.join(os.fsencode(folder), "łdir".encode()))
-        with named(build, folder, "-r") as t:
+        with requester(build, folder, "-r") as t:
             t.wait_for("klein.vmt")
             rows = [r.split()[0] if r else r for r in list_rows(t)]
             assert rows[:7] == ["..", STANDIN + "dir", "caf" + STANDIN + ".vmt", "müller.vmt", "klein.vmt",
@@ -54,7 +42,7 @@ def test_names_the_code_page_cannot_spell_are_listed_shown_and_opened(build):
             t.key("Enter")
             assert t.wait_exit() == 0
         sub = os.path.join(folder, "łdir")
-        with named(build, folder, "-s" + sub) as t:
+        with requester(build, folder, "-s" + sub) as t:
             t.wait_for(STANDIN + "dir")
             assert "┼" not in t.text(11, 4, 38), t.text(11, 4, 38)
 
@@ -62,7 +50,7 @@ def test_names_the_code_page_cannot_spell_are_listed_shown_and_opened(build):
 def test_a_long_line_is_typed_as_the_lines_it_was_wrapped_into(build):
     with tempfile.TemporaryDirectory(prefix="velmor-names-") as folder:
         write(folder, b"LANG.VMT", (LONG + "\n„Hallo“ – und…\n").encode())
-        with named(build, folder) as t:
+        with requester(build, folder) as t:
             t.send("l")
             t.key("Enter")
             t.wait_for("a" * 67 + " bbb")
