@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -76,6 +77,15 @@ struct LineBuilder {
         out[w++] = c;
     }
 
+    void PutRun(const char *from, size_t n) {
+        if (dropped) {
+            Put(*from++);
+            --n;
+        }
+        memmove(out + w, from, n);
+        w += n;
+    }
+
     void Store(size_t at) {
         out[w++] = 0;
         lines.push_back(out + at);
@@ -131,22 +141,9 @@ struct LineBuilder {
     std::vector<Piece> pieces;
 };
 
-// True when a byte of s is outside ASCII.
-bool Wide(std::string_view s) {
-    unsigned char any = 0;
-    for (unsigned char c : s) any |= c;
-    return any & 0x80;
-}
-
-void PutByte(LineBuilder &b, int c) {
-    if (c == '\n') b.EndLine();
-    else if (Stored(c)) b.Put(static_cast<char>(c));
-}
-
-// A UTF-8 character: the code page's own, what a keyboard types for it,
-// or nothing.
+// A UTF-8 character beyond ASCII: the code page's own, what a keyboard
+// types for it, or nothing.
 void PutChar(LineBuilder &b, char32_t u) {
-    if (u < 0x80) return PutByte(b, static_cast<int>(u));
     std::string_view typed = TypedStandIn(u);
     if (!typed.empty()) {
         for (char c : typed) b.Put(c);
@@ -155,6 +152,22 @@ void PutChar(LineBuilder &b, char32_t u) {
     int c = UnicodeToCp437(u);
     if (c >= 0 && Stored(c)) b.Put(static_cast<char>(c));
     else if (!Invisible(u)) b.dropped = true;
+}
+
+// True for a byte stored as it stands: no control byte and, in a UTF-8
+// text, no part of a longer character.
+bool Plain(unsigned char c, bool utf8) { return c >= 32 && (c < 0x80 || !utf8); }
+
+// The end of the run of plain bytes from pos: eight at a time while none
+// is a control byte (nor, in UTF-8, beyond ASCII), then byte by byte.
+size_t PlainRun(std::string_view s, size_t pos, bool utf8) {
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    for (uint64_t x; pos + 8 <= s.size(); pos += 8) {
+        memcpy(&x, s.data() + pos, 8);
+        if (((x - 0x20 * ones) & ~x & highs) || (utf8 && (x & highs))) break;
+    }
+    while (pos < s.size() && Plain(static_cast<unsigned char>(s[pos]), utf8)) ++pos;
+    return pos;
 }
 
 // Splits the file into lines (a file that is valid UTF-8 with a non-ASCII
@@ -166,12 +179,24 @@ Loaded BuildLines(TextFile &f, LineBuilder &b) {
     if (linefeeds >= MAXTEXTLINES) return Loaded::TooManyLines;
     b.out = f.buf.get();
     b.lines.reserve(linefeeds + 1);
-    if (Wide(in) && IsUtf8Text(in)) {
-        for (size_t pos = 0; pos < in.size() && b.lines.size() <= MAXTEXTLINES;)
+    bool utf8 = IsUtf8Text(in);
+    for (size_t pos = 0; pos < in.size() && b.lines.size() <= MAXTEXTLINES;) {
+        size_t run = PlainRun(in, pos, utf8);
+        if (run > pos) {
+            b.PutRun(in.data() + pos, run - pos);
+            pos = run;
+            continue;
+        }
+        unsigned char c = static_cast<unsigned char>(in[pos]);
+        if (c == '\n') {
+            b.EndLine();
+            ++pos;
+        } else if (c < 0x80 || !utf8) {
+            ++pos;
+            if (Stored(c)) b.Put(static_cast<char>(c));
+        } else {
             PutChar(b, static_cast<char32_t>(DecodeUtf8(in, pos)));
-    } else {
-        for (size_t pos = 0; pos < in.size() && b.lines.size() <= MAXTEXTLINES; ++pos)
-            PutByte(b, static_cast<unsigned char>(in[pos]));
+        }
     }
     if (b.w > b.start) b.EndLine();
     while (b.lines.size() > 1 && !b.lines.back()[0]) b.lines.pop_back();

@@ -1,6 +1,10 @@
 #include "cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -34,9 +38,11 @@ constexpr StandIn STANDINS[] = {
 } // namespace
 
 std::string_view TypedStandIn(char32_t u) {
-    for (const StandIn &s : STANDINS)
-        if (u >= s.from && u <= s.to) return s.typed;
-    return {};
+    // The ranges are in order: the last one that begins at or before u.
+    const StandIn *s = std::upper_bound(std::begin(STANDINS), std::end(STANDINS), u,
+                                        [](char32_t v, const StandIn &r) { return v < r.from; });
+    if (s == std::begin(STANDINS) || u > (--s)->to) return {};
+    return s->typed;
 }
 
 bool Invisible(char32_t u) {
@@ -117,7 +123,17 @@ long DecodeUtf8(std::string_view s, size_t &pos) {
 bool IsUtf8Text(std::string_view s) {
     bool wide = false;
     for (size_t pos = 0; pos < s.size();) {
-        if (static_cast<unsigned char>(s[pos]) >= 0x80) wide = true;
+        // Eight ASCII bytes at a time: most texts are mostly ASCII.
+        uint64_t eight;
+        if (pos + 8 <= s.size() && (memcpy(&eight, s.data() + pos, 8), !(eight & 0x8080808080808080))) {
+            pos += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        wide = true;
         if (DecodeUtf8(s, pos) < 0) return false;
     }
     return wide;
