@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 needed=(cmake ninja-build g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev tmux python3
-        groff-base less desktop-file-utils)
+        groff-base less desktop-file-utils locales xvfb xterm xdotool x11-xkb-utils x11-apps screen)
 missing=()
 for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -16,4 +16,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo apt-get update -qq
     sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
   fi
+fi
+
+# The Latin-1 locale the terminal tests type umlauts in.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
+  echo "Erzeuge die Locale de_DE.ISO-8859-1"
+  run=()
+  [ "$(id -u)" -eq 0 ] || run=(sudo)
+  "${run[@]}" sed -i 's/^# *\(de_DE ISO-8859-1\)$/\1/' /etc/locale.gen
+  grep -qx 'de_DE ISO-8859-1' /etc/locale.gen || echo 'de_DE ISO-8859-1' | "${run[@]}" tee -a /etc/locale.gen >/dev/null
+  "${run[@]}" locale-gen >/dev/null
 fi
