@@ -1,6 +1,7 @@
 #include "keymap.h"
 
 #include <charconv>
+#include <cwchar>
 
 #include "cells.h"
 #include "cp437.h"

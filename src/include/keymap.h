@@ -3,7 +3,6 @@
 // named terminal keys become PC scan codes.
 #pragma once
 #include <climits>
-#include <cwchar>
 #include <span>
 #include <string_view>
 

@@ -322,10 +322,10 @@ Typed ReadTyped(int ms) {
         int err = errno;
         if (c == ERR) {
             if (err != EINTR && TerminalGone(err, ms < 0)) exit(128 + SIGHUP);
-            // Something other than a lost terminal, such as a descriptor a
-            // child left non-blocking: no busy loop while it lasts.
-            if (ms < 0 && err != EINTR) BackendSleep(10);
             if (ms >= 0 || err == EINTR) return {};
+            // A blocking read failed for another reason, such as a
+            // descriptor that a child left non-blocking: wait, then retry.
+            BackendSleep(10);
             continue;
         }
         if (c >= KEY_MIN) {
