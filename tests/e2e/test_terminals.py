@@ -2,6 +2,7 @@
 TERM=vt100 inside tmux, and GNU screen (driven through tmux); and the keys
 as those terminals' own descriptions say they send them."""
 
+import os
 import shlex
 import subprocess
 
@@ -21,7 +22,10 @@ def check_smoke(build, term, wrap=None):
     with Workdir() as wd:
         path = program(build, "velmor")
         command = wrap(path) if wrap else [path]
-        with between_stty(command[0], wd, *command[1:], term=term) as t:
+        # GNU screen keeps its sockets in a folder of this test's own.
+        screens = os.path.join(wd.path, "screens")
+        os.mkdir(screens, 0o700)
+        with between_stty(command[0], wd, *command[1:], term=term, env={"SCREENDIR": screens}) as t:
             smoke_path(t)
             assert t.wait_exit() == 0
             assert stty_kept(t)

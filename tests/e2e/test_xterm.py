@@ -24,6 +24,15 @@ def test_a_small_window_grows_and_takes_the_smoke_path(build):
         assert t.wait_exit() == 0
 
 
+def test_a_window_that_may_not_grow_shows_the_notice(build):
+    # xterm refuses window operations unless allowed: the request fails.
+    with Workdir() as wd, XTerm(display, shlex.quote(program(build, "velmor")), cwd=wd.path,
+                                rows=24) as t:
+        t.wait_for(NOTICE)
+        display.run("xdotool", "windowsize", "--usehints", t.window, "80", "25")
+        t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+
+
 # Keys of a German keyboard and the codes they must arrive as: AltGr, the
 # dead keys followed by a letter or a blank (the acute accent with a blank
 # composes to the apostrophe), umlauts, and Alt.
