@@ -61,7 +61,7 @@ bool SameFile(const std::string &a, const std::string &b) {
 // by the user with Escape, or by a write that failed (a full disk), which
 // would otherwise leave a cut-off program behind a report of success.
 bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
-    ConsolePrintf("%-15s ", e.Name);
+    ConsolePrintf("%-15s ", ShownName(e.Name).c_str());
     long long per = ReadsPerStep(e.Size / 1024 + 1);
     long long steps = (e.Size / 1024 + per) / per;
     std::string from = std::string(p1) + e.Name;

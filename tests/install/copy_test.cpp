@@ -51,6 +51,17 @@ TEST_F(CopyTest, ProgressBarFillsOneDotPerTwoReads) {
     }
 }
 
+TEST_F(CopyTest, NamesTheCodePageCannotSpellAreCopiedByteForByte) {
+    const std::string names[] = {"\xE2\x82\xAC" "URO.VMT", "CAF\xC9.VMT", "MU\xCC\x88LLER.VMT", "\xC5\x82.txt"};
+    for (const std::string &n : names) from.File(n, n);
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
+    for (const std::string &n : names) EXPECT_EQ(ReadBytes(to / n), n) << n;
+    ConsoleFlushOut();
+    // Each shows a stand-in for what the code page lacks, the umlaut as itself.
+    const char *shown[] = {"CAF\xFE.VMT ", "M\x9ALLER.VMT ", "\xFE.txt ", "\xFEURO.VMT "};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Line(3 + i).substr(0, strlen(shown[i])), shown[i]);
+}
+
 TEST_F(CopyTest, DotsMarkTheLengthOfTheBarBeforeTheFirstRead) {
     from.File("big.dat", std::string(4096 + 7, 'x'));
     TestKey(ESC);
