@@ -92,6 +92,7 @@ TEST_F(DialoguesTest, BaseUnderARegularFileIsAskedAgain) {
 
 TEST_F(DialoguesTest, FinalMessageNamesBaseAndStartFiles) {
     SetPath(MainDir, "/home/lea/velmor/");
+    Dirs[PROGRAM_ROW].Flags |= SD_CREATED | SD_COMPLETE;
     TestKeys({ENTER});
     EXPECT_EQ(Ready(), 1);
     EXPECT_TRUE(OnScreen(" Info "));
