@@ -45,6 +45,22 @@ def start(t, source, home):
     answer(t, f"'{home}/velmor'.", "Enter")
 
 
+def lesson_one(t):
+    """A learner's name, lesson one from the preset directory, its first
+    line typed without an error, the evaluation closed."""
+    answer(t, "Bitte geben Sie Name, Vorname und Klasse ein:", *"Muster Lea 7b", "Enter")
+    answer(t, "LEKTION", "Down", "Enter")
+    answer(t, "lekt01.vmt", "Down", "Enter")
+    t.wait_for(lambda t: "LEKT01.VMT" in t.row(25) and "Muster Lea 7b" in t.row(25))
+    t.key("F5")
+    t.wait_for("(Abbrechen mit ESC)")
+    t.send("aaa sss ddd fff jjj kkk lll ööö ")
+    t.key("Escape")
+    t.wait_for("0 Fehler in")
+    t.key("Enter")
+    t.wait_for("Auswertung", gone=True)
+
+
 def test_installs_every_row_but_a_declined_one_byte_for_byte(build):
     with tempfile.TemporaryDirectory() as home:
         source = distribution(build, os.path.join(home, "dist"))
@@ -154,17 +170,7 @@ def test_a_new_user_installs_and_types_lesson_one(build):
         elsewhere = os.path.join(home, "anderswo")
         os.mkdir(elsewhere)
         with Terminal([os.path.join(base, "velmor.sh")], cwd=elsewhere, env={"HOME": home}) as t:
-            answer(t, "Bitte geben Sie Name, Vorname und Klasse ein:", *"Muster Lea 7b", "Enter")
-            answer(t, "LEKTION", "Down", "Enter")
-            answer(t, "lekt01.vmt", "Down", "Enter")
-            t.wait_for(lambda t: "LEKT01.VMT" in t.row(25) and "Muster Lea 7b" in t.row(25))
-            t.key("F5")
-            t.wait_for("(Abbrechen mit ESC)")
-            t.send("aaa sss ddd fff jjj kkk lll ööö ")
-            t.key("Escape")
-            t.wait_for("0 Fehler in")
-            t.key("Enter")
-            t.wait_for("Auswertung", gone=True)
+            lesson_one(t)
             t.key("F1")
             t.wait_for("Velmor - Hilfe zum Tastschreibtrainer")
             if shutil.which("less"):
