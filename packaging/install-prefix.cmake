@@ -12,7 +12,11 @@ set(VELMOR_SHARE ${prefix}/share/velmor)
 set(VELMOR_PROGRAMS ${prefix}/libexec/velmor)
 set(VELMOR_CONFIG ${etc}/velmor.cfg)
 
-file(INSTALL ${VELMOR_SOURCE_DIR}/dist/VM/velmor.cfg DESTINATION ${etc})
+# The modes of a checkout follow its umask; installed files are writable by
+# their owner only, and executable where the source is.
+execute_process(COMMAND chmod -R u=rwX,go=rX $ENV{DESTDIR}${VELMOR_SHARE} COMMAND_ERROR_IS_FATAL ANY)
+file(INSTALL ${VELMOR_SOURCE_DIR}/dist/VM/velmor.cfg DESTINATION ${etc}
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 foreach(link "velmor.cfg=${VELMOR_CONFIG}" "velmor=${VELMOR_PROGRAMS}/velmor")
   string(REPLACE "=" ";" link ${link})
   list(GET link 0 name)

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """What `cmake --install` and the Debian package put on a system: the
-shipped distribution tree under share/velmor byte for byte with its modes,
-the trainer in libexec/velmor, the launcher and the installer in bin, the
-global configuration in etc/velmor, manual pages naming these paths, a
-desktop entry with its icon; never a file a learner left in the build's
-own tree."""
+shipped distribution tree under share/velmor byte for byte, executable
+where the source is, the trainer in libexec/velmor, the launcher and the
+installer in bin, the global configuration in etc/velmor, manual pages
+naming these paths, a desktop entry with its icon; never a file a learner
+left in the build's own tree."""
 import argparse
 import filecmp
 import gzip
@@ -93,7 +93,8 @@ class InstallTree(unittest.TestCase):
             dst = os.path.join(self.share, rel)
             with self.subTest(rel=rel):
                 self.assertTrue(filecmp.cmp(src, dst, shallow=False))
-                self.assertEqual(mode(dst), mode(src))
+                # Whatever the umask of the checkout was.
+                self.assertEqual(mode(dst), 0o755 if mode(src) & 0o100 else 0o644)
             seen += 1
         for rel in ("velmor.sh", "vmconfig.sh", "VM/velmor"):
             self.assertTrue(os.access(os.path.join(self.share, rel), os.X_OK), rel)
