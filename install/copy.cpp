@@ -52,14 +52,6 @@ void ProgressMark(long long i) {
     ConsoleFlushOut();
 }
 
-// True when both paths name the same file, which copying would empty.
-bool SameFile(const std::string &a, const std::string &b) {
-    struct stat sa, sb;
-    return stat(OsName(a.c_str()).c_str(), &sa) == 0 && stat(OsName(b.c_str()).c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 // Reports in the log that the target file cannot be opened, and why; the
 // directory then is not completely copied.
 void CannotOpen(const std::string &to, const std::string &why) {
@@ -87,7 +79,8 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     }
     struct stat target;
     bool existed = stat(OsName(to.c_str()).c_str(), &target) == 0;
-    if (SameFile(from, to) || (existed && S_ISDIR(target.st_mode))) {
+    // A file copied onto itself would be emptied.
+    if (SamePath(from.c_str(), to.c_str()) || (existed && S_ISDIR(target.st_mode))) {
         CannotOpen(to, existed && S_ISDIR(target.st_mode) ? Reason(EISDIR) : "es ist die Quelldatei selbst");
         fclose(in);
         return true;

@@ -1,24 +1,10 @@
 // The dialogues that ask for the source and the base directory, and the
 // final message.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string>
 
 #include "install.h"
-#include "platform.h"
 #include "request.h"
-
-namespace {
-
-// True when both paths name the same directory, however they are spelt.
-bool SameDirectory(const char *a, const char *b) {
-    struct stat sa, sb;
-    return stat(OsName(a).c_str(), &sa) == 0 && stat(OsName(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-} // namespace
 
 int GetFromPath() {
     char text[512];
@@ -53,7 +39,7 @@ int GetMainPath() {
             text += "\n";
             text += ReasonLine();
             text += "  Geben Sie bitte einen neuen Pfad oder ESC ein:  \n";
-        } else if (SameDirectory(MainDir, FromDir)) {
+        } else if (SamePath(MainDir, FromDir)) {
             // Copying a file onto itself would empty it.
             std::string same = "\n  Quelle und Ziel sind dasselbe Verzeichnis:  \n  " + ShortPath(MainDir, 74) +
                                "  \n  " + ProgName + " kann nicht in sich selbst installiert werden.  \n\n";

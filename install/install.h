@@ -67,7 +67,12 @@ void ResetInstall();
 void SetDefaultPaths();
 
 int GetFromPath();
+// Asks for the base; the source itself is refused as base, since copying
+// its files onto themselves would empty them.
 int GetMainPath();
+
+// True when both paths name the same file or directory, however spelt.
+bool SamePath(const char *a, const char *b);
 
 // 1 if path + file can be opened for reading. path (a buffer of size bytes)
 // gets a trailing separator unless it has one; an empty path becomes "/".

@@ -1,6 +1,6 @@
 // The installer program: source, base, directories, final message.
-#include <csignal>
 #include <clocale>
+#include <csignal>
 
 #include "console.h"
 #include "install.h"

@@ -1,4 +1,5 @@
 // The checks of the source and target paths.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -51,6 +52,12 @@ bool MakeDirs(const std::string &dir) {
 }
 
 } // namespace
+
+bool SamePath(const char *a, const char *b) {
+    struct stat sa, sb;
+    return stat(OsName(a).c_str(), &sa) == 0 && stat(OsName(b).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
 
 int FileExists(char *path, int size, const char *file) {
     if (!EndWithSeparator(path, size)) return 0;
