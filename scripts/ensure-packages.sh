@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 needed=(cmake ninja-build g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev tmux python3
-        groff-base less desktop-file-utils lintian)
+        groff-base less desktop-file-utils dpkg-dev lintian)
 # The printing test runs a private scheduler of its own; the recommended
 # extras (browsing, scanning, colour management) are services it has no use for.
 bare=(cups-daemon cups-client)
