@@ -40,7 +40,10 @@ function(install_gzipped source destination)
     COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-foreach(page velmor.1 velmor-install.1)
+# Every page of this directory, so that a new program brings its own.
+file(GLOB pages RELATIVE ${VELMOR_SOURCE_DIR}/packaging ${VELMOR_SOURCE_DIR}/packaging/*.1.in)
+foreach(page ${pages})
+  string(REGEX REPLACE "[.]in$" "" page ${page})
   configure_file(${VELMOR_SOURCE_DIR}/packaging/${page}.in ${VELMOR_BINARY_DIR}/packaging/${page} @ONLY)
   install_gzipped(${VELMOR_BINARY_DIR}/packaging/${page} ${prefix}/share/man/man1)
 endforeach()
