@@ -1,7 +1,7 @@
 """The Debian package as a school's machine gets it: unpacked into a
 private root (no system is touched), its `velmor` starts for an ordinary
-user in an empty directory and writes the result and the local settings
-there and nowhere else."""
+user in an empty directory and writes the result, the history and the
+local settings there and nowhere else."""
 import os
 import shutil
 import subprocess
@@ -52,7 +52,9 @@ def test_the_installed_velmor_works_in_an_empty_directory(build):
             t.key("F8")
             answer(t, "wirklich beenden?")
             assert t.wait_exit() == 0
-        assert sorted(os.listdir(work)) == ["save_vmt.txt", "velmor.cfg"]
+        # The result, its line in the exercise history, the local settings.
+        assert sorted(os.listdir(work)) == ["save_vmt.txt", "velmor-verlauf.tsv", "velmor.cfg"], \
+            os.listdir(work)
         with open(os.path.join(work, "save_vmt.txt"), "rb") as f:
             assert b"Name: Muster Lea 7b" in f.read()
         assert snapshot(root) == installed
