@@ -32,7 +32,7 @@ bool IsUtf8Text(std::string_view s);
 long DecodeUtf8(std::string_view s, size_t &pos);
 
 // What a German keyboard types for a typographic character of a UTF-8
-// text: „ “ ” as ", ‚ ‘ ’ as ', dashes as -, … as ..., the many spaces as a
+// text: „ “ ” « » as ", ‚ ‘ ’ as ', dashes as -, … as ..., the many spaces as a
 // blank. Empty for a character that has no stand-in, and for the
 // invisible ones (soft hyphen, zero-width characters) that are to vanish;
 // Invisible tells these apart.

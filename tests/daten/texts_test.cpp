@@ -188,7 +188,7 @@ TEST_F(TextsTest, TypographicCharactersBecomeWhatAKeyboardTypes) {
         {"dashes and minus", "a\xE2\x80\x94" "b\xE2\x80\x90" "c\xE2\x88\x92" "1\n", {"a-b-c-1"}, -1},
         {"spaces", "a\xC2\xA0" "b\xE2\x80\x89" "c\xE2\x80\xAF" "d\xE3\x80\x80" "e\n", {"a b c d e"}, -1},
         {"invisible characters vanish", "Zu\xC2\xAD" "cker\xE2\x80\x8B\xEF\xBB\xBF\xC3\xBC\n", {"Zucker\x81"}, -1},
-        {"guillemets stay: the keyboard has them", "\xC2\xAB" "a\xC2\xBB\n", {"\xAE" "a\xAF"}, -1},
+        {"guillemets: no German key types them", "\xC2\xAB" "a\xC2\xBB\n", {"\"a\""}, -1},
         {"no stand-in, no double blank", "Hallo \xE2\x98\xBA Welt \xE2\x82\xAC\xE2\x82\xAC 5\n", {"Hallo Welt 5"}, -1},
         {"code page 437 files unchanged", "a\xFF" "b  c\n", {"a\xFF" "b  c"}, -1},
     };
