@@ -19,17 +19,23 @@ extern char PrinterDriverName[256];
 // Where printouts go: DEFAULT_PRINTER, a device or a file.
 extern char PrinterName[256];
 
+// More than any driver holds; a larger file is refused unread (with a
+// message), a longer line is no sequence.
+constexpr int MAXDRIVERBYTES = 64 << 10;
+
 // Reads a driver file on top of the table: head and foot are replaced
 // (none for an empty line), entries the file names are replaced, all others
-// stay. 1, or 0 when the file cannot be opened (nothing changed then).
+// stay. 1, or 0 when the file cannot be opened or is too large (nothing
+// changed then).
 int ReadPrinter(const char *file);
 // The next character of a driver file with escapes decoded (0-511, as an
 // octal escape reaches 511), -1 at the end of the file, -2 at the end of a
 // line; a backslash before the line end joins the next line.
 int getfullchar(FILE *fp);
 // Reads the rest of the line as a sequence (new[], zero-terminated) and
-// sets *length to its byte count; null and 0 for an empty rest or without
-// memory. The line end is consumed in every case.
+// sets *length to its byte count; null and 0 for an empty rest, one longer
+// than MAXDRIVERBYTES, or without memory. The line end is consumed in every
+// case.
 unsigned char *ReadArg(FILE *fp, int *length);
 // Empties head, foot and every entry, the error marks' entries too.
 void FreePrinter();

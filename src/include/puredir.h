@@ -1,5 +1,6 @@
 // Directory listings: subdirectories first, then the files that match a
-// wildcard pattern, each group in byte order of the names.
+// wildcard pattern (as the names show), each group in byte order of the
+// names.
 #pragma once
 #include "platform.h"
 
@@ -28,10 +29,14 @@ extern ffblk myblock;
 DirEntry *GetDir(char *name, const char *wc, int flag);
 // Frees de and every entry after it; null is allowed.
 void FreeDir(DirEntry *de);
-// Takes one search result into the listing under construction, sorted in;
-// a file that does not match wc, or an entry without memory, is dropped.
+// Takes one search result into the list under construction, unordered; a
+// file that does not match wc, or an entry without memory, is dropped.
 void AppendFile(ffblk *blk, const char *wc);
+// Puts a list in listing order and gives its new head; entries of equal
+// names keep the order they were taken in.
+DirEntry *SortDir(DirEntry *list);
 
 // 1 when the name s matches the pattern wc looking at no more than n
 // characters of s; "?" matches one character, "*" a run of at least one.
+// Letters match whatever their case, as names had none on DOS.
 int wcnequal(const char *s, int n, const char *wc);
