@@ -1,8 +1,12 @@
 // The configuration file: reading it on top of the current settings,
 // writing a snapshot of them, and the configuration menu.
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "safefile.h"
 #include "velmor20.h"
@@ -88,8 +92,24 @@ void LoadDriver() {
     Request(" Problem ", text.c_str(), " OK ");
 }
 
+// Keys a local file may not set while the teacher's settings restrict the
+// learner: they decide which files are read and written, and how.
+bool TeachersKey(const char *key) {
+    static const char *const keys[] = {"speichernabfrage", "dateianhaengen", "dateiname",     "speichername",
+                                       "zweitexte",        "dateierweitert", "vmtverzeichnis", "druckertreiber",
+                                       "drucker"};
+    for (const char *k : keys)
+        if (strcmp(key, k) == 0) return true;
+    return false;
+}
+
 // Reads the value of key and applies it; false for a token that is no key.
 bool ApplyKey(FILE *fp, const char *key) {
+    if (ConfigLimited && TeachersKey(key)) {
+        char value[256];
+        readtoken(fp, value, sizeof value);
+        return true;
+    }
     struct SwitchKey {
         const char *key;
         int bit;
@@ -210,7 +230,58 @@ void TakeConfigMarks() {
     SetFlag(Flags, FL_RULER, Checked(CONFIG, 8, 0));
 }
 
+// The file name without its directory.
+const char *BaseName(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
+bool SameFile(const struct stat &a, const char *path) {
+    struct stat b;
+    return stat(OsName(path).c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A value the reader takes as one token: no blank, no control byte.
+bool IsToken(const char *s) {
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) <= ' ' || *s == 127) return false;
+    return true;
+}
+
+// The first name-valued setting that cannot be written as one token.
+const char *UnwritableName() {
+    for (const char *name : {SaveFile, VMTDir, PrinterDriverName, PrinterName})
+        if (!IsToken(name)) return name;
+    return nullptr;
+}
+
 } // namespace
+
+void LimitLocalConfig(const char *global) {
+    struct stat st;
+    bool same = stat(OsName("velmor.cfg").c_str(), &st) == 0 && SameFile(st, global);
+    // The configuration menu can lift every restriction itself.
+    ConfigLimited = (FileReqFlags & 0x20) && !(Flags & FL_CFGMENU) && !same;
+}
+
+std::string GlobalConfigPath() { return std::string(VMTDir) + "velmor.cfg"; }
+
+bool IsConfigFile(const char *name) {
+    std::string os = OsName(name);
+    // Every name along a chain of links counts, so is a link that points to
+    // a configuration file not yet there.
+    for (int hops = 0; hops < 40; ++hops) {
+        if (strcasecmp(BaseName(os), "velmor.cfg") == 0) return true;
+        char link[PATH_MAX];
+        ssize_t n = readlink(os.c_str(), link, sizeof link - 1);
+        if (n < 0) break;
+        link[n] = 0;
+        size_t slash = os.rfind('/');
+        os = link[0] == '/' || slash == std::string::npos ? std::string(link) : os.substr(0, slash + 1) + link;
+    }
+    struct stat st;
+    return stat(OsName(name).c_str(), &st) == 0 && (SameFile(st, "velmor.cfg") || SameFile(st, GlobalConfigPath().c_str()));
+}
 
 int readtoken(FILE *fp, char *buf, int max) {
     int c = dosgetc(fp);
@@ -257,6 +328,14 @@ const char *MenuCFG(Menu *menu, int item, int subitem) {
 }
 
 void SaveConfig(const char *filename) {
+    // A name with a blank would come back as a name and further keys.
+    if (const char *name = UnwritableName()) {
+        std::string text = "\n  Konnte Konfigurationsdatei  \n  " + std::string(filename) +
+                           "  \n  nicht speichern: Der Name  \n  " + name +
+                           "  \n  enth\x84lt ein Leer- oder Steuerzeichen.  \n\n";
+        Request(" Problem ", text.c_str(), " OK ");
+        return;
+    }
     SafeFile sf;
     bool ok = OpenSafe(sf, filename, false);
     if (ok) {

@@ -13,6 +13,16 @@ void PutCells(const char *s, int n) {
     for (int i = 0; i < n && s[i]; ++i) EchoKey(static_cast<unsigned char>(s[i]));
 }
 
+// The name goes into result files, printouts and configuration headers:
+// a control byte (Ctrl-Z ends a DOS text, a line break starts a key)
+// has no place there.
+void DropControls(char *s) {
+    char *out = s;
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) >= ' ' && *s != 127) *out++ = *s;
+    *out = 0;
+}
+
 } // namespace
 
 void Redraw(int n) {
@@ -106,9 +116,11 @@ void ShowTextStatus(int t) {
 int GetName() {
     const char *prompt = "\n  Bitte geben Sie Name, Vorname und Klasse ein:  \n\n";
     StringRequest("", prompt, UserName, sizeof UserName);
+    DropControls(UserName);
     while (strlen(UserName) < 5) {
         Request(" Hinweis ", "\n  Sie m\x81ssen mindestens 5 Zeichen eingeben  \n\n", " OK ");
         StringRequest(" Nochmal: ", prompt, UserName, sizeof UserName);
+        DropControls(UserName);
     }
     ShowName(1);
     return static_cast<int>(strlen(UserName));

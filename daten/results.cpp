@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "safefile.h"
@@ -90,6 +91,14 @@ void TellOpenFailed(const char *name) {
     Tell(text.c_str());
 }
 
+// A result written into a configuration file would be read back as
+// settings at the next start: refused with a message.
+bool RefusedAsConfig(const char *name) {
+    if (!IsConfigFile(name)) return false;
+    Tell(("\n  Ich schreibe kein Ergebnis in die  \n  Konfigurationsdatei " + std::string(name) + "!\n\n").c_str());
+    return true;
+}
+
 // Asks for the result file when the name is to be asked; false when the
 // learner left the requester.
 bool AskSaveFile() {
@@ -129,6 +138,7 @@ void SaveText() {
 
 int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
+    if (RefusedAsConfig(name)) return 0;
     if (!(Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
     SafeFile sf;
     if (!OpenSafe(sf, name, Flags & FL_APPEND)) {
@@ -173,6 +183,7 @@ void PrintText() {
 
 int PrintBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
+    if (strcasecmp(name, DEFAULT_PRINTER) != 0 && RefusedAsConfig(name)) return 0;
     if (Request("", msg, " OK | Abbrechen ") != 1) return 0;
     FILE *fp = OpenPrinter(name);
     if (!fp) {

@@ -7,7 +7,7 @@ import os
 import shlex
 import shutil
 
-from faults import Workdir, to_main_screen, unprivileged, velmor
+from faults import Workdir, to_main_screen, type_first_line, unprivileged, velmor
 from harness import Terminal, main, program
 
 FULL = "Diskette ist voll!"
@@ -19,14 +19,7 @@ OLD = b"Altes Ergebnis\r\n"
 def exercise(t):
     """A typed line and its evaluation, so that there is a result to save."""
     to_main_screen(t)
-    t.key("F5")
-    t.wait_for("Anschläge")
-    t.send("Alpha eins, zwei.")
-    t.wait_for("Anschläge:   18")
-    t.key("Escape")
-    t.wait_for(" Auswertung ")
-    t.key("Enter")
-    t.wait_for("(Menü mit ESC)")
+    type_first_line(t)
 
 
 def save(t, expect):
