@@ -1,7 +1,10 @@
 #include "safefile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,19 +29,52 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Puts an appended file back to its old end; a file the append created
-// goes again. A device has nothing to put back.
-void Restore(const SafeFile &sf) {
+bool WriteAll(int fd, const char *p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Locks the file to append to. Another program may have removed or
+// replaced it while this one waited: the lock then holds on a file nobody
+// reads, so the name is opened and locked again.
+bool LockAppend(SafeFile &sf) {
+    for (int tries = 0; tries < 100; ++tries) {
+        while (flock(sf.fd, LOCK_EX) != 0)
+            if (errno != EINTR) return false;
+        struct stat held, named;
+        if (fstat(sf.fd, &held) == 0 && stat(sf.path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return true;
+        close(sf.fd);
+        sf.fd = open(sf.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, NewFileMode());
+        if (sf.fd < 0) return false;
+    }
+    return false;
+}
+
+// Appends the collected record in one write under the lock. When it does
+// not reach the disk whole, exactly its own bytes are taken back, and a
+// file that this append created and nobody else filled goes again.
+bool Append(SafeFile &sf, bool ok) {
+    if (!LockAppend(sf)) return false;
     struct stat st;
-    if (stat(sf.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    int r = sf.keep >= 0 ? truncate(sf.path.c_str(), sf.keep) : unlink(sf.path.c_str());
+    if (fstat(sf.fd, &st) != 0) return false;
+    if (ok && WriteAll(sf.fd, sf.buf, sf.size) && fsync(sf.fd) == 0) return true;
+    int r = sf.created && st.st_size == 0 ? unlink(sf.path.c_str()) : ftruncate(sf.fd, st.st_size);
     (void)r;  // nothing more can be done when even that fails
+    return false;
 }
 
 } // namespace
 
 bool OpenSafe(SafeFile &sf, const char *name, bool append) {
-    sf = {nullptr, Target(name), "", -1};
+    sf = {nullptr, Target(name), "", -1, false, nullptr, 0};
     struct stat st;
     bool exists = stat(sf.path.c_str(), &st) == 0;
     // A write-protected file stays protected, though its directory would
@@ -49,9 +85,13 @@ bool OpenSafe(SafeFile &sf, const char *name, bool append) {
         return sf.fp != nullptr;
     }
     if (append) {
-        sf.fp = fopen(sf.path.c_str(), "ab");
-        if (exists) sf.keep = st.st_size;
-        return sf.fp != nullptr;
+        sf.fd = open(sf.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, NewFileMode());
+        if (sf.fd < 0) return false;
+        sf.created = !exists;
+        if ((sf.fp = open_memstream(&sf.buf, &sf.size))) return true;
+        close(sf.fd);
+        if (sf.created) unlink(sf.path.c_str());
+        return false;
     }
     std::string temp = sf.path + ".XXXXXX";
     int fd = mkstemp(temp.data());
@@ -70,11 +110,15 @@ bool CloseSafe(SafeFile &sf, bool ok) {
     if (ok && !sf.temp.empty()) ok = fsync(fileno(sf.fp)) == 0;
     ok = fclose(sf.fp) == 0 && ok;
     sf.fp = nullptr;
-    if (!sf.temp.empty()) {
+    if (sf.fd >= 0) {
+        ok = Append(sf, ok);
+        close(sf.fd);
+        free(sf.buf);
+        sf.fd = -1;
+        sf.buf = nullptr;
+    } else if (!sf.temp.empty()) {
         if (ok) ok = rename(sf.temp.c_str(), sf.path.c_str()) == 0;
         if (!ok) unlink(sf.temp.c_str());
-    } else if (!ok) {
-        Restore(sf);
     }
     return ok;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "testbackend.h"
@@ -370,3 +371,56 @@ TEST_F(PrintTest, FailuresOfThePrinterAreReported) {
 }
 
 } // namespace
+
+// Twenty learners append large results to one file at the same moment and
+// one of them hits a file-size limit: every result reported as saved is in
+// the file whole, one after the other, and nothing else is.
+TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
+    constexpr int N = 20, FAILING = 7;
+    KillLines(&AktBew);
+    for (int i = 0; i < 150; ++i) Type(AktBew, {"eine lange Zeile, die den Puffer des Datenstroms weit uebersteigt"});
+    Flags |= FL_APPEND;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < N; ++i) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            snprintf(UserName, sizeof UserName, "Lerner %02d", i);
+            signal(SIGXFSZ, SIG_IGN);
+            if (i == FAILING) {
+                rlimit small{20000, 20000};
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            char c;
+            if (read(go[0], &c, 1) != 0) _exit(3);
+            SaveText();
+            _exit(Saved == 1 ? 0 : 1);
+        }
+        pids.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    std::vector<int> saved;
+    for (int i = 0; i < N; ++i) {
+        int status;
+        ASSERT_EQ(waitpid(pids[i], &status, 0), pids[i]);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) saved.push_back(i);
+    }
+    EXPECT_EQ(saved.size(), static_cast<size_t>(N - 1));
+    // Each record as one learner alone writes it.
+    std::string data = ReadBytes(SaveFile), rest = data;
+    std::filesystem::remove(SaveFile);
+    for (int i : saved) {
+        snprintf(UserName, sizeof UserName, "Lerner %02d", i);
+        SaveText();
+        std::string record = ReadBytes(SaveFile);
+        std::filesystem::remove(SaveFile);
+        size_t at = rest.find(record);
+        ASSERT_NE(at, std::string::npos) << UserName;
+        rest.erase(at, record.size());
+    }
+    EXPECT_EQ(rest, "") << data.size();
+}

@@ -4,6 +4,7 @@ be written, a new user's way from installing to typing lesson one, and the
 installed copy's preset source."""
 import filecmp
 import os
+import shlex
 import shutil
 import stat
 import subprocess
@@ -181,6 +182,21 @@ def test_installed_copy_offers_the_shared_tree(build):
             answer(t, "Wohin wollen Sie Velmor installiert haben?", "Escape")
             assert t.wait_exit() == 0
         assert not os.path.exists(os.path.join(prefix, "velmor"))
+
+
+def test_a_file_size_limit_breaks_the_copy_off_like_a_full_disk(build):
+    with tempfile.TemporaryDirectory() as home:
+        base = os.path.join(home, "velmor")
+        installer = shlex.quote(program(build, "dist", "install"))
+        with Terminal(f"(ulimit -f 100; {installer})", env={"HOME": home}) as t:
+            start(t, os.path.join(build, "dist"), home)
+            screen = t.wait_for("Kopiervorgang abgebrochen!", timeout=30)
+            assert f"Kann Zieldatei {base}/install nicht schreiben" in screen.replace("\n", ""), screen
+            t.key("Space")
+            answer(t, "Wollen Sie die Installation fortsetzen?", "Right", "Enter")
+            answer(t, "Ich lösche wieder alles bisher", "Enter")
+            assert t.wait_exit() == 0
+        assert not os.path.exists(base)
 
 
 if __name__ == "__main__":

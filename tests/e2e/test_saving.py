@@ -40,11 +40,13 @@ def test_a_full_device_is_reported(build):
 
 
 def test_a_full_disk_keeps_the_old_result(build):
-    # A file size limit of 0 makes every write fail as on a full disk.
-    for append in ([], ["-a"]):
+    # A file size limit of 0 makes every write fail as on a full disk; the
+    # limit's signal, ignored or not, does not end the program.
+    for append, limit in [(a, l) for a in ([], ["-a"]) for l in ("trap '' XFSZ; ulimit -f 0; {}",
+                                                                  "(ulimit -f 0; {})")]:
         with Workdir({"res.txt": OLD}) as wd:
             cmd = shlex.join([program(build, "velmor"), "-F" + wd.file("res.txt"), *append])
-            with Terminal(f"trap '' XFSZ; ulimit -f 0; {cmd}", cwd=wd.path) as t:
+            with Terminal(limit.format(cmd), cwd=wd.path) as t:
                 t.wd = wd
                 exercise(t)
                 save(t, FULL)
