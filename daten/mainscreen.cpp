@@ -110,7 +110,17 @@ void ShowTextStatus(int t) {
     cputs("Abbrechen  ");
     gotoxy(39, 1);
     textcolor(counters);
-    cprintf("Zeit:%4d Anschl\x84ge: %4d Fehler:%2d S%3d", t, Anschlaege, Fehler, SummeFehler);
+    cprintf("Zeit:%s Anschl\x84ge: %s Fehler:%s S%s", CounterField(t, TIME_MIN, TIME_MAX).c_str(),
+            CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str(),
+            CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
+}
+
+std::string CounterField(int value, int minWidth, int maxWidth) {
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) > maxWidth) s = std::string(maxWidth - 1, '9') + "+";
+    if (static_cast<int>(s.size()) < minWidth) s.insert(0, minWidth - s.size(), ' ');
+    return s;
 }
 
 int GetName() {
