@@ -55,10 +55,18 @@ bool IsChecked(Menu *menu, int m, int item, int sub) {
 bool Checked(int menu, int item, int sub) { return IsChecked(HauptMenue, menu, item, sub); }
 
 // Reads a name into target (256 bytes). An empty value, as at the end of
-// the file, names nothing and leaves the target as it was.
+// the file, names nothing and leaves the target as it was; so does a name
+// too long for it, which is refused whole: its tail would be taken for
+// keys.
 bool ReadName(FILE *fp, char *target) {
     char buf[256];
-    readtoken(fp, buf, sizeof buf);
+    int end = readtoken(fp, buf, sizeof buf);
+    if (end != EOF && !IsBlank(end)) {
+        std::string name = buf;
+        for (int c = end; c != EOF && !IsBlank(c); c = dosgetc(fp)) name += static_cast<char>(c);
+        RefusePath(name, 256);
+        return false;
+    }
     if (!buf[0]) return false;
     NativePath(buf);
     strlcopy(target, buf, 256);
@@ -209,9 +217,9 @@ void ChooseVMTDir() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.*";
     if (FileReq("W\x84hlen Sie das Velmor-Verzeichnis", path, name, wc, FileReqFlags & ~0x20)) {
-        size_t l = strlen(path);
-        if (l && path[l - 1] != PATHSEP) strlappend(path, "/", sizeof path);
-        strlcopy(VMTDir, path, sizeof VMTDir);
+        std::string dir = path;
+        if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
+        if (!RefusePath(dir, sizeof VMTDir)) strlcopy(VMTDir, dir.c_str(), sizeof VMTDir);
     } else {
         Request("", "\n Verzeichnisauswahl abgebrochen! \n", " OK ");
     }
@@ -363,13 +371,7 @@ void ConfigMenu(int item) {
             Request(" Problem ", "\n  Konnte Konfigurationsdatei  \n  velmor.cfg nicht lesen!  \n\n", " OK ");
         break;
     case 13: SaveConfig("velmor.cfg"); break;
-    case 14: {
-        char path[256];
-        strlcopy(path, VMTDir, sizeof path);
-        strlappend(path, "velmor.cfg", sizeof path);
-        SaveConfig(path);
-        break;
-    }
+    case 14: SaveConfig(GlobalConfigPath().c_str()); break;
     default: break;
     }
 }

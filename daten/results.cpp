@@ -110,10 +110,11 @@ bool AskSaveFile() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.TXT";
     if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~0x20)) return false;
-    size_t l = strlen(path);
-    if (l && path[l - 1] != PATHSEP) strlappend(path, "/", sizeof path);
-    strlappend(path, name, sizeof path);
-    strlcopy(SaveFile, path, sizeof SaveFile);
+    std::string full = path;
+    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
+    full += name;
+    if (RefusePath(full, sizeof SaveFile)) return false;
+    strlcopy(SaveFile, full.c_str(), sizeof SaveFile);
     return true;
 }
 

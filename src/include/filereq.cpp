@@ -182,7 +182,7 @@ void FileReqState::GoUp() {
         const char *last = strrchr(path, PATHSEP);
         if (n == 0 || strcmp(last ? last + 1 : path, "..") == 0) {
             std::string up = Join(path, "..");
-            if (up.size() >= PATHLEN) return;
+            if (RefusePath(up, PATHLEN)) return;
             strlcopy(path, up.c_str(), PATHLEN);
         } else if (!last) {
             path[0] = 0;
@@ -210,7 +210,7 @@ void FileReqState::Enter(int &result) {
         return;
     }
     std::string sub = Join(path, e->Name);
-    if (sub.size() >= PATHLEN) return;
+    if (RefusePath(sub, PATHLEN)) return;
     if (Restricted() && !Inside(root, sub)) {
         Refuse();
         return;
@@ -242,6 +242,7 @@ void FileReqState::MakeDirectory() {
     flags |= FR_REDRAW;
     if (Restricted()) return;
     char dir[PATHLEN];
+    if (RefusePath(Join(path, ""), sizeof dir)) return;
     strlcopy(dir, Join(path, "").c_str(), sizeof dir);
     if (getstring(FR_LEFT + 1, FR_TOP + 2, dir, FR_WIDTH - 4, PATHLEN) != 13) return;
     MakeDir(dir);

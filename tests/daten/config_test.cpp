@@ -435,3 +435,24 @@ TEST_F(ConfigTest, ConfigurationFilesAreKnownByNameLinkAndIdentity) {
     };
     for (const auto &[name, config] : cases) EXPECT_EQ(IsConfigFile(name), config) << name;
 }
+
+// A name too long for its buffer is refused whole with a message; its tail
+// does not become a key. The global file of a long exercise directory is
+// saved under its full name, not a cut one.
+TEST_F(ConfigTest, LongNamesAreNeverCut) {
+    strcpy(SaveFile, "klasse.txt");
+    ASSERT_EQ(Read("speichername " + std::string(255, 'a') + "bmonochrom an\nzeilenlineal an\n"), 1);
+    EXPECT_STREQ(SaveFile, "klasse.txt");
+    EXPECT_EQ(Flags & FL_MONO, 0);
+    EXPECT_NE(Flags & FL_RULER, 0);
+    EXPECT_TRUE(ScreenShows(" Problem "));
+    EXPECT_TRUE(ScreenShows("  Der Pfad ist l\x84nger als 255 Zeichen:  "));
+
+    std::string top = std::filesystem::path(dir.path()).string();
+    std::string vm = top + "/" + std::string(248 - top.size(), 'v');
+    std::filesystem::create_directory(vm);
+    strcpy(VMTDir, (vm + "/").c_str());
+    ConfigMenu(14);
+    EXPECT_TRUE(std::filesystem::exists(vm + "/velmor.cfg"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(vm), {}), 1);
+}
