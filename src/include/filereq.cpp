@@ -271,7 +271,10 @@ void FileReqState::EditRows(int &result) {
         }
     }
     flags |= FR_REDRAW;
-    if (name[0] && Restricted() && !NameAllowed(root, path, name)) {
+    // Restricted, a typed name opens no more than the list offers: a file
+    // of the pattern, not the class's result file beside the texts.
+    if (name[0] && Restricted() &&
+        (!NameAllowed(root, path, name) || !wcnequal(name, static_cast<int>(strlen(name)), wc))) {
         Refuse();
         name[0] = 0;
     }
