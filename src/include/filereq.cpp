@@ -93,6 +93,16 @@ bool NameAllowed(const std::string &root, const char *path, const char *name) {
     return lstat(OsName(full.c_str()).c_str(), &st) != 0 || Inside(root, full);
 }
 
+// Restricted, a typed name opens no more than the list offers: a file of
+// the pattern (in any case), not the class's result file beside the texts.
+// A directory is no file to open; its caller reports that.
+bool OfPattern(const char *name, const char *wc) {
+    std::string n = name, p = wc;
+    for (char &c : n) c = lowercase(c);
+    for (char &c : p) c = lowercase(c);
+    return wcnequal(n.c_str(), static_cast<int>(n.size()), p.c_str());
+}
+
 // One row of the box: the label and text cut or padded to the inner width.
 void DrawField(int row, const char *label, const char *text) {
     gotoxy(FR_LEFT + 1, FR_TOP + row);
@@ -271,10 +281,8 @@ void FileReqState::EditRows(int &result) {
         }
     }
     flags |= FR_REDRAW;
-    // Restricted, a typed name opens no more than the list offers: a file
-    // of the pattern, not the class's result file beside the texts.
     if (name[0] && Restricted() &&
-        (!NameAllowed(root, path, name) || !wcnequal(name, static_cast<int>(strlen(name)), wc))) {
+        (!NameAllowed(root, path, name) || !(OfPattern(name, wc) || IsDirectory(Join(path, name).c_str())))) {
         Refuse();
         name[0] = 0;
     }

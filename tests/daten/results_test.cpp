@@ -390,7 +390,7 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
             snprintf(UserName, sizeof UserName, "Lerner %02d", i);
             signal(SIGXFSZ, SIG_IGN);
             if (i == FAILING) {
-                rlimit small{20000, 20000};
+                rlimit small{1, 1};
                 setrlimit(RLIMIT_FSIZE, &small);
             }
             char c;
