@@ -345,7 +345,9 @@ void SaveConfig(const char *filename) {
         return;
     }
     SafeFile sf;
-    bool ok = OpenSafe(sf, filename, false);
+    // A teacher's writable file in a directory the learner may not write to
+    // is rewritten in place.
+    bool ok = OpenSafe(sf, filename, false, true);
     if (ok) {
         WriteConfig(sf.fp);
         ok = CloseSafe(sf, true);

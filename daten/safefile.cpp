@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cctype>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -71,10 +74,79 @@ bool Append(SafeFile &sf, bool ok) {
     return false;
 }
 
+// Rewrites a file in place under its lock: the new content, its length,
+// the disk; on failure the old content back.
+bool Rewrite(SafeFile &sf, bool ok) {
+    while (flock(sf.fd, LOCK_EX) != 0)
+        if (errno != EINTR) return false;
+    if (ok && lseek(sf.fd, 0, SEEK_SET) == 0 && WriteAll(sf.fd, sf.buf, sf.size) &&
+        ftruncate(sf.fd, static_cast<off_t>(sf.size)) == 0 && fsync(sf.fd) == 0)
+        return true;
+    if (lseek(sf.fd, 0, SEEK_SET) == 0 && WriteAll(sf.fd, sf.old.data(), sf.old.size())) {
+        int r = ftruncate(sf.fd, static_cast<off_t>(sf.old.size()));
+        (void)r;  // nothing more can be done when even that fails
+        fsync(sf.fd);
+    }
+    return false;
+}
+
+// The whole content of a file; false when it cannot be read.
+bool ReadAll(const std::string &path, std::string &out) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return n == 0;
+}
+
+// A save that is still running holds the lock on its temporary file and
+// has written to it moments ago.
+constexpr time_t STALE_SECONDS = 60;
+
+bool IsTempName(const std::string &name, const std::string &base) {
+    if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.')
+        return false;
+    for (size_t i = base.size() + 1; i < name.size(); ++i)
+        if (!isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// Removes what a killed save of path left behind: its own regular files
+// named path.XXXXXX, unlocked and older than any running save could be.
+void RemoveStaleTemps(const std::string &path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    while (const dirent *e = readdir(d)) {
+        if (!IsTempName(e->d_name, base)) continue;
+        std::string temp = dir + e->d_name;
+        int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            time(nullptr) - st.st_mtime > STALE_SECONDS && flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlink(temp.c_str());
+        close(fd);
+    }
+    closedir(d);
+}
+
+// Collects what is written in memory; false when there is no memory.
+bool Collect(SafeFile &sf) {
+    if ((sf.fp = open_memstream(&sf.buf, &sf.size))) return true;
+    close(sf.fd);
+    sf.fd = -1;
+    return false;
+}
+
 } // namespace
 
-bool OpenSafe(SafeFile &sf, const char *name, bool append) {
-    sf = {nullptr, Target(name), "", -1, false, nullptr, 0};
+bool OpenSafe(SafeFile &sf, const char *name, bool append, bool inPlace) {
+    sf = {nullptr, Target(name), "", -1, false, false, "", nullptr, 0};
     struct stat st;
     bool exists = stat(sf.path.c_str(), &st) == 0;
     // A write-protected file stays protected, though its directory would
@@ -84,18 +156,29 @@ bool OpenSafe(SafeFile &sf, const char *name, bool append) {
         sf.fp = fopen(sf.path.c_str(), append ? "ab" : "wb");
         return sf.fp != nullptr;
     }
+    RemoveStaleTemps(sf.path);
     if (append) {
         sf.fd = open(sf.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, NewFileMode());
         if (sf.fd < 0) return false;
         sf.created = !exists;
-        if ((sf.fp = open_memstream(&sf.buf, &sf.size))) return true;
-        close(sf.fd);
+        if (Collect(sf)) return true;
         if (sf.created) unlink(sf.path.c_str());
         return false;
     }
     std::string temp = sf.path + ".XXXXXX";
     int fd = mkstemp(temp.data());
+    if (fd < 0 && exists && inPlace && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        sf.inPlace = true;
+        sf.fd = open(sf.path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (sf.fd < 0) return false;
+        if (ReadAll(sf.path, sf.old)) return Collect(sf);
+        close(sf.fd);
+        sf.fd = -1;
+        return false;
+    }
     if (fd < 0) return false;
+    // Held until the rename: a later save sees that this one still runs.
+    flock(fd, LOCK_EX);
     if (fchmod(fd, exists ? st.st_mode & 07777 : NewFileMode()) != 0 || !(sf.fp = fdopen(fd, "wb"))) {
         close(fd);
         unlink(temp.c_str());
@@ -111,7 +194,7 @@ bool CloseSafe(SafeFile &sf, bool ok) {
     ok = fclose(sf.fp) == 0 && ok;
     sf.fp = nullptr;
     if (sf.fd >= 0) {
-        ok = Append(sf, ok);
+        ok = sf.inPlace ? Rewrite(sf, ok) : Append(sf, ok);
         close(sf.fd);
         free(sf.buf);
         sf.fd = -1;

@@ -6,6 +6,10 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "testbackend.h"
@@ -423,4 +427,35 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
         rest.erase(at, record.size());
     }
     EXPECT_EQ(rest, "") << data.size();
+}
+
+// A save killed between creating its temporary file and the rename leaves
+// the file behind; the next save of that file removes it, but nothing
+// that is not such a leftover: a fresh or locked one (a save still
+// running), another file's, another name, a directory.
+TEST_F(ResultsTest, StaleTemporaryFilesOfTheSavedFileAreRemoved) {
+    const char *stale = "save_vmt.txt.Ab3dE9";
+    struct Keep {
+        const char *name;
+        bool old;
+    } keep[] = {{"save_vmt.txt.Fresh1", false}, {"save_vmt.txt.Lock42", true}, {"other.txt.Ab3dE9", true},
+                {"save_vmt.txt.Ab3d", true},    {"save_vmt.txt.Ab3dE9x", true}, {"save_vmt.txt~Ab3dE9", true}};
+    auto make = [&](const char *name, bool old) {
+        WriteBytes(dir / name, "temp");
+        if (old) {
+            timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            utimensat(AT_FDCWD, (dir / name).c_str(), times, 0);
+        }
+    };
+    make(stale, true);
+    for (const Keep &k : keep) make(k.name, k.old);
+    std::filesystem::create_directory(dir / "save_vmt.txt.Dir123");
+    int held = open((dir / "save_vmt.txt.Lock42").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    SaveText();
+    close(held);
+    EXPECT_EQ(Saved, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / stale));
+    for (const Keep &k : keep) EXPECT_TRUE(std::filesystem::exists(dir / k.name)) << k.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "save_vmt.txt.Dir123"));
 }

@@ -9,6 +9,7 @@ import shutil
 
 from faults import Workdir, to_main_screen, type_first_line, unprivileged, velmor
 from harness import Terminal, main, program
+from test_results import menu_entry
 
 FULL = "Diskette ist voll!"
 SAVED = "Übung ist abgespeichert."
@@ -31,6 +32,15 @@ def save(t, expect):
     t.key("F8")
     t.wait_for(" Programm-Ende ")
     return screen
+
+
+def read_only_dir(build, wd, writable):
+    """A copy of velmor in wd, which an unprivileged user may not write to,
+    beside the file writable that the user may write."""
+    shutil.copy(program(build, "velmor"), wd.file("velmor"))
+    os.chmod(wd.path, 0o755)
+    os.chmod(wd.file(writable), 0o666)
+    os.chmod(wd.file("velmor"), 0o755)
 
 
 def test_a_full_device_is_reported(build):
@@ -90,10 +100,7 @@ def test_a_read_only_directory_keeps_the_old_result(build):
         print("skipped: no way to run as an unprivileged user")
         return
     with Workdir({"res.txt": OLD}) as wd:
-        shutil.copy(program(build, "velmor"), wd.file("velmor"))
-        os.chmod(wd.path, 0o755)
-        os.chmod(wd.file("res.txt"), 0o666)
-        os.chmod(wd.file("velmor"), 0o755)
+        read_only_dir(build, wd, "res.txt")
         with Terminal(prefix + [wd.file("velmor"), "-F" + wd.file("res.txt")], cwd=wd.path) as t:
             exercise(t)
             save(t, CANNOT_WRITE)
@@ -110,6 +117,30 @@ def test_a_writable_file_takes_the_result(build):
             data = f.read()
         assert data != OLD and b"Alpha eins, zwei." in data
 
+
+def test_a_writable_configuration_in_a_read_only_directory_is_saved(build):
+    # The directory takes no temporary file: the file is rewritten in place.
+    prefix = unprivileged()
+    if prefix is None:
+        print("skipped: no way to run as an unprivileged user")
+        return
+    with Workdir({"velmor.cfg": b"monochrom aus\r\n"}) as wd:
+        read_only_dir(build, wd, "velmor.cfg")
+        with Terminal(prefix + [wd.file("velmor"), "-c"], cwd=wd.path) as t:
+            to_main_screen(t)
+            menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
+            t.key("Enter")
+            screen = t.wait_for("(Menü mit ESC)")
+            assert "nicht speichern" not in screen
+            t.key("F8")
+            t.wait_for(" Programm-Ende ")
+            t.key("Enter")
+            assert t.wait_exit() == 0
+        with open(wd.file("velmor.cfg"), "rb") as f:
+            data = f.read()
+        assert data.startswith(b"# Velmor-Konfiguration\r\n# gespeichert von Erika Muster 7b\r\n"), data
+        assert b"\r\ntastatur aus\r\n" in data, data
+        assert sorted(os.listdir(wd.path)) == ["ALPHA.VMT", "velmor", "velmor.cfg"]
 
 if __name__ == "__main__":
     main(globals())
