@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "progress.h"
 #include "velmor20.h"
 
 namespace {
@@ -13,8 +14,6 @@ void SetPrinterSpecials() {
     PrinterChar[14] = {2, new unsigned char[3]{8, '_', 0}};
     PrinterChar[15] = {0, new unsigned char[1]{0}};
 }
-
-
 
 } // namespace
 
@@ -35,6 +34,7 @@ int RunVelmor(int argc, char **argv) {
     SetUpMenu();
     DoColorMono();
     if (Flags & FL_CFGMENU) SetUpConfigMenu();
+    SetUpProgressMenu();
     // The global file lives in the exercise directory; a directory it names
     // itself stays in effect.
     std::string global = GlobalConfigPath();
