@@ -8,6 +8,7 @@
 
 int Flags = FL_RULER;
 int Saved = 1;
+int ConfigLimited = 0;
 int AppendNameMode = 0;
 
 char **TextZeile = nullptr;
@@ -52,6 +53,7 @@ void ResetVelmorState() {
 
     Flags = FL_RULER;
     Saved = 1;
+    ConfigLimited = 0;
     AppendNameMode = 0;
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;

@@ -10,7 +10,7 @@ constexpr int FR_DIRMARK = 0x02;     // directories in lower case with DirDescri
 constexpr int FR_SIZE = 0x04;        // a size column
 constexpr int FR_ATTRIB = 0x08;      // an attribute column
 constexpr int FR_REDRAW = 0x10;      // frame and rows drawn too; FileReq sets it itself
-constexpr int FR_RESTRICTED = 0x20;  // only the start directory and those below it
+constexpr int FR_RESTRICTED = 0x20;  // the start directory and those below it, the pattern fixed
 constexpr int FR_FILESONLY = 0x40;   // no subdirectories in the list
 
 // Box geometry (1-based screen positions, frame included).

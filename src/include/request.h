@@ -3,6 +3,8 @@
 // closes and then puts the screen under it back. Colours are not restored,
 // and the line editor leaves the cursor shown.
 #pragma once
+#include <cstddef>
+#include <string>
 
 // Requester colours, read at every draw; the file requester uses them too.
 extern int FR_BORDER, FR_BACKGR, FR_FILE, FR_HI_BACK, FR_HI_FILE;
@@ -27,6 +29,11 @@ int Request(const char *title, const char *text, const char *keys);
 // than its longest line. Returns 13 for Enter (buf holds the input) or 27
 // for Escape (buf unchanged).
 int StringRequest(const char *title, const char *text, char *buf, int max);
+
+// Refuses a path that does not fit the buffer of size bytes meant for it,
+// in a requester that names the path's end; true when it was refused. A
+// path is never cut to fit: the cut one names another file.
+bool RefusePath(const std::string &path, size_t size);
 
 // Puts every setting of this module back to its initial value (tests).
 void ResetRequest();
