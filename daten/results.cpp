@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "filereq.h"
 #include "safefile.h"
 #include "velmor20.h"
 
