@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "filereq.h"
 #include "velmor20.h"
 
 const char *OptionsHelp =
@@ -89,7 +90,7 @@ int ApplySwitch(const char *word) {
         return -1;
     case 'N': Flags ^= FL_ASKNAME; return -1;
     case 'P': Flags ^= FL_RULER; return -1;
-    case 'r': FileReqFlags &= ~0x20; return -1;
+    case 'r': FileReqFlags &= ~FR_RESTRICTED; return -1;
     case 's':
         // Room for the separator that is appended.
         if (!CopyPath(VMTDir, value, 1)) return 10;

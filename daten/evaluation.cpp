@@ -8,6 +8,7 @@
 
 #include "exercise.h"
 #include "progress.h"
+#include "settings.h"
 
 namespace {
 
@@ -21,14 +22,8 @@ int ElapsedSeconds(struct tm from, struct tm to) {
 
 } // namespace
 
-int SettingOn(int item, int sub) {
-    int f = MenuFlags(HauptMenue, 3, item, sub);
-    return f >= 0 && (f & MI_CHECKED) ? 1 : 0;
-}
-
-int ChoiceOrAssume(int item, const char *msg, int assumed) {
-    int k = MenuChecked(HauptMenue, 3, item);
-    if (k > 0) return k;
+int ChoiceOrAssume(int choice, const char *msg, int assumed) {
+    if (choice > 0) return choice;
     return Request(" Problem ", msg, " Gut | Abbrechen ") == 1 ? assumed : 0;
 }
 
@@ -81,7 +76,7 @@ void KillLines(Bewertung *bew) {
 int Auswertung(int lauf) {
     StopZeit = Zeit();
     int sek = ElapsedSeconds(StartZeit, StopZeit);
-    int ab = SettingOn(1), block = SettingOn(2), korr = SettingOn(3), min10 = SettingOn(4);
+    bool ab = CopyOnlyOn(), block = BlockOn(), korr = CorrectionOn(), min10 = TenMinutesOn();
     if (Anschlaege < 10) return 0;
 
     KillLines(&LastBew);
@@ -104,8 +99,7 @@ int Auswertung(int lauf) {
     AktBew.APMin = sek > 0 ? static_cast<int>(static_cast<long long>(Anschlaege) * 60 / sek) : 0;
     strlcopy(AktBew.Text, AktText, sizeof AktBew.Text);
 
-    MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
-    MenuClearFlag(HauptMenue, 1, 3, 0, MI_INACTIVE);
+    EnableResult();
 
     Redraw(1);
     char text[160];

@@ -17,14 +17,11 @@ const char *LineText(int k);
 // The line after k; after the last line comes line 0.
 int NextLine(int k);
 
-// 1 when bit 0x10 of item (or sub-item) of the settings menu is set. An
-// address that does not exist counts as unchecked.
-int SettingOn(int item, int sub = 0);
-
-// The number of the checked choice of a group of the settings menu. When
-// none is checked, a requester with msg offers to go on with choice
-// assumed: that is returned for " Gut ", 0 when the learner declines.
-int ChoiceOrAssume(int item, const char *msg, int assumed);
+// The checked choice of a group of the settings menu, as read (1-based,
+// 0 for none). When none is checked, a requester with msg offers to go on
+// with choice assumed: that is returned for " Gut ", 0 when the learner
+// declines.
+int ChoiceOrAssume(int choice, const char *msg, int assumed);
 
 // The keystroke rule: c counts one keystroke into count; a run of
 // characters that need Shift adds its Shift presses when a character that

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "germankeys.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -82,7 +83,7 @@ void DrawPicture() {
 }
 
 int DrawKB() {
-    int m = MenuChecked(HauptMenue, 3, 11);
+    int m = KeyboardChoice();
     Keyboard = m >= 1 ? m - 1 : 0;
     if (Keyboard == 0) return 0;
     DrawPicture();

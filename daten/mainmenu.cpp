@@ -2,10 +2,15 @@
 // every exercise setting.
 #include <string>
 
+#include "filereq.h"
 #include "progress.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
+
+// The first member of a group: checked when the menu is built.
+constexpr int CHECKED_MEMBER = MI_GROUP | MI_CHECKED;
 
 // One entry of the tree as built: title, flags, help text.
 struct Entry {
@@ -28,20 +33,20 @@ void AddSubItems(std::initializer_list<Entry> subs) {
 
 // Six choices "0" to "5", the first checked.
 void AddZeroToFive() {
-    AddSubItems({{"   0  ", 0x30, nullptr}, {"   1  ", 0x20, nullptr}, {"   2  ", 0x20, nullptr},
-                 {"   3  ", 0x20, nullptr}, {"   4  ", 0x20, nullptr}, {"   5  ", 0x20, nullptr}});
+    AddSubItems({{"   0  ", CHECKED_MEMBER, nullptr}, {"   1  ", MI_GROUP, nullptr}, {"   2  ", MI_GROUP, nullptr},
+                 {"   3  ", MI_GROUP, nullptr}, {"   4  ", MI_GROUP, nullptr}, {"   5  ", MI_GROUP, nullptr}});
 }
 
 void AddFileMenu() {
     HauptMenue = AppendMenu(HauptMenue, " Datei ");
     for (const Entry &e : {
              Entry{"\x9A" "bung laden        F2", 0, "Laden einer neuen \x9A" "bung"},
-             Entry{"Ergebnis speichern F3", 0x01, "Ge\x81" "bten Text mit Auswertung speichern"},
-             Entry{"Ergebnis drucken   F4", 0x01, "Ge\x81" "bten Text mit Auswertung ausdrucken"},
+             Entry{"Ergebnis speichern F3", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung speichern"},
+             Entry{"Ergebnis drucken   F4", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung ausdrucken"},
              Entry{"Druckertreiber laden", 0, "anderen Druckertreiber benutzen"},
              Entry{"Hilfe              F1", 0, "Hilfe \x81" "ber die Benutzung des Programms"},
              Entry{"\x9A" "bers Programm", 0, nullptr},
-             Entry{nullptr, 0x01, nullptr},
+             Entry{nullptr, MI_INACTIVE, nullptr},
              Entry{"Verlassen          F8", 0, "Beenden des Programms"},
          })
         AddItem(e);
@@ -51,35 +56,35 @@ void AddEditMenu() {
     HauptMenue = AppendMenu(HauptMenue, " Bearbeiten ");
     AddItem({"\x9A" "bung starten        F5", 0x01,
              "\x9A" "bung beginnen (Einstellungen: Korrektur, Block und Abschreiben)"});
-    AddItem({"Laufschrift starten  F6", 0x01,
+    AddItem({"Laufschrift starten  F6", MI_INACTIVE,
              "\x9A" "bung im Laufschriftmodus beginnen (Einstellung: Laufschrift-Tempo)"});
 }
 
 void AddSettingsMenu() {
     const std::string rule(22, '\xC4');
     HauptMenue = AppendMenu(HauptMenue, " Einstellungen ");
-    AddItem({"  Nur Abschreiben", 0x08, "Bei Fehlern mu\xE1 die Zeile (bzw. der Block) nicht wiederholt werden"});
-    AddItem({"  Blockschreiben", 0x08, "Bei Fehlern mu\xE1 der gesamte Block wiederholt werden"});
-    AddItem({"  Mit Korrektur", 0x08, "Vor dem Zeilenende kann noch mit der Backspace-Taste korrigiert werden"});
-    AddItem({"  10-Minuten-Abschrift", 0x08, "Die \x9A" "bung bricht automatisch nach 10 Minuten ab"});
-    AddItem({rule.c_str(), 0x01, nullptr});
+    AddItem({"  Nur Abschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 die Zeile (bzw. der Block) nicht wiederholt werden"});
+    AddItem({"  Blockschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 der gesamte Block wiederholt werden"});
+    AddItem({"  Mit Korrektur", MI_TOGGLE, "Vor dem Zeilenende kann noch mit der Backspace-Taste korrigiert werden"});
+    AddItem({"  10-Minuten-Abschrift", MI_TOGGLE, "Die \x9A" "bung bricht automatisch nach 10 Minuten ab"});
+    AddItem({rule.c_str(), MI_INACTIVE, nullptr});
     AddItem({"maximale Fehler", 0, "Anzahl der Fehler, ab der die Zeile (der Block) wiederholt werden mu\xE1"});
     AddZeroToFive();
     AddItem({"Zeilenwiederholungen", 0, "Wie oft mu\xE1 die Zeile in einem Block wiederholt werden"});
     AddZeroToFive();
     AddItem({"Laufschrift-Tempo", 0, "Die Geschwindigkeit, in der bei Laufschrift der Text vorbeil\x84uft"});
-    AddSubItems({{"   60  ", 0x30, nullptr}, {"   80  ", 0x20, nullptr}, {"  100  ", 0x20, nullptr},
-                 {"  120 ", 0x20, nullptr}, {"  140 ", 0x20, nullptr}, {"  160 ", 0x20, nullptr},
-                 {"  180 ", 0x20, nullptr}, {"  200 ", 0x20, nullptr}, {"  220 ", 0x20, nullptr},
-                 {"  240 ", 0x20, nullptr}, {"  260 ", 0x20, nullptr}, {"  280 ", 0x20, nullptr},
-                 {"  300 ", 0x20, nullptr}});
-    AddItem({rule.c_str(), 0x01, nullptr});
+    AddSubItems({{"   60  ", CHECKED_MEMBER, nullptr}, {"   80  ", MI_GROUP, nullptr}, {"  100  ", MI_GROUP, nullptr},
+                 {"  120 ", MI_GROUP, nullptr}, {"  140 ", MI_GROUP, nullptr}, {"  160 ", MI_GROUP, nullptr},
+                 {"  180 ", MI_GROUP, nullptr}, {"  200 ", MI_GROUP, nullptr}, {"  220 ", MI_GROUP, nullptr},
+                 {"  240 ", MI_GROUP, nullptr}, {"  260 ", MI_GROUP, nullptr}, {"  280 ", MI_GROUP, nullptr},
+                 {"  300 ", MI_GROUP, nullptr}});
+    AddItem({rule.c_str(), MI_INACTIVE, nullptr});
     AddItem({"Zeilenende", 0, "Mu\xE1 als letztes Zeichen einer Zeile ein Leerzeichen oder Return stehen"});
-    AddSubItems({{"  Leerzeichen", 0x30, nullptr}, {"  Return-Taste", 0x20, nullptr}});
+    AddSubItems({{"  Leerzeichen", CHECKED_MEMBER, nullptr}, {"  Return-Taste", MI_GROUP, nullptr}});
     AddItem({"Tastenfeld", 0, "Wie soll die Tastatur angezeigt werden"});
-    AddSubItems({{"  Aus", 0x30, "Keine Tastatur anzeigen"},
-                 {"  Ein", 0x20, "Tastatur anzeigen"},
-                 {"  Alles", 0x20, "Tastatur je nach Finger farbig unterlegt darstellen"}});
+    AddSubItems({{"  Aus", CHECKED_MEMBER, "Keine Tastatur anzeigen"},
+                 {"  Ein", MI_GROUP, "Tastatur anzeigen"},
+                 {"  Alles", MI_GROUP, "Tastatur je nach Finger farbig unterlegt darstellen"}});
 }
 
 } // namespace
@@ -88,7 +93,7 @@ void SetUpMenu() {
     AddFileMenu();
     AddEditMenu();
     AddSettingsMenu();
-    MENU_FLAGS = 194;
+    MENU_FLAGS = MF_KEYS | MF_ARROWS | MF_HELP;
     MENU_HELP_X = 1;
     MENU_HELP_Y = 25;
     MENU_HELP_W = 79;
@@ -99,17 +104,17 @@ void SetUpConfigMenu() {
     const std::string rule(30, '\xC4');
     HauptMenue = AppendMenu(HauptMenue, " Konfiguration ");
     for (const Entry &e : {
-             Entry{"Speichern", 0x01, nullptr},
-             Entry{"    Abfrage", 0x08, "Sicherheitsabfrage vor Speichern"},
-             Entry{"    Anh\x84ngen", 0x08, "Text an bestehende Datei anf\x81gen"},
-             Entry{"    Name abfragen", 0x08, "Name der zu speichernden Datei abfragen"},
-             Entry{"    letzte 2 Texte", 0x08, "Zus\x84tzlich auch vorher bearbeiteten Text speichern"},
-             Entry{"  Monochrom", 0x08, "Bildschirmfarben f\x81r monochrome Monitore einstellen"},
-             Entry{"  Voller Dateirequester", 0x08, "Erlauben von beliebiger Datei- und Verzeichniswahl"},
-             Entry{"  Zeilenlineal", 0x08, "Zeilenlineal ein- oder ausblenden"},
+             Entry{"Speichern", MI_INACTIVE, nullptr},
+             Entry{"    Abfrage", MI_TOGGLE, "Sicherheitsabfrage vor Speichern"},
+             Entry{"    Anh\x84ngen", MI_TOGGLE, "Text an bestehende Datei anf\x81gen"},
+             Entry{"    Name abfragen", MI_TOGGLE, "Name der zu speichernden Datei abfragen"},
+             Entry{"    letzte 2 Texte", MI_TOGGLE, "Zus\x84tzlich auch vorher bearbeiteten Text speichern"},
+             Entry{"  Monochrom", MI_TOGGLE, "Bildschirmfarben f\x81r monochrome Monitore einstellen"},
+             Entry{"  Voller Dateirequester", MI_TOGGLE, "Erlauben von beliebiger Datei- und Verzeichniswahl"},
+             Entry{"  Zeilenlineal", MI_TOGGLE, "Zeilenlineal ein- oder ausblenden"},
              Entry{"Velmor-Verzeichnis", 0, "Hauptverzeichnis von Velmor festlegen"},
              Entry{"Druck-Datei", 0, "Auswahl des Ger\x84tes bzw. der Datei in die gedruckt wird"},
-             Entry{rule.c_str(), 0x01, nullptr},
+             Entry{rule.c_str(), MI_INACTIVE, nullptr},
              Entry{"Konfiguration laden", 0, "Letzte gespeicherte Konfiguration wiederherstellen"},
              Entry{"Konfiguration lokal speichern", 0, "Als Konfiguration im aktuellen Verzeichnis abspeichern"},
              Entry{"Konfiguration global speichern", 0,
@@ -120,15 +125,16 @@ void SetUpConfigMenu() {
 }
 
 void SetFlagsConfigMenu() {
-    const bool checked[] = {
-        (Flags & FL_NOASK) != 0,  (Flags & FL_APPEND) != 0, (Flags & FL_ASKNAME) != 0,
-        (Flags & FL_TWOTEXTS) != 0, (Flags & FL_MONO) != 0, (FileReqFlags & 0x20) == 0,
-        (Flags & FL_RULER) != 0,
+    const struct {
+        int item;
+        bool on;
+    } marks[] = {
+        {CONF_NOASK, (Flags & FL_NOASK) != 0},     {CONF_APPEND, (Flags & FL_APPEND) != 0},
+        {CONF_ASKNAME, (Flags & FL_ASKNAME) != 0}, {CONF_TWOTEXTS, (Flags & FL_TWOTEXTS) != 0},
+        {CONF_MONO, (Flags & FL_MONO) != 0},       {CONF_FULL_REQUESTER, (FileReqFlags & FR_RESTRICTED) == 0},
+        {CONF_RULER, (Flags & FL_RULER) != 0},
     };
-    for (int item = 2; item <= 8; ++item) {
-        MenuClearFlag(HauptMenue, 4, item, 0, MI_CHECKED);
-        if (checked[item - 2]) MenuSetFlag(HauptMenue, 4, item, 0, MI_CHECKED);
-    }
+    for (const auto &m : marks) SetConfigCheck(m.item, m.on);
 }
 
 void DoColorMono() {
@@ -150,39 +156,39 @@ int DoAllMenu() {
 
 int OnMenu(int men, int it, int) {
     Redraw(1);
-    if (men == 1) {
+    if (men == MENU_FILE) {
         switch (it) {
-        case 1:
+        case FILE_LOAD:
             _setcursortype(2);
             LoadText();
             _setcursortype(0);
             break;
-        case 2:
+        case FILE_SAVE:
             _setcursortype(2);
             SaveText();
             _setcursortype(0);
             break;
-        case 3: PrintText(); break;
-        case 4:
+        case FILE_PRINT: PrintText(); break;
+        case FILE_DRIVER:
             _setcursortype(2);
             LoadPrinter();
             _setcursortype(0);
             break;
-        case 5: Help(); break;
-        case 6: About(); break;
-        case 8:
+        case FILE_HELP: Help(); break;
+        case FILE_ABOUT: About(); break;
+        case FILE_LEAVE:
             if (LeaveReally() == 1) return 1;
             break;
         default: break;
         }
-    } else if (men == 2) {
+    } else if (men == MENU_EDIT) {
         _setcursortype(2);
-        if (it == 1) StartText(0);
-        if (it == 2) StartLaufschrift();
+        if (it == EDIT_TYPING) StartText(0);
+        if (it == EDIT_RUNNING) StartLaufschrift();
         _setcursortype(0);
     } else if (men == ProgressMenuNr) {
         ProgressCommand(it);
-    } else if (men == 4) {
+    } else if (men == MENU_CONFIG) {
         ConfigMenu(it);
     }
     Redraw(2);

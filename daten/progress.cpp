@@ -11,18 +11,13 @@
 #include "germankeys.h"
 #include "history.h"
 #include "keytally.h"
+#include "settings.h"
 #include "velmor20.h"
 
 int HistoryOn = 1;
 int ProgressMenuNr = 0;
 
 namespace {
-
-// Items of the menu " Fortschritt ".
-constexpr int IT_VERLAUF = 1;
-constexpr int IT_TASTEN = 2;
-constexpr int IT_UEBUNG = 3;
-constexpr int IT_HINT = 5;
 
 // The reason the last append failed (0: none), told once a run when the
 // learner opens a view of the history.
@@ -97,9 +92,9 @@ void SetUpProgressMenu() {
 
 void ProgressCommand(int it) {
     switch (it) {
-    case IT_VERLAUF: ShowVerlauf(); break;
-    case IT_TASTEN: ShowTastenstatistik(); break;
-    case IT_UEBUNG: MakeWeakKeyExercise(); break;
+    case PROGRESS_HISTORY: ShowVerlauf(); break;
+    case PROGRESS_KEYS: ShowTastenstatistik(); break;
+    case PROGRESS_DRILL: MakeWeakKeyExercise(); break;
     default: break;
     }
 }
@@ -109,16 +104,6 @@ int ProgressMenuKey() {
     if (GetMenuFrom(HauptMenue, ProgressMenuNr, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
     Redraw(2);
     return 0;
-}
-
-bool KeyHintOn() {
-    int f = MenuFlags(HauptMenue, ProgressMenuNr, IT_HINT, 0);
-    return f >= 0 && (f & MI_CHECKED);
-}
-
-void SetKeyHint(bool on) {
-    if (on) MenuSetFlag(HauptMenue, ProgressMenuNr, IT_HINT, 0, MI_CHECKED);
-    else MenuClearFlag(HauptMenue, ProgressMenuNr, IT_HINT, 0, MI_CHECKED);
 }
 
 std::string HistoryPath() {

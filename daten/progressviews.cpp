@@ -12,6 +12,7 @@
 #include "history.h"
 #include "keystats.h"
 #include "progress.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -215,8 +216,7 @@ void InstallText(const Drill &d) {
     ErsteText = d.ersteText;
     AktZeile = 0;
     strlcopy(AktText, "Schwache Tasten", sizeof AktText);
-    MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
-    MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
+    EnableExercises();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "filereq.h"
 #include "safefile.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -119,7 +120,7 @@ bool AskSaveFile() {
     else path[0] = 0;
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.TXT";
-    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~0x20)) return false;
+    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~FR_RESTRICTED)) return false;
     std::string full = path;
     if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
     full += name;
@@ -131,7 +132,7 @@ bool AskSaveFile() {
 } // namespace
 
 void SaveText() {
-    if (MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE) {
+    if (!FileItemActive(FILE_SAVE)) {
         Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
              " das Ergebnis abspeichern\n k\x94nnen!\n\n");
         return;
@@ -183,7 +184,7 @@ int SaveLine(FILE *fp, Zeile *z) {
 }
 
 void PrintText() {
-    if (MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE) {
+    if (!FileItemActive(FILE_PRINT)) {
         Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
              " das Ergebnis ausdrucken\n k\x94nnen!\n\n");
         return;

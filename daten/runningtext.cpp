@@ -7,6 +7,7 @@
 
 #include "exercise.h"
 #include "keytally.h"
+#include "settings.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, 0LL, MaxSt
 // The speed from the settings (choice 4 is 120 A/min). False when the
 // learner declines to go on without one.
 bool ReadSpeed() {
-    int k = ChoiceOrAssume(8, "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n", 4);
+    int k = ChoiceOrAssume(SpeedChoice(), "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n", 4);
     if (k == 0) return false;
     AnschlaegeLauf = 40 + 20 * k;
     return true;
@@ -172,7 +173,7 @@ int StartLaufschrift() {
     if (!ReadSpeed()) return 0;
 
     Lauf z{};
-    z.flag_min10 = SettingOn(4);
+    z.flag_min10 = TenMinutesOn();
     ShowName(3);
     z.laufline = z.typeline = AktZeile;
     z.ok = 1;

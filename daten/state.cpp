@@ -17,7 +17,7 @@ int ErsteText = 0;
 int AktZeile = 0;
 char AktText[256] = "";
 char VMTDir[256] = "";
-int FileReqFlags = 0x24;
+int FileReqFlags = FR_RESTRICTED | FR_SIZE;
 int TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
 
 Menu *HauptMenue = nullptr;
@@ -58,7 +58,7 @@ void ResetVelmorState() {
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;
     AktText[0] = VMTDir[0] = 0;
-    FileReqFlags = 0x24;
+    FileReqFlags = FR_RESTRICTED | FR_SIZE;
     TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
     HauptMenue = nullptr;
     MaxFehler = RptZeilen = CRTaste = 0;

@@ -16,6 +16,7 @@
 #include "cp437.h"
 #include "filereq.h"
 #include "headings.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -222,8 +223,7 @@ Loaded LoadLines(FILE *fp, const char *fname) {
     FreeText();
     // Shown and recorded only, never opened again: the name as it shows.
     strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
-    MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
-    MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
+    EnableExercises();
     TextBlock = std::move(f.buf);
     TextLines = std::move(b.lines);
     TextZeile = TextLines.data();

@@ -6,6 +6,7 @@
 #include "exercise.h"
 #include "keytally.h"
 #include "progress.h"
+#include "settings.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ enum class KeyResult { Next, LineEnd, Stop };
 // Reads the error limit and the repetitions. False when the learner
 // declines to go on without them.
 bool ReadLimits() {
-    int max = ChoiceOrAssume(6, "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n", 1);
+    int max = ChoiceOrAssume(MaxErrorsChoice(), "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n", 1);
     if (max == 0) return false;
     MaxFehler = max - 1;
-    int rpt = ChoiceOrAssume(7, "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n", 1);
+    int rpt = ChoiceOrAssume(RepeatsChoice(), "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n", 1);
     if (rpt == 0) return false;
     RptZeilen = rpt - 1;
     return true;
@@ -268,11 +269,11 @@ int StartText(int) {
 
     Run r{};
     r.flag_leer = Zeilen == 1;
-    CRTaste = SettingOn(10, 2);
-    r.flag_ab = SettingOn(1);
-    r.flag_block = SettingOn(2);
-    r.flag_korr = SettingOn(3);
-    r.flag_min10 = SettingOn(4);
+    CRTaste = ReturnEndsLine();
+    r.flag_ab = CopyOnlyOn();
+    r.flag_block = BlockOn();
+    r.flag_korr = CorrectionOn();
+    r.flag_min10 = TenMinutesOn();
 
     ShowName(3);
     Anschlaege = Fehler = SummeFehler = EinPos = 0;

@@ -301,7 +301,7 @@ int GetItem(MenuItem *item, int left, int top, int *it, int *sub) {
             switch (GetItem(e->SubItem, left + width - 2, top + cur, sub, nullptr)) {
             case 13: *it = cur; result = 13; break;
             case 27: result = 27; break;
-            case 77: result = 77; break;
+            case SC_RIGHT: result = SC_RIGHT; break;
             default: break;
             }
         } else if (c == 13) {

@@ -6,6 +6,7 @@
 #include "exercise_fixture.h"
 #include "history.h"
 #include "progress.h"
+#include "settings.h"
 #include "testfiles.h"
 
 namespace {
