@@ -203,7 +203,7 @@ void WriteConfig(FILE *fp) {
 }
 
 void ChooseVMTDir() {
-    _setcursortype(2);
+    ShownCursor cursor;
     char path[256];
     strlcopy(path, VMTDir, sizeof path);
     char name[FR_NAMELEN] = "";
@@ -215,7 +215,6 @@ void ChooseVMTDir() {
     } else {
         Request("", "\n Verzeichnisauswahl abgebrochen! \n", " OK ");
     }
-    _setcursortype(0);
 }
 
 // Copies the switch marks of the configuration menu into the variables.

@@ -2,6 +2,7 @@
 // every exercise setting.
 #include <string>
 
+#include "commands.h"
 #include "filereq.h"
 #include "progress.h"
 #include "settings.h"
@@ -156,36 +157,8 @@ int DoAllMenu() {
 
 int OnMenu(int men, int it, int) {
     Redraw(1);
-    if (men == MENU_FILE) {
-        switch (it) {
-        case FILE_LOAD:
-            _setcursortype(2);
-            LoadText();
-            _setcursortype(0);
-            break;
-        case FILE_SAVE:
-            _setcursortype(2);
-            SaveText();
-            _setcursortype(0);
-            break;
-        case FILE_PRINT: PrintText(); break;
-        case FILE_DRIVER:
-            _setcursortype(2);
-            LoadPrinter();
-            _setcursortype(0);
-            break;
-        case FILE_HELP: Help(); break;
-        case FILE_ABOUT: About(); break;
-        case FILE_LEAVE:
-            if (LeaveReally() == 1) return 1;
-            break;
-        default: break;
-        }
-    } else if (men == MENU_EDIT) {
-        _setcursortype(2);
-        if (it == EDIT_TYPING) StartText(0);
-        if (it == EDIT_RUNNING) StartLaufschrift();
-        _setcursortype(0);
+    if (const Command *c = MenuCommand(men, it)) {
+        if (Carry(*c, Via::Menu)) return 1;
     } else if (men == ProgressMenuNr) {
         ProgressCommand(it);
     } else if (men == MENU_CONFIG) {

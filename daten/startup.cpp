@@ -15,6 +15,12 @@ void SetPrinterSpecials() {
     PrinterChar[15] = {0, new unsigned char[1]{0}};
 }
 
+// The text choice at start-up, with the cursor for the file requester.
+void ChooseFirstText() {
+    ShownCursor cursor;
+    LoadText();
+}
+
 } // namespace
 
 int RunVelmor(int argc, char **argv) {
@@ -41,9 +47,7 @@ int RunVelmor(int argc, char **argv) {
     ReadConfig(global.c_str());
     LimitLocalConfig(global.c_str());
     ReadConfig("velmor.cfg");
-    _setcursortype(2);
-    LoadText();
-    _setcursortype(0);
+    ChooseFirstText();
     Redraw(2);
     MainLoop();
     return EndProgram();

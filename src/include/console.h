@@ -33,6 +33,23 @@ int gettext(int l, int t, int r, int b, void *buf);
 int puttext(int l, int t, int r, int b, const void *buf);
 // 0 hides the cursor, any other value shows it.
 void _setcursortype(int n);
+// Shows the cursor while it lives and hides it when it ends, as a command
+// that reads names or typed text wants it; constructed with false it does
+// neither.
+class ShownCursor {
+public:
+    explicit ShownCursor(bool show = true) : show_(show) {
+        if (show_) _setcursortype(2);
+    }
+    ~ShownCursor() {
+        if (show_) _setcursortype(0);
+    }
+    ShownCursor(const ShownCursor &) = delete;
+    ShownCursor &operator=(const ShownCursor &) = delete;
+
+private:
+    bool show_;
+};
 // Shows the screen and waits for a key, without echo. Returns its code
 // 1-255, or 0 for an extended key, whose scan code (ScanCode) the next call
 // returns.
