@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,17 +63,15 @@ int ReadNumber(FILE *fp, int lo, int hi) {
     return Number(buf, lo, hi);
 }
 
-// The directory of the configuration file being read, with its separator.
-std::string ConfigDir;
-
-// Loads the driver named in the file. A relative name that is not found
+// Loads the driver named in the file read from configDir (the directory
+// with its separator, "" for the current one). A relative name that is not found
 // from the current directory is taken from beside the configuration file:
 // the global file names drivers that lie in the exercise directory, and the
 // program may run elsewhere.
-void LoadDriver() {
+void LoadDriver(const std::string &configDir) {
     if (ReadPrinter(PrinterDriverName)) return;
-    if (PrinterDriverName[0] != PATHSEP && !ConfigDir.empty()) {
-        std::string beside = ConfigDir + PrinterDriverName;
+    if (PrinterDriverName[0] != PATHSEP && !configDir.empty()) {
+        std::string beside = configDir + PrinterDriverName;
         if (beside.size() < sizeof PrinterDriverName && ReadPrinter(beside.c_str())) {
             strlcopy(PrinterDriverName, beside.c_str(), sizeof PrinterDriverName);
             return;
@@ -95,7 +94,8 @@ bool TeachersKey(const char *key) {
 }
 
 // Reads the value of key and applies it; false for a token that is no key.
-bool ApplyKey(FILE *fp, const char *key) {
+// configDir is the directory of the file, as LoadDriver takes it.
+bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
     if (ConfigLimited && TeachersKey(key)) {
         char value[256];
         readtoken(fp, value, sizeof value);
@@ -131,7 +131,7 @@ bool ApplyKey(FILE *fp, const char *key) {
     } else if (strcmp(key, "vmtverzeichnis") == 0) {
         ReadName(fp, VMTDir);
     } else if (strcmp(key, "druckertreiber") == 0) {
-        if (ReadName(fp, PrinterDriverName)) LoadDriver();
+        if (ReadName(fp, PrinterDriverName)) LoadDriver(configDir);
     } else if (strcmp(key, "drucker") == 0) {
         ReadName(fp, PrinterName);
     } else if (strcmp(key, "fehler") == 0) {
@@ -158,12 +158,23 @@ bool ApplyKey(FILE *fp, const char *key) {
     return true;
 }
 
-// Fills an empty name with its default before it is written.
-const char *OrDefault(char *name, const char *def) {
-    if (!name[0]) strlcopy(name, def, 256);
-    return name;
+// The defaults a saved file names for empty names.
+const char *const DefaultSaveFile = "velmor.out";
+
+// Saving settles what the file will say: empty names take their defaults
+// and the three numbers of the settings menu their variables, so the
+// program goes on with what it wrote.
+void SettleSavedValues() {
+    for (auto [name, def] : {std::pair<char *, const char *>{SaveFile, DefaultSaveFile},
+                             {PrinterDriverName, DefaultDriver},
+                             {PrinterName, DEFAULT_PRINTER}})
+        if (!name[0]) strlcopy(name, def, 256);
+    MaxFehler = MaxErrorsChoice() - 1;
+    RptZeilen = RepeatsChoice() - 1;
+    AnschlaegeLauf = SpeedChoice() * 20 + 40;
 }
 
+// Writes the settings as they stand; changes nothing.
 void WriteConfig(FILE *fp) {
     struct tm now = Zeit();
     dosprintf(fp, "# Velmor-Konfiguration\n# gespeichert von %s\n", UserName);
@@ -174,7 +185,7 @@ void WriteConfig(FILE *fp) {
     dosprintf(fp, "speichernabfrage %s\n", MenuCFG(config, CONF_NOASK, 0));
     dosprintf(fp, "dateianhaengen %s\n", MenuCFG(config, CONF_APPEND, 0));
     dosprintf(fp, "dateiname %s\n", MenuCFG(config, CONF_ASKNAME, 0));
-    dosprintf(fp, "speichername %s\n", OrDefault(SaveFile, "velmor.out"));
+    dosprintf(fp, "speichername %s\n", SaveFile);
     dosprintf(fp, "zweitexte %s\n", MenuCFG(config, CONF_TWOTEXTS, 0));
     dosprintf(fp, "monochrom %s\n", MenuCFG(config, CONF_MONO, 0));
     dosprintf(fp, "dateierweitert %s\n", MenuCFG(config, CONF_FULL_REQUESTER, 0));
@@ -186,13 +197,10 @@ void WriteConfig(FILE *fp) {
     dosprintf(fp, "blockschreiben %s\n", MenuCFG(settings, SET_BLOCK, 0));
     dosprintf(fp, "korrektur %s\n", MenuCFG(settings, SET_CORRECTION, 0));
     dosprintf(fp, "zehnminuten %s\n", MenuCFG(settings, SET_TEN_MINUTES, 0));
-    dosprintf(fp, "druckertreiber %s\n", OrDefault(PrinterDriverName, DefaultDriver));
-    dosprintf(fp, "drucker %s\n", OrDefault(PrinterName, DEFAULT_PRINTER));
-    MaxFehler = MaxErrorsChoice() - 1;
+    dosprintf(fp, "druckertreiber %s\n", PrinterDriverName);
+    dosprintf(fp, "drucker %s\n", PrinterName);
     dosprintf(fp, "fehler %d\n", MaxFehler);
-    RptZeilen = RepeatsChoice() - 1;
     dosprintf(fp, "wiederholungen %d\n", RptZeilen);
-    AnschlaegeLauf = SpeedChoice() * 20 + 40;
     dosprintf(fp, "anschlaege %d\n", AnschlaegeLauf);
     int keyboard = KeyboardChoice();
     dosprintf(fp, "tastatur %s\n", keyboard == KEYBOARD_OFF ? CFG_Off : keyboard == KEYBOARD_ON ? CFG_On : CFG_All);
@@ -329,12 +337,12 @@ int ReadConfig(const char *filename) {
     FILE *fp = AsCodePage437(OpenRegularFile(filename), utf8);
     if (!fp) return 0;
     const char *slash = strrchr(filename, PATHSEP);
-    ConfigDir.assign(filename, slash ? slash + 1 - filename : 0);
+    const std::string dir(filename, slash ? slash + 1 - filename : 0);
     char key[256];
     int end;
     do {
         end = readtoken(fp, key, sizeof key);
-        ApplyKey(fp, key);
+        ApplyKey(fp, key, dir);
     } while (end != EOF);
     if (Flags & FL_CFGMENU) SetFlagsConfigMenu();
     fclose(fp);
@@ -361,6 +369,7 @@ void SaveConfig(const char *filename) {
     // is rewritten in place.
     bool ok = OpenSafe(sf, filename, false, true);
     if (ok) {
+        SettleSavedValues();
         WriteConfig(sf.fp);
         ok = CloseSafe(sf, true);
     }

@@ -82,16 +82,14 @@ std::vector<const Zeile *> OldestFirst(const Zeile *z) {
 // Writes one record to the result file; false when a line was lost.
 bool SaveRecord(FILE *fp, const Bewertung &b, bool current, const struct tm &now) {
     for (const std::string &line : ResultBlock(b, current, now)) dosputs(line.c_str(), fp);
-    ZeilenNr = 1;
-    return SaveLine(fp, b.FirstLine) && !ferror(fp);
+    return SaveLine(fp, b.FirstLine, 1) && !ferror(fp);
 }
 
 // Prints one record through the driver table; false when a line was lost.
 bool PrintRecord(FILE *fp, const Bewertung &b, const struct tm &now) {
     for (const std::string &line : ResultBlock(b, true, now))
         Print(fp, reinterpret_cast<const unsigned char *>(line.c_str()));
-    ZeilenNr = 1;
-    return PrintLine(fp, b.FirstLine) && !ferror(fp);
+    return PrintLine(fp, b.FirstLine, 1) && !ferror(fp);
 }
 
 void Tell(const char *text) { Request("", text, " OK "); }
@@ -170,10 +168,11 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
     return 1;
 }
 
-int SaveLine(FILE *fp, Zeile *z) {
+int SaveLine(FILE *fp, const Zeile *z, int first) {
+    int nr = first;
     for (const Zeile *line : OldestFirst(z)) {
         if (!line->Text) return 0;
-        dosprintf(fp, "%3d ", ZeilenNr++);
+        dosprintf(fp, "%3d ", nr++);
         for (const char *p = line->Text; *p; ++p) {
             if (*p == ERR_END) dosputs("\b_", fp);
             else if (*p != ERR_START) dosputc(static_cast<unsigned char>(*p), fp);
@@ -215,11 +214,12 @@ int PrintBew(const char *name, const char *msg, const char *truemsg, const char 
     return r == PRINT_WRITTEN || r == PRINT_HANDED_OVER;
 }
 
-int PrintLine(FILE *fp, Zeile *z) {
+int PrintLine(FILE *fp, const Zeile *z, int first) {
+    int nr = first;
     for (const Zeile *line : OldestFirst(z)) {
         if (!line->Text) return 0;
         char number[16];
-        snprintf(number, sizeof number, "%3d ", ZeilenNr++);
+        snprintf(number, sizeof number, "%3d ", nr++);
         Print(fp, reinterpret_cast<const unsigned char *>(number));
         Print(fp, reinterpret_cast<const unsigned char *>(line->Text));
         Print(fp, reinterpret_cast<const unsigned char *>("\n"));

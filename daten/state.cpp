@@ -40,7 +40,6 @@ const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "
 const char *CFG_On = "an", *CFG_Off = "aus", *CFG_All = "alles";
 
 char SaveFile[256] = "save_vmt.txt";
-int ZeilenNr = 0;
 
 int Anschlaege = 0, Fehler = 0, SummeFehler = 0, EinPos = 0;
 
@@ -72,7 +71,6 @@ void ResetVelmorState() {
     LastBew = AktBew;
     StartZeit = StopZeit = tm{};
     strcpy(SaveFile, "save_vmt.txt");
-    ZeilenNr = 0;
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
     ResetProgress();

@@ -189,14 +189,15 @@ void ConfigMenu(int item);
 // --- saving and printing results (results.cpp) ---
 
 extern char SaveFile[256];
-extern int ZeilenNr;
 
 void SaveText();
 void PrintText();
 int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg);
 int PrintBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg);
-int SaveLine(FILE *fp, Zeile *z);
-int PrintLine(FILE *fp, Zeile *z);
+// Write the typed lines from z on, oldest first, numbered from first on;
+// 1 when all were written.
+int SaveLine(FILE *fp, const Zeile *z, int first);
+int PrintLine(FILE *fp, const Zeile *z, int first);
 
 // --- exercise counters and error comparison (counters.cpp) ---
 
