@@ -103,6 +103,7 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     if (fstat(fileno(in), &st) == 0) fchmod(fileno(out), (st.st_mode & 0777) | S_IWUSR);
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf(".");
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf("\b");
+    char buffer[1024];
     size_t got;
     long long reads = 0;
     bool escape = false, written = true;
@@ -110,13 +111,13 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     do {
         if (reads % per == 0) ProgressMark(reads / per);
         ++reads;
-        got = fread(Buffer, 1, sizeof Buffer, in);
+        got = fread(buffer, 1, sizeof buffer, in);
         escape = EscapePressed();
-        if (!escape && fwrite(Buffer, 1, got, out) != got) {
+        if (!escape && fwrite(buffer, 1, got, out) != got) {
             written = false;
             err = errno;
         }
-    } while (!escape && written && got == sizeof Buffer);
+    } while (!escape && written && got == sizeof buffer);
     fclose(in);
     if (!escape && written && (fflush(out) != 0 || fsync(fileno(out)) != 0)) {
         written = false;

@@ -2,6 +2,7 @@
 // directory, lessons and texts) to a base directory of the user's choice and
 // takes back what it copied when the user breaks off.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,7 @@ extern const char *TestFile;
 extern const char *ConfigFile;
 extern char MainDir[PATHSIZE];
 extern char FromDir[PATHSIZE];
-extern char Buffer[1024];
-extern SubDirs Dirs[NUMDIRS];
+extern std::array<SubDirs, NUMDIRS> Dirs;
 
 // Every target file the copying created (a file that was there before is
 // only ever replaced by a complete copy), and every directory this run
