@@ -87,13 +87,16 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     }
     std::string beside = OsName((std::string(p2) + "." + e.Name + ".XXXXXX").c_str());
     int fd = mkstemp(beside.data());
-    FILE *out = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (fd < 0) {
+        CannotOpen(to, Reason(errno));
+        fclose(in);
+        return true;
+    }
+    TempFile copy(beside);
+    FILE *out = fdopen(fd, "wb");
     if (!out) {
         CannotOpen(to, Reason(errno));
-        if (fd >= 0) {
-            close(fd);
-            unlink(beside.c_str());
-        }
+        close(fd);
         fclose(in);
         return true;
     }
@@ -129,6 +132,7 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     }
     if (!escape && written) {
         if (rename(beside.c_str(), OsName(to.c_str()).c_str()) == 0) {
+            copy.Commit();
             if (!existed) Written.push_back(to);
             ConsolePrintf("\n");
             return true;
@@ -136,7 +140,6 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
         written = false;
         err = errno;
     }
-    unlink(beside.c_str());
     if (!written) ConsolePrintf("\nKann Zieldatei %s nicht schreiben: %s", to.c_str(), Reason(err).c_str());
     ConsolePrintf("\nKopiervorgang abgebrochen!\n");
     return false;

@@ -4,6 +4,8 @@
 // first operation that draws or reads a key takes the terminal over; without
 // a usable terminal the program ends there with exit status 2.
 #pragma once
+#include <vector>
+
 #include "cells.h"
 
 // Moves the cursor to column x, row y (1-based); a place off the screen is
@@ -31,6 +33,24 @@ int gettext(int l, int t, int r, int b, void *buf);
 // Puts a rectangle saved by gettext back; 0 and nothing drawn when it is
 // not wholly on the screen, else 1.
 int puttext(int l, int t, int r, int b, const void *buf);
+// The cells of the inclusive rectangle from column l, row t to column r,
+// row b, saved when it is made and put back when it ends: what a box drawn
+// over the screen covered. A rectangle not wholly on the screen is neither
+// saved nor put back. A moved-from one puts nothing back.
+class SavedRect {
+public:
+    SavedRect(int l, int t, int r, int b);
+    ~SavedRect();
+    SavedRect(SavedRect &&other) noexcept;
+    SavedRect(const SavedRect &) = delete;
+    SavedRect &operator=(const SavedRect &) = delete;
+    SavedRect &operator=(SavedRect &&) = delete;
+
+private:
+    int l_, t_, r_, b_;
+    std::vector<unsigned char> cells_;
+    bool saved_;
+};
 // 0 hides the cursor, any other value shows it.
 void _setcursortype(int n);
 // Shows the cursor while it lives and hides it when it ends, as a command

@@ -389,8 +389,7 @@ int DrawFileReq(const char *title, const char *path, const char *name, const cha
 
 int FileReq(const char *title, char *path, char *name, char *wc, int flags) {
     const int L = FR_LEFT, T = FR_TOP, W = FR_WIDTH, H = FR_HEIGHT;
-    void *save = malloc(static_cast<size_t>(W) * H * 2);
-    if (save) gettext(L, T, L + W - 1, T + H - 1, save);
+    SavedRect covered(L, T, L + W - 1, T + H - 1);
 
     FileReqState st;
     st.path = path;
@@ -432,7 +431,5 @@ int FileReq(const char *title, char *path, char *name, char *wc, int flags) {
         st.Clamp();
     }
     FreeDir(st.de);
-    if (save) puttext(L, T, L + W - 1, T + H - 1, save);
-    free(save);
     return result;
 }

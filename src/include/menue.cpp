@@ -279,8 +279,7 @@ int GetItem(MenuItem *item, int left, int top, int *it, int *sub) {
     if (left < 1) left = 1;
     if (top < 1) top = 1;
 
-    void *save = malloc(static_cast<size_t>(width) * height * 2);
-    if (save) gettext(left, top, left + width - 1, top + height - 1, save);
+    SavedRect covered(left, top, left + width - 1, top + height - 1);
     Colors(MENU_BORDER_COLOR, MENU_BACKGROUND_COLOR);
     DrawMenuBorder(left, top, width, height);
 
@@ -322,8 +321,6 @@ int GetItem(MenuItem *item, int left, int top, int *it, int *sub) {
             cur = cur < count ? cur + 1 : 1;
         }
     }
-    if (save) puttext(left, top, left + width - 1, top + height - 1, save);
-    free(save);
     return result;
 }
 

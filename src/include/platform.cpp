@@ -185,6 +185,10 @@ int MakeDir(const char *path) { return mkdir(OsName(path).c_str(), 0777) == 0 ? 
 int RemoveDir(const char *path) { return rmdir(OsName(path).c_str()) == 0 ? 0 : -1; }
 int DeleteFile(const char *path) { return unlink(OsName(path).c_str()) == 0 ? 0 : -1; }
 
+TempFile::~TempFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+}
+
 bool IsDirectory(const char *path) {
     struct stat st;
     return stat(OsName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

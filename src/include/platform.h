@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "cp437name.h"
 
@@ -20,6 +21,20 @@ void strlcopy(char *dst, const char *src, size_t size);
 // Appends src to the string in dst of size bytes, cut to keep it
 // terminated; a dst without a terminator inside size stays as it is.
 void strlappend(char *dst, const char *src, size_t size);
+
+// A temporary file, by its native name, that is removed when the object
+// ends unless Commit said it has taken its place (been renamed).
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    ~TempFile();
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+    void Commit() { path_.clear(); }
+
+private:
+    std::string path_;
+};
 
 // DOS text streams over byte streams: reading drops every CR and ends at
 // Ctrl-Z (which stays unread, so later reads end there too); writing turns

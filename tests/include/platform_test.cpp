@@ -361,3 +361,20 @@ TEST_F(SpoolerTest, SpoolerThatNeverEndsIsStoppedAfterTheWait) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TempFileTest, RemovedUnlessCommitted) {
+    TempDir dir;
+    for (bool commit : {false, true}) {
+        std::string path = dir / (commit ? "kept" : "dropped");
+        {
+            dir.File(commit ? "kept" : "dropped", "x");
+            TempFile temp(path);
+            if (commit) temp.Commit();
+        }
+        EXPECT_EQ(std::filesystem::exists(path), commit) << path;
+    }
+}
+
+} // namespace
