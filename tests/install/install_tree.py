@@ -62,6 +62,13 @@ class InstallTree(unittest.TestCase):
         self.assertTrue(filecmp.cmp(os.path.join(BUILD, "install", "velmor-install"),
                                     os.path.join(self.prefix, "bin", "velmor-install"), shallow=False))
 
+    def test_class_report_beside_the_trainer(self):
+        for path in (os.path.join(self.prefix, "bin", "velmor-bericht"),
+                     os.path.join(self.share, "LEHRER", "velmor-bericht")):
+            r = subprocess.run([path, "--help"], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, path)
+            self.assertIn("Aufruf: velmor-bericht", r.stdout)
+
     def test_launcher_and_start_scripts_start_the_trainer_where_it_belongs(self):
         # A stand-in for the trainer that tells how it was started.
         with tempfile.TemporaryDirectory() as scratch:
@@ -100,7 +107,7 @@ class InstallTree(unittest.TestCase):
 
     def test_manual_pages_and_desktop_entry(self):
         man1 = os.path.join(self.prefix, "share", "man", "man1")
-        for page in ("velmor.1", "velmor-install.1"):
+        for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1"):
             path = os.path.join(man1, page)
             self.assertTrue(os.path.isfile(path), page)
             if shutil.which("groff"):
@@ -131,7 +138,8 @@ class InstallTree(unittest.TestCase):
             self.assertTrue(field("Maintainer"))
             self.assertIn("für", field("Description"))
             files = run("dpkg-deb", "-c", deb).stdout
-            for path in ("./usr/bin/velmor", "./usr/bin/velmor-install", "./usr/share/velmor/VM/velmor",
+            for path in ("./usr/bin/velmor", "./usr/bin/velmor-install", "./usr/bin/velmor-bericht",
+                         "./usr/share/man/man1/velmor-bericht.1", "./usr/share/velmor/VM/velmor",
                          "./usr/share/velmor/velmor.sh", "./usr/share/man/man1/velmor.1",
                          "./usr/share/applications/velmor.desktop"):
                 self.assertIn(path + "\n", files)
