@@ -33,15 +33,17 @@ std::string Now() {
     return buf;
 }
 
-// The learner of that name, "" when there is none; an exact match first,
-// then one that differs only in case.
+// The learner of that name, null when there is none; an exact match
+// first, then one that differs only in case or umlaut dots.
 const Learner *FindLearner(const ClassReport &r, const std::string &name) {
+    auto letters = [](const std::string &n) {
+        std::string key = CollationKey(n);
+        return key.substr(0, key.find('\x01'));
+    };
     for (const Learner &l : r.learners)
         if (l.name == name) return &l;
     for (const Learner &l : r.learners)
-        if (CollationKey(l.name).substr(0, CollationKey(l.name).find('\x01')) ==
-            CollationKey(name).substr(0, CollationKey(name).find('\x01')))
-            return &l;
+        if (letters(l.name) == letters(name)) return &l;
     return nullptr;
 }
 
@@ -62,38 +64,33 @@ int main(int argc, char **argv) {
     Sources s = ReadSources(o.paths);
     ClassReport report = BuildReport(s.results, s.histories, o.filter);
     bool failed = !s.problems.empty();
+    if (s.results.empty() && s.histories.empty()) Say("keine Ergebnis- oder Verlaufsdateien gefunden");
     for (const Problem &p : s.problems)
         Say(p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.message);
+    // Every edited block read is named, whatever the filters show.
+    for (const ResultFile &f : s.results)
+        for (const ResultBlock &b : f.blocks)
+            if (!IsEmptyRecord(b) && !CheckMatches(b)) {
+                Say(b.file + ":" + std::to_string(b.line) + ": Ergebnis verändert (die Prüfzahl passt nicht)");
+                failed = true;
+            }
 
-    Table table;
     if (!o.name.empty()) {
         const Learner *l = FindLearner(report, o.name);
-        if (!l) {
-            Say("keine Übungen von „" + o.name + "“ gefunden");
-            report.learners.clear();
-        } else {
-            Learner one = *l;
-            report.learners = {one};
-        }
-        table = report.learners.empty() ? LearnerTable(Learner{}, ',') : LearnerTable(report.learners[0], ',');
-    } else {
-        table = OverviewTable(report, ',');
+        if (!l) Say("keine Übungen von „" + o.name + "“ gefunden");
+        report.learners = l ? std::vector<Learner>{*l} : std::vector<Learner>{};
     }
-    fputs(ShowTable(table).c_str(), stdout);
+    auto table = [&](char decimal) {
+        if (o.name.empty()) return OverviewTable(report, decimal);
+        return LearnerTable(report.learners.empty() ? Learner{} : report.learners[0], decimal);
+    };
+    fputs(ShowTable(table(',')).c_str(), stdout);
     Table changed = ChangedTable(report);
-    if (!changed.rows.empty()) {
+    if (!changed.rows.empty())
         printf("\nVerändert (die Prüfzahl passt nicht zu den Zahlen):\n%s", ShowTable(changed).c_str());
-        Say(std::to_string(changed.rows.size()) +
-            (changed.rows.size() == 1 ? " Ergebnis ist verändert" : " Ergebnisse sind verändert"));
-        failed = true;
-    }
 
-    if (!o.csv.empty()) {
-        char decimal = o.csvPoint ? '.' : ',';
-        Table csv = o.name.empty() ? OverviewTable(report, decimal)
-                                   : LearnerTable(report.learners.empty() ? Learner{} : report.learners[0], decimal);
-        failed = !WriteFile(o.csv, CsvTable(csv, o.csvPoint ? ',' : ';')) || failed;
-    }
+    if (!o.csv.empty())
+        failed = !WriteFile(o.csv, CsvTable(table(o.csvPoint ? '.' : ','), o.csvPoint ? ',' : ';')) || failed;
     if (!o.html.empty()) {
         PageContent page{&report, s.problems, Now(), !o.name.empty()};
         failed = !WriteFile(o.html, HtmlPage(page)) || failed;

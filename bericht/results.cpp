@@ -38,26 +38,26 @@ public:
         bool ok = true;
         if (Next(CurrentHeader, f)) {
             b.current = true;
-            ok = Int(f[0], b.stored) && Int(f[1], day) && Int(f[2], month) && Int(f[3], year) && Int(f[4], hour) &&
-                 Int(f[5], minute) && Int(f[6], second);
+            ok = ToInt(f[0], b.stored) && ToInt(f[1], day) && ToInt(f[2], month) && ToInt(f[3], year) && ToInt(f[4], hour) &&
+                 ToInt(f[5], minute) && ToInt(f[6], second);
             // Older saves wrote the years since 1900.
             if (year < 1000) year += 1900;
             b.saved = MakeStamp(year, month, day, hour, minute, second);
         } else if (Next(PreviousHeader, f)) {
             b.current = false;
-            ok = Int(f[0], b.stored);
+            ok = ToInt(f[0], b.stored);
         } else {
             return Fail("unbekannte Kopfzeile", problem);
         }
         if (!ok) return Fail("Zahl außerhalb des Bereichs", problem);
         if (!Need("  Anschläge: %d     Markierungen: %d     Sekunden: %d", f, problem)) return false;
-        ok = Int(f[0], b.anschlaege) && Int(f[1], b.fehler) && Int(f[2], b.sekunden);
+        ok = ToInt(f[0], b.anschlaege) && ToInt(f[1], b.fehler) && ToInt(f[2], b.sekunden);
         if (!Need("  A pro min: %d     Text:   %s", f, problem)) return false;
-        ok = ok && Int(f[0], b.apmin);
+        ok = ok && ToInt(f[0], b.apmin);
         b.text = f[1];
         if (!Need("Einstellungen:", f, problem)) return false;
         if (Next("  Laufschrift mit %d Anschlägen pro min.", f)) {
-            ok = ok && Int(f[0], b.lauf) && b.lauf > 0;
+            ok = ok && ToInt(f[0], b.lauf) && b.lauf > 0;
         } else {
             if (!Need("  Abschreiben:   %w  Blockschreiben: %w", f, problem)) return false;
             b.ab = YesNo(f[0], ok);
@@ -67,7 +67,7 @@ public:
             YesNo(f[1], ok);
             if (!Need("  max. Fehler:   %d  Zeilenwiederh.: %d", f, problem)) return false;
             int rpt = 0;
-            ok = ok && Int(f[0], b.fehlerMax) && Int(f[1], rpt);
+            ok = ok && ToInt(f[0], b.fehlerMax) && ToInt(f[1], rpt);
         }
         if (!Need("  Tastenfeld:    %w", f, problem)) return false;
         ok = ok && (f[0] == "Aus" || f[0] == "Ein" || f[0] == "Alles");
@@ -82,8 +82,6 @@ public:
     }
 
 private:
-    bool Int(const std::string &s, int &v) { return ToInt(s, v); }
-
     bool Next(const char *pattern, std::vector<std::string> &f) {
         if (at_ >= lines_.size() || !Scan(lines_[at_], pattern, f)) return false;
         ++at_;
@@ -121,6 +119,10 @@ bool LooksLikeResults(std::string_view data) {
 
 ResultFile ParseResults(std::string_view data, const std::string &file) {
     ResultFile out;
+    // The trainer's own word in Latin-1 or Windows-1252: a file that an
+    // editor saved in the wrong encoding.
+    if (data.find("Anschl\xE4ge") != std::string_view::npos)
+        out.problems.push_back({file, 0, "in Latin-1 oder Windows-1252 gespeichert, nicht in Codepage 437 oder UTF-8"});
     std::vector<std::string> lines = TextLines(data);
     std::string name;
     Stamp saved = 0;

@@ -57,8 +57,10 @@ Sources ReadSources(const std::vector<std::string> &paths) {
             continue;
         }
         std::vector<std::string> files;
+        // The current directory's files go by their plain names.
         for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file(ec)) files.push_back(it->path().string());
+            if (it->is_regular_file(ec))
+                files.push_back(path == "." ? it->path().filename().string() : it->path().string());
         if (ec) s.problems.push_back({path, 0, "Verzeichnis nicht lesbar"});
         std::sort(files.begin(), files.end());
         for (const std::string &f : files) ReadFile(f, false, s);

@@ -129,9 +129,10 @@ def test_overview_shows_every_learner_and_the_edited_result(build):
     err = r.stderr
     assert re.search(r"paul-abgeschnitten\.txt:\d+: Ergebnisblock ab Zeile \d+ nicht lesbar: Ergebnisblock bricht ab",
                      err), err
+    assert "oemer-latin1.txt: in Latin-1 oder Windows-1252 gespeichert" in err, err
     assert "oemer-latin1.txt:4: Ergebnisblock ab Zeile 3 nicht lesbar" in err, err
     assert "velmor-verlauf.tsv:5: 1 Zeile des Verlaufs nicht lesbar" in err, err
-    assert "1 Ergebnis ist verändert" in err
+    assert f"oemer-bearbeitet.txt:{edited_line}: Ergebnis verändert (die Prüfzahl passt nicht)" in err
 
 
 def test_filters_and_one_learners_exercises(build):
@@ -140,6 +141,9 @@ def test_filters_and_one_learners_exercises(build):
     assert r.returncode == 1  # the skipped history line
     assert [row.split("  ")[0] for row in r.stdout.split("\n")[2:] if row] == ["Lena Groß"]
     assert r.stdout.split("\n")[2].split()[2:6] == ["2", "158", "158", "2,2"], r.stdout
+    # The edited result of another learner is still named, and fails the run.
+    r = report(build, "--name", "Paul Weber", os.path.join(d, "paul.txt"), os.path.join(d, "oemer-bearbeitet.txt"))
+    assert r.returncode == 1 and "Ömer" not in r.stdout and "oemer-bearbeitet.txt:3: Ergebnis verändert" in r.stderr
     r = report(build, "--seit", "10.12.2026", "--name", "lena groß", os.path.join(d, "velmor-verlauf.tsv"))
     lines = r.stdout.split("\n")
     assert lines[0].split()[:3] == ["Datum", "Text", "Form"]
@@ -156,6 +160,12 @@ def test_wrong_usage(build):
     assert r.returncode == 0 and "--csv-punkt" in r.stdout
     r = report(build, "/nicht/da.txt")
     assert r.returncode == 1 and "/nicht/da.txt: Datei nicht lesbar" in r.stderr
+    with tempfile.TemporaryDirectory() as empty:
+        open(os.path.join(empty, "notiz.txt"), "w").write("Hausaufgaben\n")
+        r = report(build, cwd=empty)
+        assert r.returncode == 0 and "keine Ergebnis- oder Verlaufsdateien gefunden" in r.stderr
+        r = report(build, "notiz.txt", cwd=empty)
+        assert r.returncode == 1 and "notiz.txt: weder Ergebnis- noch Verlaufsdatei von Velmor" in r.stderr
 
 
 def read_csv(path, delimiter):
