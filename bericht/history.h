@@ -9,8 +9,8 @@
 
 struct KeyCount {
     char32_t code = 0;
-    long soll = 0;    // how often the character was to be typed
-    long fehler = 0;  // how often it was mistyped
+    long soll = 0;   // how often the character was to be typed
+    long fehler = 0; // how often it was mistyped
 };
 
 struct HistoryRecord {
@@ -25,8 +25,8 @@ struct HistoryRecord {
 
 struct HistoryFile {
     std::vector<HistoryRecord> records;
-    int skipped = 0;        // lines of another format or broken
-    int firstSkipped = 0;   // the line of the first of them
+    int skipped = 0;      // lines of another format or broken
+    int firstSkipped = 0; // the line of the first of them
 };
 
 constexpr const char *HistoryName = "velmor-verlauf.tsv";

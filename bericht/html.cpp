@@ -76,13 +76,16 @@ std::string Chart(const Learner &l) {
     maxSpeed = Ceiling(maxSpeed, 50);
     maxError = Ceiling(maxError, 5);
     size_t n = shown.size();
-    auto x = [&](size_t i) { return n == 1 ? left + pw / 2 : left + pw * static_cast<double>(i) / static_cast<double>(n - 1); };
+    auto x = [&](size_t i) {
+        return n == 1 ? left + pw / 2 : left + pw * static_cast<double>(i) / static_cast<double>(n - 1);
+    };
     auto ySpeed = [&](double v) { return top + ph * (1 - v / maxSpeed); };
     auto yError = [&](double v) { return top + ph * (1 - v / maxError); };
 
     std::string out = "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"190\" "
                       "viewBox=\"0 0 600 190\" role=\"img\" aria-label=\"Anschläge pro Minute und Fehler in "
-                      "Prozent von " + HtmlEscape(l.name) + "\">\n";
+                      "Prozent von " +
+                      HtmlEscape(l.name) + "\">\n";
     out += "<rect x=\"" + Number(left) + "\" y=\"" + Number(top) + "\" width=\"" + Number(pw) + "\" height=\"" +
            Number(ph) + "\" fill=\"none\" stroke=\"#999\"/>\n";
     for (int k = 0; k <= 2; ++k) {
@@ -117,8 +120,8 @@ std::string Chart(const Learner &l) {
         points += "<circle class=\"fehler\" cx=\"" + px + "\" cy=\"" + ey + "\" r=\"2\" fill=\"" + ErrorColour +
                   "\"><title>" + when + ": " + Decimal(p, 1, ',') + " % Fehler</title></circle>\n";
     }
-    out += std::string("<polyline fill=\"none\" stroke=\"") + SpeedColour + "\" stroke-width=\"1.5\" points=\"" + speed +
-           "\"/>\n";
+    out += std::string("<polyline fill=\"none\" stroke=\"") + SpeedColour + "\" stroke-width=\"1.5\" points=\"" +
+           speed + "\"/>\n";
     out += std::string("<polyline fill=\"none\" stroke=\"") + ErrorColour +
            "\" stroke-width=\"1.2\" stroke-dasharray=\"4 3\" points=\"" + errors + "\"/>\n";
     return out + points + "</svg>\n";
@@ -135,9 +138,10 @@ std::string WeakKeys(const ClassReport &r) {
         double w = most > 0 ? 150 * k.percent() / most : 0;
         out += "<tr><td>" + HtmlEscape(KeyName(k.code)) + "</td><td class=\"zahl\">" + std::to_string(k.soll) +
                "</td><td class=\"zahl\">" + std::to_string(k.fehler) + "</td><td class=\"zahl\">" +
-               Decimal(k.percent(), 1, ',') + "</td><td><svg width=\"150\" height=\"10\" viewBox=\"0 0 150 10\">"
-               "<rect class=\"balken\" width=\"" + Number(w) + "\" height=\"10\" fill=\"" + ErrorColour +
-               "\"/></svg></td></tr>\n";
+               Decimal(k.percent(), 1, ',') +
+               "</td><td><svg width=\"150\" height=\"10\" viewBox=\"0 0 150 10\">"
+               "<rect class=\"balken\" width=\"" +
+               Number(w) + "\" height=\"10\" fill=\"" + ErrorColour + "\"/></svg></td></tr>\n";
     }
     return out + "</tbody></table>\n";
 }

@@ -9,9 +9,9 @@
 
 struct PageContent {
     const ClassReport *report = nullptr;
-    std::vector<Problem> problems;  // blocks and files that could not be read
-    std::string created;            // when the report was made, as shown
-    bool details = false;           // list every exercise under each chart
+    std::vector<Problem> problems; // blocks and files that could not be read
+    std::string created;           // when the report was made, as shown
+    bool details = false;          // list every exercise under each chart
 };
 
 std::string HtmlPage(const PageContent &page);

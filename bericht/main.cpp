@@ -65,8 +65,7 @@ int main(int argc, char **argv) {
     ClassReport report = BuildReport(s.results, s.histories, o.filter);
     bool failed = !s.problems.empty();
     if (s.results.empty() && s.histories.empty()) Say("keine Ergebnis- oder Verlaufsdateien gefunden");
-    for (const Problem &p : s.problems)
-        Say(p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.message);
+    for (const Problem &p : s.problems) Say(p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.message);
     // Every edited block read is named, whatever the filters show.
     for (const ResultFile &f : s.results)
         for (const ResultBlock &b : f.blocks)

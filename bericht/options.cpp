@@ -1,23 +1,22 @@
 #include "options.h"
 
-const char *const HelpText =
-    "Aufruf: velmor-bericht [Optionen] [Verzeichnis oder Dateien …]\n"
-    "\n"
-    "Fasst die Ergebnisdateien (mit F3 gespeichert) und die Verlaufsdateien\n"
-    "(velmor-verlauf.tsv) einer Klasse zusammen und prüft die Prüfzahl jedes\n"
-    "Ergebnisses. Ohne Angabe wird das aktuelle Verzeichnis gelesen.\n"
-    "\n"
-    "Optionen:\n"
-    "  --text NAME     nur Übungen mit diesem Text (etwa LEKT01.VMT)\n"
-    "  --seit DATUM    nur Übungen ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)\n"
-    "  --name NAME     alle Übungen einer Schülerin oder eines Schülers\n"
-    "  --csv DATEI     die Tabelle als CSV-Datei schreiben (Semikolon, Dezimalkomma)\n"
-    "  --csv-punkt     CSV mit Komma als Trenner und Dezimalpunkt\n"
-    "  --html DATEI    eine Seite mit Tabelle und Diagrammen schreiben\n"
-    "  --help          diese Hilfe\n"
-    "\n"
-    "Rückgabewert: 0 alles gelesen und geprüft, 1 ein Ergebnis ist verändert\n"
-    "oder etwas war nicht lesbar, 2 falscher Aufruf.\n";
+const char *const HelpText = "Aufruf: velmor-bericht [Optionen] [Verzeichnis oder Dateien …]\n"
+                             "\n"
+                             "Fasst die Ergebnisdateien (mit F3 gespeichert) und die Verlaufsdateien\n"
+                             "(velmor-verlauf.tsv) einer Klasse zusammen und prüft die Prüfzahl jedes\n"
+                             "Ergebnisses. Ohne Angabe wird das aktuelle Verzeichnis gelesen.\n"
+                             "\n"
+                             "Optionen:\n"
+                             "  --text NAME     nur Übungen mit diesem Text (etwa LEKT01.VMT)\n"
+                             "  --seit DATUM    nur Übungen ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)\n"
+                             "  --name NAME     alle Übungen einer Schülerin oder eines Schülers\n"
+                             "  --csv DATEI     die Tabelle als CSV-Datei schreiben (Semikolon, Dezimalkomma)\n"
+                             "  --csv-punkt     CSV mit Komma als Trenner und Dezimalpunkt\n"
+                             "  --html DATEI    eine Seite mit Tabelle und Diagrammen schreiben\n"
+                             "  --help          diese Hilfe\n"
+                             "\n"
+                             "Rückgabewert: 0 alles gelesen und geprüft, 1 ein Ergebnis ist verändert\n"
+                             "oder etwas war nicht lesbar, 2 falscher Aufruf.\n";
 
 namespace {
 

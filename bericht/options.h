@@ -12,7 +12,7 @@ struct Options {
     bool csvPoint = false; // --csv-punkt: comma and decimal point
     std::string html;      // --html: file to write
     bool help = false;
-    std::vector<std::string> paths;  // directories and files; "." when none
+    std::vector<std::string> paths; // directories and files; "." when none
 };
 
 // Reads argv; false with a German message in error on wrong usage.

@@ -172,9 +172,8 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         });
         report.learners.push_back(std::move(l));
     }
-    std::sort(report.learners.begin(), report.learners.end(), [](const Learner &a, const Learner &b) {
-        return CollationKey(a.name) < CollationKey(b.name);
-    });
+    std::sort(report.learners.begin(), report.learners.end(),
+              [](const Learner &a, const Learner &b) { return CollationKey(a.name) < CollationKey(b.name); });
 
     for (auto &[code, s] : keys)
         if (s.soll >= WeakKeyMinimum && s.fehler > 0) report.weakKeys.push_back(s);

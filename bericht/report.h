@@ -10,9 +10,9 @@
 #include "results.h"
 
 enum class Check {
-    Ok,         // the block's check number fits its figures
-    Changed,    // it does not: the block was edited ("verändert")
-    Unchecked,  // known from a history only, which has no check number
+    Ok,        // the block's check number fits its figures
+    Changed,   // it does not: the block was edited ("verändert")
+    Unchecked, // known from a history only, which has no check number
 };
 
 struct Exercise {
@@ -21,8 +21,8 @@ struct Exercise {
     bool lauftext = false;
     int anschlaege = 0, fehler = 0, sekunden = 0;
     Check check = Check::Unchecked;
-    std::string source;  // "file:line" of the result block, or of the history record
-    int order = 0;       // tie-break for exercises of the same time: reading order
+    std::string source; // "file:line" of the result block, or of the history record
+    int order = 0;      // tie-break for exercises of the same time: reading order
 };
 
 // Keystrokes per minute as the trainer shows them: truncated, 0 without time.
@@ -32,15 +32,15 @@ double ErrorPercent(long fehler, long anschlaege);
 
 struct Learner {
     std::string name;
-    std::vector<Exercise> exercises;  // in the order they were written
+    std::vector<Exercise> exercises; // in the order they were written
 };
 
 struct Summary {
-    int count = 0;     // exercises whose figures count (all but the changed ones)
+    int count = 0; // exercises whose figures count (all but the changed ones)
     int last = 0, best = 0;
     double errorPercent = 0;
-    std::optional<int> trend;  // A/min: mean of the last exercises against the ones before
-    int changed = 0;   // blocks that failed their check
+    std::optional<int> trend; // A/min: mean of the last exercises against the ones before
+    int changed = 0;          // blocks that failed their check
 };
 
 Summary Summarize(const Learner &l);
@@ -52,13 +52,13 @@ struct KeyStat {
 };
 
 struct Filter {
-    std::string text;  // only this exercise text ("" all), compared without case
-    Stamp seit = 0;    // only exercises from this time on
+    std::string text; // only this exercise text ("" all), compared without case
+    Stamp seit = 0;   // only exercises from this time on
 };
 
 struct ClassReport {
-    std::vector<Learner> learners;  // sorted by name
-    std::vector<KeyStat> weakKeys;  // the class's weakest keys, weakest first
+    std::vector<Learner> learners; // sorted by name
+    std::vector<KeyStat> weakKeys; // the class's weakest keys, weakest first
 };
 
 // The report of the given files' contents. Exercises saved more than once

@@ -38,8 +38,8 @@ public:
         bool ok = true;
         if (Next(CurrentHeader, f)) {
             b.current = true;
-            ok = ToInt(f[0], b.stored) && ToInt(f[1], day) && ToInt(f[2], month) && ToInt(f[3], year) && ToInt(f[4], hour) &&
-                 ToInt(f[5], minute) && ToInt(f[6], second);
+            ok = ToInt(f[0], b.stored) && ToInt(f[1], day) && ToInt(f[2], month) && ToInt(f[3], year) &&
+                 ToInt(f[4], hour) && ToInt(f[5], minute) && ToInt(f[6], second);
             // Older saves wrote the years since 1900.
             if (year < 1000) year += 1900;
             b.saved = MakeStamp(year, month, day, hour, minute, second);
@@ -140,15 +140,17 @@ ResultFile ParseResults(std::string_view data, const std::string &file) {
             b.line = static_cast<int>(at) + 1;
             std::string problem;
             if (BlockReader(lines, at).Read(b, problem)) {
-                if (b.current) saved = b.saved;
-                else b.saved = saved;
+                if (b.current)
+                    saved = b.saved;
+                else
+                    b.saved = saved;
                 b.name = name;
                 out.blocks.push_back(std::move(b));
             } else {
                 if (at >= lines.size()) at = lines.size() - 1;
-                out.problems.push_back({file, static_cast<int>(at) + 1,
-                                        "Ergebnisblock ab Zeile " + std::to_string(b.line) + " nicht lesbar: " +
-                                            problem});
+                out.problems.push_back(
+                    {file, static_cast<int>(at) + 1,
+                     "Ergebnisblock ab Zeile " + std::to_string(b.line) + " nicht lesbar: " + problem});
                 // Go on at the next block.
                 if (at == start) ++at;
                 while (at < lines.size() && !IsHeader(lines[at]) && !lines[at].starts_with("Name: ")) ++at;

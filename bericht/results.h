@@ -16,13 +16,13 @@ struct Problem {
 
 struct ResultBlock {
     std::string file;
-    int line = 0;            // the line of "Aktueller Text" or "Letzter Text"
-    bool current = true;     // "Aktueller Text" (dated) or "Letzter Text"
-    std::string name;        // the learner, "" when the file names none
-    Stamp saved = 0;         // when the block was saved (its save's time)
-    int stored = 0;          // the check number written in the block
+    int line = 0;        // the line of "Aktueller Text" or "Letzter Text"
+    bool current = true; // "Aktueller Text" (dated) or "Letzter Text"
+    std::string name;    // the learner, "" when the file names none
+    Stamp saved = 0;     // when the block was saved (its save's time)
+    int stored = 0;      // the check number written in the block
     int anschlaege = 0, fehler = 0, sekunden = 0, apmin = 0;
-    int lauf = 0;            // running-text speed, 0 for the copy exercise
+    int lauf = 0; // running-text speed, 0 for the copy exercise
     std::string text;
     int ab = 0, block = 0, korr = 0, min10 = 0, fehlerMax = 0;
     std::vector<std::string> typed;

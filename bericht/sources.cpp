@@ -20,8 +20,7 @@ bool ReadWhole(const std::string &path, std::string &data) {
 void AddHistoryProblems(const HistoryFile &h, const std::string &file, std::vector<Problem> &problems) {
     if (h.skipped == 0) return;
     problems.push_back({file, h.firstSkipped,
-                        std::to_string(h.skipped) +
-                            (h.skipped == 1 ? " Zeile" : " Zeilen") +
+                        std::to_string(h.skipped) + (h.skipped == 1 ? " Zeile" : " Zeilen") +
                             " des Verlaufs nicht lesbar (anderes Format oder beschädigt), übergangen"});
 }
 

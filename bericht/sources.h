@@ -10,7 +10,7 @@
 struct Sources {
     std::vector<ResultFile> results;
     std::vector<HistoryFile> histories;
-    std::vector<Problem> problems;  // what could not be read, in reading order
+    std::vector<Problem> problems; // what could not be read, in reading order
 };
 
 // Reads every path: a directory's result and history files (not its

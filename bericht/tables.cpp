@@ -37,8 +37,7 @@ Table OverviewTable(const ClassReport &r, char decimal) {
 }
 
 Table LearnerTable(const Learner &l, char decimal) {
-    Table t{{"Datum", "Text", "Form", "Anschläge", "Fehler", "Sekunden", "A/min", "Fehler %", "Prüfung",
-             "Quelle"},
+    Table t{{"Datum", "Text", "Form", "Anschläge", "Fehler", "Sekunden", "A/min", "Fehler %", "Prüfung", "Quelle"},
             {false, false, false, true, true, true, true, true, false, false},
             {}};
     for (const Exercise &e : l.exercises)

@@ -8,7 +8,7 @@
 
 struct Table {
     std::vector<std::string> head;
-    std::vector<bool> right;  // right-aligned columns (the figures)
+    std::vector<bool> right; // right-aligned columns (the figures)
     std::vector<std::vector<std::string>> rows;
 };
 

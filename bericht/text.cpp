@@ -49,8 +49,7 @@ bool Scan(std::string_view line, std::string_view pattern, std::vector<std::stri
             SkipBlanks(line, pos);
             from = pos;
             if (kind == 'd' && pos < line.size() && line[pos] == '-') ++pos;
-            while (pos < line.size() && line[pos] != ' ' &&
-                   (kind == 'w' || (line[pos] >= '0' && line[pos] <= '9')))
+            while (pos < line.size() && line[pos] != ' ' && (kind == 'w' || (line[pos] >= '0' && line[pos] <= '9')))
                 ++pos;
             if (pos == from) return false;
         }
@@ -82,16 +81,28 @@ std::string CollationKey(std::string_view name) {
     for (size_t pos = 0; pos < name.size();) {
         long u = DecodeUtf8(name, pos);
         switch (u) {
-        case 0xE4: case 0xC4: primary += 'a'; break;
-        case 0xF6: case 0xD6: primary += 'o'; break;
-        case 0xFC: case 0xDC: primary += 'u'; break;
+        case 0xE4:
+        case 0xC4: primary += 'a'; break;
+        case 0xF6:
+        case 0xD6: primary += 'o'; break;
+        case 0xFC:
+        case 0xDC: primary += 'u'; break;
         case 0xDF: primary += "ss"; break;
-        case 0xE9: case 0xE8: case 0xEA: case 0xC9: primary += 'e'; break;
-        case 0xE1: case 0xE0: case 0xE2: case 0xC1: primary += 'a'; break;
-        case 0xE7: case 0xC7: primary += 'c'; break;
+        case 0xE9:
+        case 0xE8:
+        case 0xEA:
+        case 0xC9: primary += 'e'; break;
+        case 0xE1:
+        case 0xE0:
+        case 0xE2:
+        case 0xC1: primary += 'a'; break;
+        case 0xE7:
+        case 0xC7: primary += 'c'; break;
         default:
-            if (u >= 'A' && u <= 'Z') primary += static_cast<char>(u - 'A' + 'a');
-            else if (u >= 0) AppendUtf8(primary, static_cast<char32_t>(u));
+            if (u >= 'A' && u <= 'Z')
+                primary += static_cast<char>(u - 'A' + 'a');
+            else if (u >= 0)
+                AppendUtf8(primary, static_cast<char32_t>(u));
         }
     }
     return primary + '\x01' + std::string(name);

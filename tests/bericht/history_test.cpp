@@ -10,8 +10,8 @@ const std::string Header =
 
 std::string Record(const std::string &name = "Anna Müller", const std::string &zeit = "2026-12-24T21:45:03+01:00",
                    const std::string &zeichen = "20:60:1 61:40:2 64:38:0 e4:4:1", const std::string &format = "1") {
-    return format + "\t" + name + "\t" + zeit + "\tLEKT01.VMT\tabschreiben\t3\t2\t0\t0\t0\t0\t0\t412\t7\t180\t137.3\t1.7\t" +
-           "125.7\t" + zeichen + "\n";
+    return format + "\t" + name + "\t" + zeit +
+           "\tLEKT01.VMT\tabschreiben\t3\t2\t0\t0\t0\t0\t0\t412\t7\t180\t137.3\t1.7\t" + "125.7\t" + zeichen + "\n";
 }
 
 TEST(HistoryTest, ReadsTheRecordsOfTheFile) {
@@ -37,13 +37,13 @@ TEST(HistoryTest, ReadsTheRecordsOfTheFile) {
 
 TEST(HistoryTest, SkipsAndCountsLinesOfAnotherFormatOrBroken) {
     std::string bad[] = {
-        Record("Anna", "2026-12-24T21:45:03+01:00", "61:40:2", "2"),  // a later format
+        Record("Anna", "2026-12-24T21:45:03+01:00", "61:40:2", "2"), // a later format
         "1\tAnna\tzu kurz\n",
-        Record("Anna", "2026-02-30T10:00:00+01:00"),  // no such day
-        Record("Anna", "2026-12-24 21:45:03"),        // no offset
+        Record("Anna", "2026-02-30T10:00:00+01:00"), // no such day
+        Record("Anna", "2026-12-24 21:45:03"),       // no offset
         Record("Anna", "2026-12-24T21:45:03+01:00", "61:x:2"),
         Record(""),
-        Record("An\xE4na"),  // not UTF-8
+        Record("An\xE4na"), // not UTF-8
     };
     std::string text = Header + Record();
     for (const std::string &b : bad) text += b;

@@ -63,7 +63,8 @@ TEST(ReportTest, AChangedBlockIsCountedButItsFiguresAreNot) {
     BlockFigures good, edited;
     edited.anschlaege = 500;
     edited.when = "25.12.2026  9:00:00";
-    ClassReport r = BuildReport({File(NameLine("Eva") + BlockText(good) + NameLine("Eva") + BlockText(edited, 7))}, {}, {});
+    ClassReport r =
+        BuildReport({File(NameLine("Eva") + BlockText(good) + NameLine("Eva") + BlockText(edited, 7))}, {}, {});
     ASSERT_EQ(r.learners.size(), 1u);
     Summary s = Summarize(r.learners[0]);
     EXPECT_EQ(s.count, 1);
@@ -80,7 +81,7 @@ TEST(ReportTest, SummaryFiguresAndTrend) {
     } cases[] = {
         {{100}, 100, 100, std::nullopt},
         {{100, 130}, 130, 130, 30},
-        {{100, 110, 120, 90, 100, 140, 150}, 150, 150, 23},  // (100+140+150 - 110-120-90) / 3
+        {{100, 110, 120, 90, 100, 140, 150}, 150, 150, 23}, // (100+140+150 - 110-120-90) / 3
         {{200, 100, 101}, 101, 200, 1},
     };
     for (const Case &c : cases) {
@@ -105,7 +106,7 @@ TEST(ReportTest, SummaryFiguresAndTrend) {
     l.exercises[1].anschlaege = 100;
     l.exercises[1].fehler = 5;
     EXPECT_DOUBLE_EQ(Summarize(l).errorPercent, 2.0);
-    EXPECT_EQ(Summarize(l).last, 0);  // no time, no speed
+    EXPECT_EQ(Summarize(l).last, 0); // no time, no speed
 }
 
 TEST(ReportTest, LearnersInGermanOrder) {
@@ -113,8 +114,8 @@ TEST(ReportTest, LearnersInGermanOrder) {
     for (const char *n : {"Zoe", "Paul", "Ömer", "Ulla", "Ärzte", "Adam", "Strauß", "Strauss", "bert"})
         h.records.push_back(History(n, MakeStamp(2026, 1, 1, 8, 0, 0), 100, 1, 60));
     ClassReport r = BuildReport({}, {h}, {});
-    EXPECT_EQ(Names(r), (std::vector<std::string>{"Adam", "Ärzte", "bert", "Ömer", "Paul", "Strauss", "Strauß", "Ulla",
-                                                  "Zoe"}));
+    EXPECT_EQ(Names(r),
+              (std::vector<std::string>{"Adam", "Ärzte", "bert", "Ömer", "Paul", "Strauss", "Strauß", "Ulla", "Zoe"}));
 }
 
 TEST(ReportTest, FiltersByTextAndDate) {

@@ -43,12 +43,9 @@ TEST(ResultFileTest, EveryChangedFigureFailsTheCheck) {
     struct Case {
         const char *from, *to;
     } cases[] = {
-        {"Anschl\x84ge:   120", "Anschl\x84ge:   121"},
-        {"Markierungen:     3", "Markierungen:     1"},
-        {"Sekunden:    60", "Sekunden:    59"},
-        {"A pro min:   120", "A pro min:   150"},
-        {"mit Korrektur:   ja", "mit Korrektur: nein"},
-        {"max. Fehler:      2", "max. Fehler:      5"},
+        {"Anschl\x84ge:   120", "Anschl\x84ge:   121"}, {"Markierungen:     3", "Markierungen:     1"},
+        {"Sekunden:    60", "Sekunden:    59"},         {"A pro min:   120", "A pro min:   150"},
+        {"mit Korrektur:   ja", "mit Korrektur: nein"}, {"max. Fehler:      2", "max. Fehler:      5"},
     };
     ASSERT_TRUE(CheckMatches(ParseResults(good, "x").blocks.at(0)));
     for (const Case &c : cases) {
@@ -135,7 +132,8 @@ TEST(ResultFileTest, ThePreviousResultTakesNameAndTimeOfItsSave) {
 TEST(ResultFileTest, RecognisesResultFilesByTheirHeaders) {
     EXPECT_TRUE(LooksLikeResults(BlockText(BlockFigures{})));
     EXPECT_TRUE(LooksLikeResults("x\r\nLetzter Text: (5)\r\n"));
-    EXPECT_FALSE(LooksLikeResults("Ein Text \x81" "ber Aktueller Text: (1)\r\n"));
+    EXPECT_FALSE(LooksLikeResults("Ein Text \x81"
+                                  "ber Aktueller Text: (1)\r\n"));
 }
 
 } // namespace

@@ -16,7 +16,10 @@ TEST(TextTest, ScanMatchesWholeLines) {
         {"Letzter Text: (-1234)", "Letzter Text: (%d)", true, {"-1234"}},
         {"Letzter Text: (12) x", "Letzter Text: (%d)", false, {}},
         {"Letzter Text: ()", "Letzter Text: (%d)", false, {}},
-        {"  Abschreiben:     ja  Blockschreiben: nein", "  Abschreiben:   %w  Blockschreiben: %w", true, {"ja", "nein"}},
+        {"  Abschreiben:     ja  Blockschreiben: nein",
+         "  Abschreiben:   %w  Blockschreiben: %w",
+         true,
+         {"ja", "nein"}},
     };
     for (const Case &c : cases) {
         std::vector<std::string> f;
