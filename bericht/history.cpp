@@ -67,9 +67,10 @@ bool ValidUtf8(std::string_view s) {
 
 bool Record(std::string_view line, HistoryRecord &r) {
     std::vector<std::string_view> f = Split(line, '\t');
-    if (f.size() != FieldCount || f[0] != "1" || f[1].empty() || !ValidUtf8(line)) return false;
+    if (f.size() != FieldCount || f[0] != "1" || !ValidUtf8(line)) return false;
     if (f[4] != "abschreiben" && f[4] != "lauftext") return false;
-    r.name = f[1];
+    // A learner may have started the trainer without giving a name.
+    r.name = f[1].empty() ? std::string_view("(ohne Namen)") : f[1];
     r.text = f[3];
     r.lauftext = f[4] == "lauftext";
     return Time(f[2], r.zeit) && Count(f[12], r.anschlaege) && Count(f[13], r.fehler) && Count(f[14], r.sekunden) &&

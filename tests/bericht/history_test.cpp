@@ -42,14 +42,14 @@ TEST(HistoryTest, SkipsAndCountsLinesOfAnotherFormatOrBroken) {
         Record("Anna", "2026-02-30T10:00:00+01:00"), // no such day
         Record("Anna", "2026-12-24 21:45:03"),       // no offset
         Record("Anna", "2026-12-24T21:45:03+01:00", "61:x:2"),
-        Record(""),
         Record("An\xE4na"), // not UTF-8
     };
     std::string text = Header + Record();
     for (const std::string &b : bad) text += b;
-    HistoryFile h = ParseHistory(text + Header + Record(), "v.tsv");
-    EXPECT_EQ(h.records.size(), 2u);
-    EXPECT_EQ(h.skipped, 7);
+    HistoryFile h = ParseHistory(text + Header + Record(""), "v.tsv");
+    ASSERT_EQ(h.records.size(), 2u);
+    EXPECT_EQ(h.records[1].name, "(ohne Namen)");
+    EXPECT_EQ(h.skipped, 6);
     EXPECT_EQ(h.firstSkipped, 3);
 }
 

@@ -200,7 +200,8 @@ def test_csv_reads_back(build):
 def chromium_dom(page):
     """The page as Chromium renders it, without a display or a network."""
     with tempfile.TemporaryDirectory() as profile:
-        args = ["chromium", "--headless", "--disable-gpu", "--no-first-run", "--user-data-dir=" + profile,
+        args = ["chromium", "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                "--user-data-dir=" + profile,
                 "--dump-dom", "file://" + page]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
