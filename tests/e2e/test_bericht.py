@@ -160,6 +160,8 @@ def test_wrong_usage(build):
     assert r.returncode == 0 and "--csv-punkt" in r.stdout
     r = report(build, "/nicht/da.txt")
     assert r.returncode == 1 and "/nicht/da.txt: Datei nicht lesbar" in r.stderr
+    r = report(build, "--html", "/nicht/da/k.html", os.path.join(FIXTURES, "velmor-verlauf.tsv"))
+    assert r.returncode == 1 and "kann „/nicht/da/k.html“ nicht schreiben" in r.stderr
     with tempfile.TemporaryDirectory() as empty:
         open(os.path.join(empty, "notiz.txt"), "w").write("Hausaufgaben\n")
         r = report(build, cwd=empty)
