@@ -1,6 +1,8 @@
 #include "results.h"
 
-#include "checknumber.h"
+// The trainer's header by its path: the trainer's directory is not searched,
+// since its history.h would stand in for the report's.
+#include "../daten/checknumber.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "progress.h"
 #include "safefile.h"
 #include "velmor20.h"
 
@@ -131,6 +132,10 @@ bool ApplyKey(FILE *fp, const char *key) {
     } else if (strcmp(key, "anschlaege") == 0) {
         AnschlaegeLauf = ReadNumber(fp, 60, 300);
         CheckOnly(8, 13, (AnschlaegeLauf - 40) / 20);
+    } else if (strcmp(key, "verlauf") == 0) {
+        HistoryOn = CFGState(fp) != 0;
+    } else if (strcmp(key, "tastenhilfe") == 0) {
+        SetKeyHint(CFGState(fp) != 0);
     } else if (strcmp(key, "tastatur") == 0) {
         char buf[256];
         readtoken(fp, buf, sizeof buf);
@@ -180,6 +185,10 @@ void WriteConfig(FILE *fp) {
     dosprintf(fp, "tastatur %s\n", Checked(SETTINGS, 11, 1)   ? CFG_Off
                                    : Checked(SETTINGS, 11, 2) ? CFG_On
                                                               : CFG_All);
+    // The progress settings are written only where they differ from their
+    // defaults, so a file of a user who never changed them stays as it was.
+    if (!HistoryOn) dosprintf(fp, "verlauf %s\n", CFG_Off);
+    if (KeyHintOn()) dosprintf(fp, "tastenhilfe %s\n", CFG_On);
 }
 
 void ChooseVMTDir() {

@@ -1,4 +1,5 @@
 // Saving a result to the result file and printing it.
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -11,6 +12,14 @@
 namespace {
 
 const char *const OpenFailed = "\n  Ich kann die \x9A" "bung nicht nach  \n  %s schreiben!\n\n";
+
+// What a printout through the spooler can come to besides the outcomes of
+// a printer: handed over (it may still wait in a stopped queue), no printer
+// set up, no spooler installed, a spooler that does not finish.
+const char *const HandedOver = "\n \x9A" "bung ist zum Drucken \x81" "bergeben. \n\n";
+const char *const NoPrinter = "\n Es ist kein Drucker eingerichtet! \n\n";
+const char *const NoSpooler = "\n  Ich finde kein Druckprogramm (lp)!  \n  Bitte das Paket cups-client installieren.  \n\n";
+const char *const NoAnswer = "\n Druckdienst antwortet nicht! \n\n";
 
 const char *YesNo(int on) { return on ? "ja" : "nein"; }
 
@@ -169,17 +178,22 @@ void PrintText() {
 int PrintBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
     if (Request("", msg, " OK | Abbrechen ") != 1) return 0;
+    // The question leaves the screen before a spooler is waited for.
+    ConsoleFlushOut();
     FILE *fp = OpenPrinter(name);
     if (!fp) {
-        TellOpenFailed(name);
+        if (IsSpooler(name) && errno == ENOENT) Tell(NoSpooler);
+        else TellOpenFailed(name);
         return 0;
     }
     StartPrinting(fp);
     bool ok = PrintRecord(fp, AktBew, now);
     EndPrinting(fp);
-    ok = ClosePrinter(fp) == 0 && ok;
-    Tell(ok ? truemsg : falsemsg);
-    return ok;
+    PrintResult r = ClosePrinter(fp);
+    if (!ok && (r == PRINT_WRITTEN || r == PRINT_HANDED_OVER)) r = PRINT_FAILED;
+    const char *said[] = {truemsg, HandedOver, falsemsg, NoPrinter, NoAnswer};  // by PrintResult
+    Tell(said[r]);
+    return r == PRINT_WRITTEN || r == PRINT_HANDED_OVER;
 }
 
 int PrintLine(FILE *fp, Zeile *z) {

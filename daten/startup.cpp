@@ -2,6 +2,7 @@
 // loop, and the orderly end.
 #include <cstring>
 
+#include "progress.h"
 #include "velmor20.h"
 
 namespace {
@@ -41,6 +42,7 @@ int RunVelmor(int argc, char **argv) {
     SetUpMenu();
     DoColorMono();
     if (Flags & FL_CFGMENU) SetUpConfigMenu();
+    SetUpProgressMenu();
     ReadGlobalConfig();
     ReadConfig("velmor.cfg");
     _setcursortype(2);

@@ -2,6 +2,7 @@
 // the way back to those values.
 #include <cstring>
 
+#include "progress.h"
 #include "velmor20.h"
 
 int Flags = FL_RULER;
@@ -71,6 +72,7 @@ void ResetVelmorState() {
     ZeilenNr = 0;
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
+    ResetProgress();
     ResetRequest();
     ResetMenue();
     ResetDruckert();

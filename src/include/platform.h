@@ -87,10 +87,25 @@ int RunCommand(const char *cmdline);
 
 // The default printer name; printouts to it go to the print spooler.
 constexpr const char *DEFAULT_PRINTER = "LPT1";
+// How long the spooler may take over a printout once it has all of it, in
+// milliseconds; then it is stopped, so that the program never hangs on it.
+extern int SPOOLER_WAIT;
 
+// What became of a printout.
+enum PrintResult {
+    PRINT_WRITTEN,      // the file or device took all of it
+    PRINT_HANDED_OVER,  // the spooler accepted the job
+    PRINT_FAILED,       // writing failed or the spooler refused the job
+    PRINT_NO_PRINTER,   // the spooler knows no printer to send it to
+    PRINT_NO_ANSWER,    // the spooler did not finish in time
+};
+
+// True for the printer name that means the spooler.
+bool IsSpooler(const char *name);
 // Opens the printer or file name for a printout, replacing a file of that
 // name. The default printer starts the spooler "lp" (no shell) with the
-// printout on its standard input; null when that is not possible.
+// printout on its standard input; null when that is not possible, errno
+// ENOENT for the spooler meaning that there is no "lp" to start.
 FILE *OpenPrinter(const char *name);
-// Closes a printout; 0 when everything reached its destination.
-int ClosePrinter(FILE *fp);
+// Closes a printout and says what became of it.
+PrintResult ClosePrinter(FILE *fp);

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "checknumber.h"
+// The trainer's header by its path: the trainer's directory is not searched,
+// since its history.h would stand in for the report's.
+#include "../../daten/checknumber.h"
 
 struct BlockFigures {
     int anschlaege = 120, fehler = 3, sekunden = 60;

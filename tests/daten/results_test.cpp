@@ -331,8 +331,40 @@ TEST_F(PrintTest, DefaultPrinterGoesToTheSpoolerLikeTheFile) {
     Saved = 0;
     PrintNow();
     EXPECT_EQ(ReadBytes(dir / "spooled"), file);
-    EXPECT_TRUE(ScreenShows(" \x9A" "bung ist ausgedruckt. "));
+    EXPECT_TRUE(ScreenShows(" \x9A" "bung ist zum Drucken \x81" "bergeben. "));
     EXPECT_EQ(Saved, 0);
+}
+
+// The spooler's outcomes that a printer does not have get words of their
+// own; a refused job keeps the printer's.
+TEST_F(PrintTest, SpoolerOutcomesAreToldInTheirOwnWords) {
+    struct Case {
+        const char *lp;  // the stand-in spooler's script, or null for none
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"cat >/dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1\n",
+         " Es ist kein Drucker eingerichtet! "},
+        {"cat >/dev/null\nexec sleep 600\n", " Druckdienst antwortet nicht! "},
+        {"cat >/dev/null\necho 'lp: Error - Unable to send data.' >&2\nexit 1\n", " Drucker antwortet nicht! "},
+        {nullptr, "  Ich finde kein Druckprogramm (lp)!  "},
+    };
+    int wait = SPOOLER_WAIT;
+    SPOOLER_WAIT = 200;
+    for (const Case &c : cases) {
+        std::filesystem::remove(dir / "lp");
+        if (c.lp) {
+            WriteBytes(dir / "lp", std::string("#!/bin/sh\n") + c.lp);
+            std::filesystem::permissions(dir / "lp", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", c.lp ? (dir.path() + ":" + path_).c_str() : dir.path().c_str(), 1);
+        PrintNow();
+        EXPECT_TRUE(ScreenShows(c.shown)) << c.shown;
+        EXPECT_FALSE(ScreenShows("ausgedruckt")) << c.shown;
+        EXPECT_FALSE(ScreenShows("bergeben")) << c.shown;
+    }
+    EXPECT_TRUE(ScreenShows("  Bitte das Paket cups-client installieren."));
+    SPOOLER_WAIT = wait;
 }
 
 TEST_F(PrintTest, PrinterFileGetsHeadTranslationAndFoot) {

@@ -12,12 +12,12 @@ from harness import Terminal, main, program
 TEXT = "abc def ghi\r\njkl mno pqr\r\n"
 
 
-def start(build, *args, d=None):
+def start(build, *args, d=None, env=None):
     if d is None:
         d = tempfile.mkdtemp(prefix="velmor-results-")
         with open(os.path.join(d, "UEBUNG.VMT"), "w", encoding="cp437", newline="") as f:
             f.write(TEXT)
-    t = Terminal([program(build, "velmor"), *args], cwd=d)
+    t = Terminal([program(build, "velmor"), *args], cwd=d, env=env)
     t.dir = d
     t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
     t.send("Eva Muster")

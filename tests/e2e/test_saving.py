@@ -66,6 +66,8 @@ def test_a_directory_gone_before_saving_is_reported(build):
         target = wd.file("gone/res.txt")
         with velmor(build, wd, "-F" + target) as t:
             exercise(t)
+            # The evaluation wrote the exercise history beside the result.
+            os.remove(wd.file("gone/velmor-verlauf.tsv"))
             os.rmdir(wd.file("gone"))
             screen = save(t, CANNOT_WRITE)
             assert "gone/res.txt" in screen

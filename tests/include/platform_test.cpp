@@ -4,6 +4,8 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -215,7 +217,7 @@ TEST_F(PlatformTest, PrinterNameOtherThanTheDefaultIsAFileReplaced) {
     FILE *fp = OpenPrinter((dir / "druck.txt").c_str());
     ASSERT_TRUE(fp);
     dosputs("Zeile\n", fp);
-    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_WRITTEN);
     EXPECT_EQ(ReadBytes(dir / "druck.txt"), "Zeile\r\n");
     EXPECT_EQ(OpenPrinter((dir / "no/such/dir").c_str()), nullptr);
 }
@@ -224,7 +226,7 @@ TEST_F(PlatformTest, PrintingToAFullDeviceFails) {
     FILE *fp = OpenPrinter("/dev/full");
     ASSERT_TRUE(fp);
     dosputs("Zeile\n", fp);
-    EXPECT_NE(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_FAILED);
 }
 
 // Puts a fake spooler first on PATH for one test and takes it away again.
@@ -253,7 +255,7 @@ TEST_F(SpoolerTest, DefaultPrinterFeedsTheSpoolerAndKeepsItsOutputOffTheScreen) 
     FILE *fp = OpenPrinter(DEFAULT_PRINTER);
     ASSERT_TRUE(fp);
     dosputs("Seite 1\n\f", fp);
-    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_HANDED_OVER);
     EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
     EXPECT_EQ(ReadBytes(dir / "args"), "\n");
 }
@@ -263,7 +265,7 @@ TEST_F(SpoolerTest, PrinterNameIsFoundWhateverItsCase) {
     FILE *fp = OpenPrinter("lpt1");
     ASSERT_TRUE(fp);
     dosputs("x", fp);
-    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_HANDED_OVER);
     EXPECT_EQ(ReadBytes(dir / "printed"), "x");
     EXPECT_FALSE(std::filesystem::exists("lpt1"));
 }
@@ -273,7 +275,7 @@ TEST_F(SpoolerTest, SpoolerFailureIsReported) {
     FILE *fp = OpenPrinter(DEFAULT_PRINTER);
     ASSERT_TRUE(fp);
     dosputs("x\n", fp);
-    EXPECT_NE(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_FAILED);
 }
 
 TEST_F(SpoolerTest, SpoolerThatStopsReadingGivesAWriteErrorNotASignal) {
@@ -282,12 +284,51 @@ TEST_F(SpoolerTest, SpoolerThatStopsReadingGivesAWriteErrorNotASignal) {
     ASSERT_TRUE(fp);
     std::string page(4096, 'x');
     for (int i = 0; i < 256; ++i) fputs(page.c_str(), fp);
-    EXPECT_NE(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_FAILED);
 }
 
 TEST_F(SpoolerTest, NoSpoolerOnPathGivesNull) {
     setenv("PATH", (dir / "bin").c_str(), 1);
     EXPECT_EQ(OpenPrinter(DEFAULT_PRINTER), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// lp's words for no printer, in the locale it is given; the spooler must
+// speak C whatever the learner's locale says.
+TEST_F(SpoolerTest, SpoolerWithoutAPrinterIsToldApart) {
+    struct Case {
+        const char *words;
+        PrintResult result;
+    };
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    for (Case c : {Case{"No default destination.", PRINT_NO_PRINTER},
+                   Case{"The printer or class does not exist.", PRINT_NO_PRINTER},
+                   Case{"Unable to connect.", PRINT_FAILED}}) {
+        FakeLp(std::string("[ \"$LC_ALL\" = C ] || exit 2\ncat > /dev/null\necho \"lp: Error - ") + c.words +
+               "\" >&2\nexit 1\n");
+        FILE *fp = OpenPrinter(DEFAULT_PRINTER);
+        ASSERT_TRUE(fp);
+        dosputs("x\n", fp);
+        EXPECT_EQ(ClosePrinter(fp), c.result) << c.words;
+    }
+    unsetenv("LC_ALL");
+}
+
+// A spooler that takes the printout and never ends is stopped after the
+// wait, and the program goes on.
+TEST_F(SpoolerTest, SpoolerThatNeverEndsIsStoppedAfterTheWait) {
+    FakeLp("echo $$ > '" + (dir / "pid") + "'\ncat > /dev/null\nexec sleep 600\n");
+    int saved = SPOOLER_WAIT;
+    SPOOLER_WAIT = 300;
+    FILE *fp = OpenPrinter(DEFAULT_PRINTER);
+    ASSERT_TRUE(fp);
+    dosputs("x\n", fp);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ClosePrinter(fp), PRINT_NO_ANSWER);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    SPOOLER_WAIT = saved;
+    pid_t pid = std::stoi(ReadBytes(dir / "pid"));
+    EXPECT_NE(kill(pid, 0), 0) << "the spooler still runs";
 }
 
 } // namespace
