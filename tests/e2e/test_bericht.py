@@ -2,7 +2,8 @@
 exercises and save them with F3, then velmor-bericht reads the directory
 with a hand-edited copy, a truncated copy, a copy in the wrong encoding
 and a history file; the overview, the CSV (read back with the csv module)
-and the HTML page (rendered by headless Chromium) show the figures."""
+and the HTML page (rendered by headless Chromium) show the figures. The
+history is the one the trainer wrote, with records added by hand."""
 
 import atexit
 import csv
@@ -83,7 +84,12 @@ def class_dir(build):
     cut = paul.rindex(b"Einstellungen:")
     open(os.path.join(d, "paul-abgeschnitten.txt"), "wb").write(paul[:cut])
     open(os.path.join(d, "oemer-latin1.txt"), "wb").write(raw.decode("cp437").encode("latin-1"))
-    shutil.copy(os.path.join(FIXTURES, "velmor-verlauf.tsv"), d)
+    # The trainer's own history of these exercises, and by hand the
+    # records of a learner who never saved, with a line of a later format.
+    with open(os.path.join(FIXTURES, "velmor-verlauf.tsv"), encoding="utf-8") as f:
+        by_hand = f.readlines()[1:]
+    with open(os.path.join(d, "velmor-verlauf.tsv"), "a", encoding="utf-8") as f:
+        f.writelines(by_hand)
     _class_dir[build] = d
     return d
 
@@ -131,7 +137,7 @@ def test_overview_shows_every_learner_and_the_edited_result(build):
                      err), err
     assert "oemer-latin1.txt: in Latin-1 oder Windows-1252 gespeichert" in err, err
     assert "oemer-latin1.txt:4: Ergebnisblock ab Zeile 3 nicht lesbar" in err, err
-    assert "velmor-verlauf.tsv:5: 1 Zeile des Verlaufs nicht lesbar" in err, err
+    assert re.search(r"velmor-verlauf\.tsv:\d+: 1 Zeile des Verlaufs nicht lesbar", err), err
     assert f"oemer-bearbeitet.txt:{edited_line}: Ergebnis verändert (die Prüfzahl passt nicht)" in err
 
 
@@ -212,6 +218,24 @@ def chromium_dom(page):
     return r.stdout
 
 
+def weakest_keys(d):
+    """(key, typed, errors) of the keys the class missed most, from the
+    history file."""
+    totals = {}
+    with open(os.path.join(d, "velmor-verlauf.tsv"), encoding="utf-8") as f:
+        for row in csv.reader(f, delimiter="\t"):
+            if len(row) != 19 or row[0] != "1":
+                continue
+            for entry in row[18].split():
+                code, typed, errors = entry.split(":")
+                t = totals.setdefault(chr(int(code, 16)), [0, 0])
+                t[0] += int(typed)
+                t[1] += int(errors)
+    keys = [(k, n, e) for k, (n, e) in totals.items() if n >= 10 and e > 0]
+    keys.sort(key=lambda k: (-k[2] / k[1], -k[2], k[0]))
+    return [("Leertaste" if k == " " else k, n, e) for k, n, e in keys[:10]]
+
+
 def test_html_page_in_a_browser(build):
     assert shutil.which("chromium"), "chromium is not installed (scripts/ensure-packages.sh)"
     d = class_dir(build)
@@ -236,9 +260,11 @@ def test_html_page_in_a_browser(build):
     for speed, errors, keys in paul[0:3:2]:
         assert f": {speed} A/min</title>" in dom
     assert ": 137 A/min</title>" in dom and ": 1,7 % Fehler</title>" in dom
-    # The weakest keys of the class, from the history: ü, then ä.
+    # The weakest keys of the class, from the trainer's and the hand-made
+    # history records: the keys typed at least 10 times, by error share.
     keys = dom[dom.index('<table id="tasten">'):]
-    assert re.findall(r"<tr><td>([^<]+)</td>", keys)[:3] == ["ü", "ä", "f"], keys
+    shown = re.findall(r"<tr><td>([^<]+)</td><td class=\"zahl\">(\d+)</td><td class=\"zahl\">(\d+)</td>", keys)
+    assert [(k, int(n), int(e)) for k, n, e in shown] == weakest_keys(d), keys
     assert "oemer-bearbeitet.txt:" in dom[dom.index('id="veraendert"'):]
     assert "paul-abgeschnitten.txt:" in dom[dom.index('id="nicht-lesbar"'):]
 
