@@ -97,6 +97,17 @@ int DrawKB() {
     return 0;
 }
 
+bool PictureKey(char label, KeyInfo &key) {
+    for (const Tasten &t : Taste)
+        if (t.c == label) {
+            key = {-1, t.x, t.y};
+            for (int g = 0; g < 8; ++g)
+                if (strchr(FingerKeys[g], label)) key.finger = g;
+            return true;
+        }
+    return false;
+}
+
 int DrawKeys(const char *s) {
     for (; *s; ++s)
         for (const Tasten &t : Taste)

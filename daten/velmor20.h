@@ -109,6 +109,15 @@ int DrawKB();
 int DrawKeys(const char *s);
 int GetName();
 
+// A key of the picture: the finger group that colours it (0 the left
+// little finger ... 7 the right one; -1 for a key left white) and the
+// offsets of its cap.
+struct KeyInfo {
+    int finger, x, y;
+};
+// False for a label the picture does not show.
+bool PictureKey(char label, KeyInfo &key);
+
 // --- evaluation and result records (evaluation.cpp) ---
 
 struct Zeile {
