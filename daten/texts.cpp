@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cp437.h"
+#include "headings.h"
 #include "velmor20.h"
 
 namespace {
@@ -182,6 +183,7 @@ void ReadTextFile(const char *path, const char *fname) {
     FILE *fp = *fname && full.size() < 256 ? OpenRegularFile(full.c_str()) : nullptr;
     Loaded result = fp ? LoadLines(fp, fname) : Loaded::Unreadable;
     if (fp) fclose(fp);
+    if (result == Loaded::Yes) ReadHeading(path, fname);
     if (result == Loaded::Unreadable) Request("", "\n Kann Text nicht \x94" "ffnen! \n\n", " OK ");
     if (result == Loaded::NoMemory) Request("", "\n Kein Speicher frei zum Laden. \n\n", " OK ");
     AktZeile = 0;
@@ -189,6 +191,7 @@ void ReadTextFile(const char *path, const char *fname) {
 }
 
 int FreeText() {
+    ClearHeading();
     if (!TextZeile) return 0;
     for (int i = 0; i < Zeilen; ++i) delete[] TextZeile[i];
     delete[] TextZeile;
@@ -210,6 +213,10 @@ void ShowText() {
             textbackground(TextBG);
         }
         const char *line = i >= 0 && i < Zeilen && TextZeile[i] ? TextZeile[i] : "";
+        // Heading rows lie above line 0, so above the current line too.
+        const char *heading = HeadingLine(i);
+        if (heading) line = heading;
+        if (i < AktZeile) textcolor(heading ? HEADING_FG : TextFG);
         int col = 0;
         for (; col < SHOWLEN && line[col]; ++col) putch(static_cast<unsigned char>(line[col]));
         for (; col < SHOWLEN; ++col) putch(' ');
