@@ -44,8 +44,14 @@ class Workdir:
 def velmor(build, wd, *args, **kw):
     """velmor with args in wd, between two `stty -g` of its terminal; the
     pane's exit status is velmor's."""
+    return between_stty(program(build, "velmor"), wd, *args, **kw)
+
+
+def between_stty(path, wd, *args, **kw):
+    """The program at path with args in wd, between two `stty -g` of its
+    terminal; the pane's exit status is the program's."""
     before, after = wd.file("stty.before"), wd.file("stty.after")
-    cmd = shlex.join([program(build, "velmor"), *args])
+    cmd = shlex.join([path, *args])
     script = (f"stty -g > {shlex.quote(before)}; {cmd}; rc=$?; "
               f"stty -g > {shlex.quote(after)}; (exit $rc)")
     t = Terminal(script, cwd=wd.path, **kw)
@@ -72,20 +78,20 @@ def to_main_screen(t, letter="A", timeout=5.0):
     return t.wait_for("(Menü mit ESC)", timeout=timeout)
 
 
-def velmor_pid(t):
-    """The process id of velmor in the pane."""
+def velmor_pid(t, name="velmor"):
+    """The process id of velmor (or the program called name) in the pane."""
     for pid in t.pids():
         try:
             with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip() == "velmor":
+                if f.read().strip() == name:
                     return pid
         except OSError:
             continue
-    raise AssertionError("velmor is not running")
+    raise AssertionError(f"{name} is not running")
 
 
-def kill(t, sig):
-    os.kill(velmor_pid(t), sig)
+def kill(t, sig, name="velmor"):
+    os.kill(velmor_pid(t, name), sig)
 
 
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGTERM)
