@@ -39,9 +39,23 @@ void CopyPath(char *dst, const char *src) {
 // and the text stays readable after the program has ended.
 void PrintToTerminal() { ConsoleEnd(); }
 
+// The two long options every program here has; -1 for any other word.
+int LongOption(const char *word) {
+    if (strcmp(word, "--help") == 0) {
+        PrintToTerminal();
+        HelpArgs();
+        return 0;
+    }
+    if (strcmp(word, "--version") != 0) return -1;
+    PrintToTerminal();
+    ConsolePrintf("velmor %s, erstellt am %s, Stand %s\n", VELMOR_VERSION, VELMOR_BUILD_DATE, VELMOR_COMMIT);
+    return 0;
+}
+
 // Applies one switch word; -1 to go on, else the exit code.
 int ApplySwitch(const char *word) {
     const char *value = word + 2;
+    if (int rc = LongOption(word); rc >= 0) return rc;
     switch (word[1]) {
     case 'F':
         if (*value) Flags |= FL_NOASK;
@@ -82,7 +96,7 @@ int ApplySwitch(const char *word) {
     case 'v': Flags ^= FL_TWOTEXTS; return -1;
     default:
         PrintToTerminal();
-        ConsolePrintf("Unbekannte Option %s\n", FromOsName(word).c_str());
+        ConsolePrintf("Unbekannte Option %s\n", ShownName(FromOsName(word)).c_str());
         HelpArgs();
         return 10;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "cp437.h"
 #include "progress.h"
 #include "safefile.h"
 #include "velmor20.h"
@@ -219,6 +220,23 @@ void TakeConfigMarks() {
     SetFlag(Flags, FL_RULER, Checked(CONFIG, 8, 0));
 }
 
+// A configuration file an editor wrote in UTF-8 reads as code page 437,
+// decided per file as for texts; the converted text is kept in text. A
+// file too large for any configuration is read as it stands.
+FILE *AsCodePage437(FILE *fp, std::string &text) {
+    constexpr size_t MAXCONFIGBYTES = 1 << 20;
+    if (!fp) return nullptr;
+    char chunk[4096];
+    for (size_t n; text.size() <= MAXCONFIGBYTES && (n = fread(chunk, 1, sizeof chunk, fp)) > 0;) text.append(chunk, n);
+    if (text.size() > MAXCONFIGBYTES || !IsUtf8Text(text)) {
+        rewind(fp);
+        return fp;
+    }
+    fclose(fp);
+    text = Utf8ToCp437(text) + "\n";
+    return fmemopen(text.data(), text.size(), "rb");
+}
+
 } // namespace
 
 int readtoken(FILE *fp, char *buf, int max) {
@@ -246,7 +264,8 @@ int CFGState(FILE *fp) {
 }
 
 int ReadConfig(const char *filename) {
-    FILE *fp = OpenRegularFile(filename);
+    std::string utf8;
+    FILE *fp = AsCodePage437(OpenRegularFile(filename), utf8);
     if (!fp) return 0;
     const char *slash = strrchr(filename, PATHSEP);
     ConfigDir.assign(filename, slash ? slash + 1 - filename : 0);

@@ -35,7 +35,7 @@ void ReadHeading(const char *path, const char *fname) {
     std::string name = path;
     if (!name.empty() && name.back() != PATHSEP) name += PATHSEP;
     name += HEADINGS_NAME;
-    FILE *fp = OpenRegularFile(OsName(name.c_str()).c_str());
+    FILE *fp = OpenRegularFile(name.c_str());
     if (!fp) return;
     std::string data;
     for (int c; (c = fgetc(fp)) != EOF && c != 26 && static_cast<long>(data.size()) < HEADINGS_MAX;)

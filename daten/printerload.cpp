@@ -22,7 +22,7 @@ int LoadPrinter() {
         return 0;
     }
     strlcopy(PrinterDriverName, driver, sizeof PrinterDriverName);
-    std::string text = "\n  Druckertreiber " + std::string(name) + "  \n  ist geladen.\n  Der Ausdruck geht nach " +
+    std::string text = "\n  Druckertreiber " + ShownName(name) + "  \n  ist geladen.\n  Der Ausdruck geht nach " +
                        PrinterName + ".\n\n";
     Request("", text.c_str(), " OK ");
     return 1;

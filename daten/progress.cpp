@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cp437.h"
+#include "cp437name.h"
 #include "germankeys.h"
 #include "history.h"
 #include "keytally.h"
@@ -53,6 +54,14 @@ const char *Reason(int error) {
     case ENOENT: case ENOTDIR: return "Verzeichnis fehlt";
     default: return "Schreibfehler";
     }
+}
+
+// A text's name as UTF-8: its name on disk where that is UTF-8, else the
+// name as the screen shows it.
+std::string TextName(const char *name) {
+    std::string os = OsName(name);
+    bool ascii = std::all_of(os.begin(), os.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(ShownName(name));
 }
 
 std::vector<CharCount> TalliedChars() {
@@ -123,7 +132,7 @@ void RecordHistory(int lauf) {
     HistoryRecord r;
     r.name = Cp437ToUtf8(UserName);
     r.zeit = IsoTime(StopZeit);
-    r.text = Cp437ToUtf8(AktBew.Text);
+    r.text = TextName(AktBew.Text);
     r.lauftext = lauf != 0;
     r.fehlergrenze = AktBew.FehlerMax;
     r.wiederholungen = AktBew.RptZeilen;

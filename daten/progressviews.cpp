@@ -185,7 +185,7 @@ void TextsBelow(const std::string &dir, int depth, std::vector<std::string> &wor
         std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
         for (char &c : ext) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
         if (ext != ".VMT" || blk.ff_fsize > (1 << 20) || bytes > (8u << 20)) continue;
-        FILE *fp = OpenRegularFile(OsName((base + name).c_str()).c_str());
+        FILE *fp = OpenRegularFile((base + name).c_str());
         if (!fp) continue;
         std::string data;
         for (int c; (c = fgetc(fp)) != EOF && c != 26;) data += static_cast<char>(c);

@@ -1,5 +1,6 @@
 // The installer program: source, base, directories, final message.
 #include <clocale>
+#include <csignal>
 
 #include "console.h"
 #include "install.h"
@@ -16,6 +17,9 @@ int Finish() {
 
 int main() {
     setlocale(LC_ALL, "");
+    // A file-size limit then fails the write like a full disk, which the
+    // copy reports and takes back, instead of killing the installer.
+    signal(SIGXFSZ, SIG_IGN);
     SetDefaultPaths();
     if (!GetFromPath() || !GetMainPath()) return Finish();
     if (!CreateDirs()) {

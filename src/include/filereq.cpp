@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console.h"
+#include "cp437.h"
 #include "puredir.h"
 #include "request.h"
 
@@ -98,7 +99,7 @@ void DrawField(int row, const char *label, const char *text) {
     gotoxy(FR_LEFT + 1, FR_TOP + row);
     cputs(label);
     int len = static_cast<int>(strlen(label));
-    showstring(FR_LEFT + 1 + len, FR_TOP + row, 0, text, FR_WIDTH - 2 - len);
+    showstring(FR_LEFT + 1 + len, FR_TOP + row, 0, ShownName(text).c_str(), FR_WIDTH - 2 - len);
 }
 
 void DrawScrollBar(int numde, int numfirst) {
@@ -226,8 +227,9 @@ void FileReqState::Search(char c) {
     prefix[prefixlen++] = c;
     int k = 0;
     for (DirEntry *e = de; e; e = e->Next, ++k) {
+        std::string shown = ShownName(e->Name);
         int i = 0;
-        while (i < prefixlen && e->Name[i] && lowercase(e->Name[i]) == prefix[i]) ++i;
+        while (i < prefixlen && shown[i] && lowercase(shown[i]) == prefix[i]) ++i;
         if (i == prefixlen) {
             num = k;
             numfirst = num - ListRows() / 2;
@@ -259,7 +261,7 @@ void FileReqState::EditRows(int &result) {
         Colors(FR_HI_FILE, FR_HI_BACK);
         int key = getstring(x, y, texts[row], FR_WIDTH - 3 - len, sizes[row]);
         Colors(FR_BORDER, FR_BACKGR);
-        showstring(x, y, 0, texts[row], FR_WIDTH - 2 - len);
+        showstring(x, y, 0, ShownName(texts[row]).c_str(), FR_WIDTH - 2 - len);
         if (key == 13 || key == 27) break;
         if (Restricted()) continue;
         switch (key) {
@@ -290,14 +292,7 @@ void FileReqState::Clamp() {
 
 } // namespace
 
-char lowercase(char c) {
-    switch (static_cast<unsigned char>(c)) {
-    case 0x8E: return static_cast<char>(0x84);
-    case 0x99: return static_cast<char>(0x94);
-    case 0x9A: return static_cast<char>(0x81);
-    default: return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-}
+char lowercase(char c) { return Cp437Lower(c); }
 
 // The name is cut before the number part when both do not fit; control
 // codes in a name show as "?" so that they cannot move the cursor.
@@ -308,7 +303,7 @@ int MakeFileReqEntry(DirEntry *de, int flags, char *s, int max) {
     s[m] = 0;
     if (!de) return m;
     bool isDir = de->Attribute & FA_DIREC;
-    std::string text = de->Name;
+    std::string text = ShownName(de->Name);
     // Cut at the first "." after the first character, so ".." stays visible.
     size_t dot = text.find('.', 1);
     if ((flags & FR_NOEXT) && dot != std::string::npos && text != "..") text.resize(dot);

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "backend.h"
-#include "cp437.h"
 #include "console.h"
 
 extern char **environ;
@@ -124,7 +123,7 @@ bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
         if (!(s.attrib & FA_HIDDEN)) return false;
         attr |= FA_HIDDEN;
     }
-    if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), name, 0) != 0) return false;
+    if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), ShownName(name).c_str(), FNM_CASEFOLD) != 0) return false;
     std::string full = OsName((s.path + name).c_str());
     struct stat st;
     if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
@@ -145,14 +144,6 @@ bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
 
 } // namespace
 
-std::string OsName(const char *cp437) { return Cp437ToUtf8(cp437); }
-
-std::string FromOsName(const char *os) {
-    if (!IsUtf8Text(os)) return os;
-    std::string name = Utf8ToCp437(os);
-    return Cp437ToUtf8(name) == os ? name : std::string(os);
-}
-
 int findfirst(const char *pattern, ffblk *blk, int attrib) {
     auto *s = new Search{nullptr, "", pattern, attrib};
     if (const char *slash = strrchr(pattern, PATHSEP)) {
@@ -172,8 +163,12 @@ int findfirst(const char *pattern, ffblk *blk, int attrib) {
 int findnext(ffblk *blk) {
     auto *s = static_cast<Search *>(blk->ff_dir);
     if (!s) return -1;
-    while (const dirent *e = readdir(s->dir))
-        if (TakeEntry(*s, FromOsName(e->d_name).c_str(), blk)) return 0;
+    while (const dirent *e = readdir(s->dir)) {
+        // A name whose inside form does not fit would name another file
+        // once cut.
+        std::string name = FromOsName(e->d_name);
+        if (name.size() < sizeof blk->ff_name && TakeEntry(*s, name.c_str(), blk)) return 0;
+    }
     findclose(blk);
     return -1;
 }

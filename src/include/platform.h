@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "cp437name.h"
+
 // The path separator of every algorithm that looks for or appends one.
 constexpr char PATHSEP = '/';
 
@@ -13,12 +15,6 @@ constexpr char PATHSEP = '/';
 // line into the native separator.
 void NativePath(char *path);
 
-// File names are code page 437 inside the programs and UTF-8 on disk.
-// OsName gives the name to hand to the system; FromOsName the name to show
-// and keep (a name that is no UTF-8, or that holds characters code page 437
-// lacks, is kept byte for byte).
-std::string OsName(const char *cp437);
-std::string FromOsName(const char *os);
 
 // Copies src into dst of size bytes; always terminated, cut when too long.
 void strlcopy(char *dst, const char *src, size_t size);

@@ -103,6 +103,16 @@ TEST_F(CmdlineTest, BadWordsAndMissingNamesEndTheProgram) {
     }
 }
 
+TEST_F(CmdlineTest, LongOptionsForHelpAndVersionEndWithZero) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(out, Cp437ToUtf8(OptionsHelp));
+    EXPECT_EQ(Run({"-a", "--version", "-x"}), 0);
+    EXPECT_EQ(out.rfind("velmor 2.0, erstellt am 20", 0), 0u) << out;
+    EXPECT_NE(out.find(", Stand "), std::string::npos) << out;
+    EXPECT_EQ(Run({"--hilfe"}), 10);
+    EXPECT_EQ(out, "Unbekannte Option --hilfe\n" + Cp437ToUtf8(OptionsHelp));
+}
+
 TEST_F(CmdlineTest, HelpIsPrintedAsUtf8WithEveryLine) {
     Run({"-?"});
     EXPECT_NE(out.find("\n  Kommandozeilen-Optionen sind:\n   -F<Dateiname> ... speichere ohne Nachfrage ...\n"),

@@ -157,6 +157,15 @@ TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
     EXPECT_STREQ(PrinterName, "out.prn");
 }
 
+// Decided per file: UTF-8 as an editor writes it, or code page 437.
+TEST_F(ConfigTest, FilesInUtf8OrCodePage437) {
+    ASSERT_EQ(Read("speichername /x/\xC3\x9C" "bungen/ergebnis.txt\ndrucker \xE2\x82\xAC\xC3\xA4\n"), 1);
+    EXPECT_STREQ(SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
+    EXPECT_STREQ(PrinterName, "\x84");
+    ASSERT_EQ(Read("speichername /x/\x9A" "bungen/ergebnis.txt\n"), 1);
+    EXPECT_STREQ(SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
+}
+
 TEST_F(ConfigTest, FilesThatChangeNothing) {
     int flags = Flags;
     EXPECT_EQ(ReadConfig("missing.cfg"), 0);

@@ -50,6 +50,15 @@ TEST_F(HeadingsTest, ATextFindsItsLinesInTheHeadingsFile) {
     EXPECT_TRUE(Heading().empty());
 }
 
+// The directory is a code page 437 name like every path inside: one with
+// an umlaut is found on disk once, not encoded twice.
+TEST_F(HeadingsTest, ADirectoryWithAnUmlautFindsItsHeadingsFile) {
+    std::filesystem::create_directory(dir_ / "\xC3\x9C" "bungen");
+    WriteFile("\xC3\x9C" "bungen/" + std::string(HEADINGS_NAME), "A.VMT Lektion\n");
+    ReadHeading((Dir() + "/\x9A" "bungen").c_str(), "A.VMT");
+    EXPECT_EQ(Heading(), std::vector<std::string>{"Lektion"});
+}
+
 TEST_F(HeadingsTest, TheHeadingStandsAboveTheFirstLineAndGoesWithTheText) {
     WriteFile(HEADINGS_NAME, "T.VMT Lektion 1\nT.VMT neue Tasten\n");
     WriteFile("T.VMT", "aaa\nsss\nddd\nfff\n");

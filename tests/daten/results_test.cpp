@@ -89,6 +89,14 @@ TEST_F(ResultsTest, TypingResultWithOneErrorAndTheLearnersName) {
     EXPECT_TRUE(ScreenShows(" \x9A" "bung ist abgespeichert. "));
 }
 
+// A result file whose name the code page cannot spell, as the requester
+// gives it, is written under its bytes on disk.
+TEST_F(ResultsTest, ResultFileWhoseNameTheCodePageCannotSpell) {
+    strlcopy(SaveFile, (dir / "\x7F\xC5\x7F\x82" "ERG.txt").c_str(), sizeof SaveFile);
+    SaveText();
+    EXPECT_EQ(ReadBytes(dir / "\xC5\x82" "ERG.txt"), Dos(TypingBlock));
+}
+
 TEST_F(ResultsTest, RunningTextResultWithTheTenMinuteLine) {
     KillLines(&AktBew);
     AktBew = Bewertung{};

@@ -57,6 +57,19 @@ def program(build, *parts):
     raise HarnessError(f"program {name!r} not found below {build}")
 
 
+
+def distribution(build, dest):
+    """A fresh copy at dest of the distribution tree as the build ships it:
+    the files the manifest lists, with their modes, and nothing a user may
+    have left in the build's own tree. Returns dest."""
+    with open(os.path.join(build, "dist-manifest.txt"), encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            rel, source = line.split("\t")
+            target = os.path.join(dest, rel)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy2(source, target)
+    return dest
+
 class Terminal:
     """A program running in a fresh detached tmux server of its own.
 

@@ -7,7 +7,7 @@ import shutil
 import tempfile
 import time
 
-from harness import Terminal, main, program
+from harness import Terminal, distribution, main, program
 
 TEXT = "abc def ghi\r\njkl mno pqr\r\n"
 
@@ -180,8 +180,7 @@ def test_switches_hold_in_the_shipped_tree(build):
     """The start script reads the shipped configuration after the command
     line: saving without the question and the printer file still apply."""
     base = tempfile.mkdtemp(prefix="velmor-tree-")
-    tree = os.path.join(base, "dist")
-    shutil.copytree(os.path.join(build, "dist"), tree)
+    tree = distribution(build, os.path.join(base, "dist"))
     vm = os.path.join(tree, "VM")
     with Terminal([os.path.join(tree, "velmor.sh"), "-Fergebnis.txt", "-ddruck.prn"], cwd=base) as t:
         t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")

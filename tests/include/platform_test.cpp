@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 
 #include "include/tempdir.h"
@@ -123,20 +124,48 @@ TEST_F(PlatformTest, SearchGivesSizeAndPackedTimeOfTheLastChange) {
 
 TEST(FileNames, CodePage437InsideUtf8OnDisk) {
     struct Case {
-        const char *os, *inside;
+        const char *os, *inside, *shown;
     };
     const Case cases[] = {
-        {"LEKT01.VMT", "LEKT01.VMT"},
-        {"\xC3\x9C" "bung.VMT", "\x9A" "bung.VMT"},
-        {"Stra\xC3\x9F" "e/\xC3\xA4", "Stra\xE1" "e/\x84"},
-        {"caf\xE9", "caf\xE9"},             // no UTF-8: kept byte for byte
-        {"\xE2\x82\xAC.txt", "\xE2\x82\xAC.txt"},  // the euro sign has no code
+        {"LEKT01.VMT", "LEKT01.VMT", "LEKT01.VMT"},
+        {"\xC3\x9C" "bung.VMT", "\x9A" "bung.VMT", "\x9A" "bung.VMT"},
+        {"Stra\xC3\x9F" "e/\xC3\xA4", "Stra\xE1" "e/\x84", "Stra\xE1" "e/\x84"},
+        // A Latin-1 byte, the euro sign, l with stroke: kept raw, one
+        // stand-in each.
+        {"caf\xE9", "caf\x7F\xE9", "caf\xFE"},
+        {"\xE2\x82\xAC.txt", "\x7F\xE2\x7F\x82\x7F\xAC.txt", "\xFE.txt"},
+        {"\xC5\x82" "dir", "\x7F\xC5\x7F\x82" "dir", "\xFE" "dir"},
+        // Decomposed umlauts show as the umlaut.
+        {"MU\xCC\x88LLER", "MU\x7F\xCC\x7F\x88LLER", "M\x9A" "LLER"},
+        {"a\xCC\x88o\xCC\x88", "a\x7F\xCC\x7F\x88o\x7F\xCC\x7F\x88", "\x84\x94"},
+        {"\xCC\x88x", "\x7F\xCC\x7F\x88x", "\xFEx"},
+        // Invalid UTF-8, a glyph of a control position, the escape byte.
+        {"\xC3(\xFF\xE2\x82", "\x7F\xC3(\x7F\xFF\x7F\xE2\x7F\x82", "\xFE(\xFE\xFE\xFE"},
+        {"\xE2\x98\xBA", "\x7F\xE2\x7F\x98\x7F\xBA", "\xFE"},
+        {"a\x7F" "b", "a\x7F\x7F" "b", "a\xFE" "b"},
+        {"\x01", "\x01", "\x01"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FromOsName(c.os), c.inside) << c.os;
+        EXPECT_EQ(OsName(c.inside), c.os) << c.os;
+        EXPECT_EQ(ShownName(c.inside), c.shown) << c.os;
     }
     EXPECT_EQ(OsName("\x9A" "bung.VMT"), "\xC3\x9C" "bung.VMT");
     EXPECT_EQ(OsName("a/b c.txt"), "a/b c.txt");
+}
+
+TEST(FileNames, EveryNameOfTheSystemComesBackByteForByte) {
+    std::mt19937 random(12);
+    const unsigned char likely[] = {0x7F, 0xC3, 0x9C, 0xCC, 0x88, 0xE2, 0x82, 0xAC, 0xC5, 'U', 'a', '/'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string os;
+        int len = static_cast<int>(random() % 12) + 1;
+        for (int i = 0; i < len; ++i) {
+            unsigned b = random() % 2 ? likely[random() % sizeof likely] : random() % 255 + 1;
+            os += static_cast<char>(b);
+        }
+        ASSERT_EQ(OsName(FromOsName(os.c_str()).c_str()), os);
+    }
 }
 
 TEST_F(PlatformTest, NamesWithUmlautsAreListedAndOpenedInCodePage437) {
