@@ -1,6 +1,7 @@
 // The command line: the switches that preset the program-wide variables
 // before the screen is taken.
 #include <cstring>
+#include <string>
 
 #include "velmor20.h"
 
@@ -27,13 +28,6 @@ const char *OptionsHelp =
 
 namespace {
 
-// Copies a path given on the command line, which comes in the system's
-// encoding, with "\" taken as the separator.
-void CopyPath(char *dst, const char *src) {
-    strlcopy(dst, FromOsName(src).c_str(), 256);
-    NativePath(dst);
-}
-
 // A message and the help go to standard output; a requester shown by an
 // earlier switch may have taken the screen, so it is handed back first
 // and the text stays readable after the program has ended.
@@ -52,6 +46,22 @@ int LongOption(const char *word) {
     return 0;
 }
 
+// Copies a path given on the command line, which comes in the system's
+// encoding, with "\" taken as the separator, into a 256-byte buffer with
+// room for extra more bytes. A path that does not fit is refused, never
+// cut: false after the message.
+bool CopyPath(char *dst, const char *src, size_t extra = 0) {
+    std::string path = FromOsName(src);
+    if (path.size() + extra >= 256) {
+        PrintToTerminal();
+        ConsolePrintf("Pfad zu lang (h\x94" "chstens %zu Zeichen): %s\n", 255 - extra, src);
+        return false;
+    }
+    strlcopy(dst, path.c_str(), 256);
+    NativePath(dst);
+    return true;
+}
+
 // Applies one switch word; -1 to go on, else the exit code.
 int ApplySwitch(const char *word) {
     const char *value = word + 2;
@@ -66,11 +76,10 @@ int ApplySwitch(const char *word) {
             ConsolePrintf("Bitte  -f<Dateiname>  angeben!\n");
             return 0;
         }
-        CopyPath(SaveFile, value);
-        return -1;
+        return CopyPath(SaveFile, value) ? -1 : 10;
     case 'a': Flags |= FL_APPEND; return -1;
     case 'c': Flags |= FL_CFGMENU; return -1;
-    case 'd': CopyPath(PrinterName, value); return -1;
+    case 'd': return CopyPath(PrinterName, value) ? -1 : 10;
     case 'm':
         Flags |= FL_MONO;
         FR_HI_FILE = 7;
@@ -82,14 +91,15 @@ int ApplySwitch(const char *word) {
     case 'P': Flags ^= FL_RULER; return -1;
     case 'r': FileReqFlags &= ~0x20; return -1;
     case 's':
-        CopyPath(VMTDir, value);
+        // Room for the separator that is appended.
+        if (!CopyPath(VMTDir, value, 1)) return 10;
         if (VMTDir[0] && VMTDir[strlen(VMTDir) - 1] != PATHSEP) {
             const char sep[2] = {PATHSEP, 0};
             strlappend(VMTDir, sep, sizeof VMTDir);
         }
         return -1;
     case 't':
-        CopyPath(PrinterDriverName, value);
+        if (!CopyPath(PrinterDriverName, value)) return 10;
         if (!ReadPrinter(PrinterDriverName))
             Request(" Problem ", "\n  Ich kann den angegebenen Druckertreiber nicht laden!  \n\n", " OK ");
         return -1;

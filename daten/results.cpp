@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "checknumber.h"
@@ -94,6 +95,14 @@ void TellOpenFailed(const char *name) {
     Tell(text.c_str());
 }
 
+// A result written into a configuration file would be read back as
+// settings at the next start: refused with a message.
+bool RefusedAsConfig(const char *name) {
+    if (!IsConfigFile(name)) return false;
+    Tell(("\n  Ich schreibe kein Ergebnis in die  \n  Konfigurationsdatei " + std::string(name) + "!\n\n").c_str());
+    return true;
+}
+
 // Asks for the result file when the name is to be asked; false when the
 // learner left the requester.
 bool AskSaveFile() {
@@ -105,10 +114,11 @@ bool AskSaveFile() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.TXT";
     if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~0x20)) return false;
-    size_t l = strlen(path);
-    if (l && path[l - 1] != PATHSEP) strlappend(path, "/", sizeof path);
-    strlappend(path, name, sizeof path);
-    strlcopy(SaveFile, path, sizeof SaveFile);
+    std::string full = path;
+    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
+    full += name;
+    if (RefusePath(full, sizeof SaveFile)) return false;
+    strlcopy(SaveFile, full.c_str(), sizeof SaveFile);
     return true;
 }
 
@@ -133,6 +143,7 @@ void SaveText() {
 
 int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
+    if (RefusedAsConfig(name)) return 0;
     if (!(Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
     SafeFile sf;
     if (!OpenSafe(sf, name, Flags & FL_APPEND)) {
@@ -177,6 +188,7 @@ void PrintText() {
 
 int PrintBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
+    if (strcasecmp(name, DEFAULT_PRINTER) != 0 && RefusedAsConfig(name)) return 0;
     if (Request("", msg, " OK | Abbrechen ") != 1) return 0;
     // The question leaves the screen before a spooler is waited for.
     ConsoleFlushOut();

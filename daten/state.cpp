@@ -7,6 +7,7 @@
 
 int Flags = FL_RULER;
 int Saved = 1;
+int ConfigLimited = 0;
 int AppendNameMode = 0;
 
 char **TextZeile = nullptr;
@@ -51,6 +52,7 @@ void ResetVelmorState() {
 
     Flags = FL_RULER;
     Saved = 1;
+    ConfigLimited = 0;
     AppendNameMode = 0;
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;

@@ -51,14 +51,16 @@ void ColoursInput() {
 void ShowTimeAndStrokes(const Run &r) {
     gotoxy(39, 1);
     ColoursCounters(r);
-    cprintf("Zeit:%4d Anschl\x84ge: %4d", r.t, Anschlaege);
+    cprintf("Zeit:%s Anschl\x84ge: %s", CounterField(r.t, TIME_MIN, TIME_MAX).c_str(),
+            CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str());
     ColoursInput();
 }
 
 void ShowErrors(const Run &r) {
     gotoxy(65, 1);
     ColoursCounters(r);
-    cprintf("Fehler: %2d S%3d", Fehler, SummeFehler);
+    cprintf("Fehler: %s S%s", CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
     ColoursInput();
 }
 

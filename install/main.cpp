@@ -17,8 +17,8 @@ int Finish() {
 
 int main() {
     setlocale(LC_ALL, "");
-    // A file-size limit then fails the write like a full disk, which the
-    // copy reports and takes back, instead of killing the installer.
+    // A file-size limit is a failed write like a full disk: the copy is
+    // broken off and the clean-up offered.
     signal(SIGXFSZ, SIG_IGN);
     SetDefaultPaths();
     if (!GetFromPath() || !GetMainPath()) return Finish();

@@ -94,6 +94,16 @@ bool NameAllowed(const std::string &root, const char *path, const char *name) {
     return lstat(OsName(full.c_str()).c_str(), &st) != 0 || Inside(root, full);
 }
 
+// Restricted, a typed name opens no more than the list offers: a file of
+// the pattern (in any case), not the class's result file beside the texts.
+// A directory is no file to open; its caller reports that.
+bool OfPattern(const char *name, const char *wc) {
+    std::string n = name, p = wc;
+    for (char &c : n) c = lowercase(c);
+    for (char &c : p) c = lowercase(c);
+    return wcnequal(n.c_str(), static_cast<int>(n.size()), p.c_str());
+}
+
 // One row of the box: the label and text cut or padded to the inner width.
 void DrawField(int row, const char *label, const char *text) {
     gotoxy(FR_LEFT + 1, FR_TOP + row);
@@ -183,7 +193,7 @@ void FileReqState::GoUp() {
         const char *last = strrchr(path, PATHSEP);
         if (n == 0 || strcmp(last ? last + 1 : path, "..") == 0) {
             std::string up = Join(path, "..");
-            if (up.size() >= PATHLEN) return;
+            if (RefusePath(up, PATHLEN)) return;
             strlcopy(path, up.c_str(), PATHLEN);
         } else if (!last) {
             path[0] = 0;
@@ -211,7 +221,7 @@ void FileReqState::Enter(int &result) {
         return;
     }
     std::string sub = Join(path, e->Name);
-    if (sub.size() >= PATHLEN) return;
+    if (RefusePath(sub, PATHLEN)) return;
     if (Restricted() && !Inside(root, sub)) {
         Refuse();
         return;
@@ -244,6 +254,7 @@ void FileReqState::MakeDirectory() {
     flags |= FR_REDRAW;
     if (Restricted()) return;
     char dir[PATHLEN];
+    if (RefusePath(Join(path, ""), sizeof dir)) return;
     strlcopy(dir, Join(path, "").c_str(), sizeof dir);
     if (getstring(FR_LEFT + 1, FR_TOP + 2, dir, FR_WIDTH - 4, PATHLEN) != 13) return;
     MakeDir(dir);
@@ -272,7 +283,8 @@ void FileReqState::EditRows(int &result) {
         }
     }
     flags |= FR_REDRAW;
-    if (name[0] && Restricted() && !NameAllowed(root, path, name)) {
+    if (name[0] && Restricted() &&
+        (!NameAllowed(root, path, name) || !(OfPattern(name, wc) || IsDirectory(Join(path, name).c_str())))) {
         Refuse();
         name[0] = 0;
     }

@@ -231,12 +231,40 @@ int WaitChild(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Waits for a command that has the terminal. One stopped before it got the
+// terminal, or by Ctrl-Z with no shell here to resume it, goes on.
+int WaitForeground(pid_t pid) {
+    int status;
+    for (;;) {
+        if (waitpid(pid, &status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (!WIFSTOPPED(status)) break;
+        BackendForeground(pid);
+        kill(-pid, SIGCONT);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// On a terminal of ours the command runs in a process group of its own
+// that has the terminal, so that a signal ending this program can end all
+// that it started.
 int RunShell(const char *cmdline) {
     ChildAttr a;
+    bool own = BackendForeground(0);
+    if (own) {
+        posix_spawnattr_setpgroup(&a.attr, 0);
+        posix_spawnattr_setflags(&a.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    }
     char *argv[] = {const_cast<char *>("sh"), const_cast<char *>("-c"), const_cast<char *>(cmdline), nullptr};
     pid_t pid;
     if (posix_spawn(&pid, "/bin/sh", nullptr, &a.attr, argv, environ) != 0) return -1;
-    return WaitChild(pid);
+    if (!own) return WaitChild(pid);
+    BackendForeground(pid);
+    int status = WaitForeground(pid);
+    BackendForeground(0);
+    return status;
 }
 
 // Printouts that go to a spooler process: the stream, the process and the

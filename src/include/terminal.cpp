@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +38,7 @@ struct Restore {
     size_t len = 0;
     volatile sig_atomic_t active = 0;     // the terminal is in our mode
     volatile sig_atomic_t suspended = 0;  // a child process has it
+    volatile pid_t child = 0;             // the process group that has it
 };
 
 Restore restore;
@@ -73,11 +75,36 @@ void RestoreFromSignal() {
     tcsetattr(restore.fd, TCSADRAIN, &restore.mode);
 }
 
+// Makes pgid the terminal's foreground process group; SIGTTOU would stop
+// a caller that is not in it. False when the terminal is not ours to give.
+bool SetForeground(pid_t pgid) {
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    bool ok = tcsetpgrp(restore.fd, pgid) == 0;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return ok;
+}
+
+// Ends the child that has the terminal with the same signal and waits for
+// it, so that no pager is left behind reading the learner's keys.
+void EndChild(int sig) {
+    pid_t child = restore.child;
+    kill(-child, sig);
+    kill(-child, SIGCONT);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    SetForeground(getpgrp());
+    tcsetattr(restore.fd, TCSADRAIN, &restore.mode);
+}
+
 // A signal whose default action ends the program ends it here, after the
 // terminal is given back. While a child runs on the terminal, Ctrl-C and
 // Ctrl-\ are meant for the child, not for us.
 void OnTerminate(int sig) {
     if (restore.suspended && (sig == SIGINT || sig == SIGQUIT)) return;
+    if (restore.suspended && restore.child > 0) EndChild(sig);
     RestoreFromSignal();
     _exit(128 + sig);
 }
@@ -477,6 +504,12 @@ void BackendSuspend() {
     restore.active = 0;
     endwin();
     MetaEscape(false);
+}
+
+bool BackendForeground(pid_t pgid) {
+    if (!t.screen) return false;
+    restore.child = pgid;
+    return SetForeground(pgid > 0 ? pgid : getpgrp());
 }
 
 void BackendResume() {

@@ -68,6 +68,26 @@ TEST_F(CmdlineTest, SwitchesSetTheirVariables) {
     }
 }
 
+// A path too long for its buffer is refused whole, never cut: the cut one
+// would name another file (a directory of 254 characters plus the
+// separator fills VMTDir; one more and the separator would be lost).
+TEST_F(CmdlineTest, PathsThatDoNotFitAreRefused) {
+    const std::string fits(254, 'd'), full(255, 'f'), over(256, 'o');
+    for (const std::string &word : {"-F" + over, "-f" + over, "-d" + over, "-t" + over, "-s" + full}) {
+        ResetVelmorState();
+        EXPECT_EQ(Run({word}), 10) << word.substr(0, 2);
+        EXPECT_NE(out.find("Pfad zu lang"), std::string::npos) << word.substr(0, 2);
+        EXPECT_STREQ(SaveFile, "save_vmt.txt");
+        EXPECT_STREQ(PrinterName, "LPT1");
+        EXPECT_STREQ(PrinterDriverName, "");
+        EXPECT_STREQ(VMTDir, "");
+    }
+    ResetVelmorState();
+    EXPECT_EQ(Run({"-s" + fits, "-f" + full}), -1);
+    EXPECT_EQ(VMTDir, fits + "/");
+    EXPECT_EQ(SaveFile, full);
+}
+
 TEST_F(CmdlineTest, MonochromeSetsTheColours) {
     EXPECT_EQ(Run({"-m"}), -1);
     EXPECT_EQ(Flags, 0x12);

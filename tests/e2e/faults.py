@@ -65,17 +65,30 @@ def stty_kept(t):
         return b.read() == a.read()
 
 
-def to_main_screen(t, letter="A", timeout=5.0):
+def to_main_screen(t, letter="A", timeout=5.0, name="Erika Muster 7b"):
     """Name, first text (chosen by its first letter), main screen; timeout
     for each step."""
     t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:", timeout=timeout)
-    t.send("Erika Muster 7b")
+    t.send(name)
     t.key("Enter")
     t.wait_for(" Wähle eine Datei! ", timeout=timeout)
     t.send(letter.lower())
     t.key("Enter")
     t.wait_for(" Wähle eine Datei! ", gone=True, timeout=timeout)
     return t.wait_for("(Menü mit ESC)", timeout=timeout)
+
+
+def type_first_line(t):
+    """From the main screen: the first line typed, the exercise ended and its
+    evaluation closed."""
+    t.key("F5")
+    t.wait_for("Anschläge")
+    t.send("Alpha eins, zwei.")
+    t.wait_for("Anschläge:   18")
+    t.key("Escape")
+    t.wait_for(" Auswertung ")
+    t.key("Enter")
+    t.wait_for("(Menü mit ESC)")
 
 
 def velmor_pid(t, name="velmor"):

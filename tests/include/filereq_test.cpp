@@ -428,8 +428,8 @@ TEST_F(RestrictedTest, TypedNamesMustStayInTheStartDirectory) {
 }
 
 TEST_F(RestrictedTest, PathAndPatternCannotBeEditedNorDirectoriesMade) {
-    EXPECT_EQ(Run({DEL, UP, PGUP, 'x', 13}, RESTRICTED), 1);
-    EXPECT_STREQ(name, "x");
+    EXPECT_EQ(Run({DEL, UP, PGUP, 'x', '.', 'v', 'm', 't', 13}, RESTRICTED), 1);
+    EXPECT_STREQ(name, "x.vmt");
     EXPECT_STREQ(wc, "*.VMT");
     EXPECT_EQ(Run({INS, 27}, RESTRICTED), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "start"), {}), 5);
