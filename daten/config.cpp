@@ -107,7 +107,7 @@ void LoadDriver() {
 bool TeachersKey(const char *key) {
     static const char *const keys[] = {"speichernabfrage", "dateianhaengen", "dateiname",     "speichername",
                                        "zweitexte",        "dateierweitert", "vmtverzeichnis", "druckertreiber",
-                                       "drucker"};
+                                       "drucker",          "verlauf"};
     for (const char *k : keys)
         if (strcmp(key, k) == 0) return true;
     return false;
