@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cp437.h"
+#include "filereq.h"
 #include "progress.h"
 #include "safefile.h"
 #include "velmor20.h"

@@ -2,6 +2,7 @@
 // the way back to those values.
 #include <cstring>
 
+#include "filereq.h"
 #include "progress.h"
 #include "velmor20.h"
 
@@ -76,6 +77,7 @@ void ResetVelmorState() {
 
     ResetProgress();
     ResetRequest();
+    ResetFileReq();
     ResetMenue();
     ResetDruckert();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cp437.h"
+#include "filereq.h"
 #include "headings.h"
 #include "velmor20.h"
 
