@@ -16,6 +16,7 @@ int Zeilen = 0;
 int ErsteText = 0;
 int AktZeile = 0;
 char AktText[256] = "";
+char AktTextName[256] = "";
 char VMTDir[256] = "";
 int FileReqFlags = FR_RESTRICTED | FR_SIZE;
 int TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
@@ -56,7 +57,7 @@ void ResetVelmorState() {
     AppendNameMode = 0;
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;
-    AktText[0] = VMTDir[0] = 0;
+    AktText[0] = AktTextName[0] = VMTDir[0] = 0;
     FileReqFlags = FR_RESTRICTED | FR_SIZE;
     TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
     HauptMenue = nullptr;

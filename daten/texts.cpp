@@ -223,6 +223,7 @@ Loaded LoadLines(FILE *fp, const char *fname) {
     FreeText();
     // Shown and recorded only, never opened again: the name as it shows.
     strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
+    strlcopy(AktTextName, fname, sizeof AktTextName);
     EnableExercises();
     TextBlock = std::move(f.buf);
     TextLines = std::move(b.lines);
