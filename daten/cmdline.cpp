@@ -82,11 +82,7 @@ int ApplySwitch(const char *word) {
     case 'c': Flags |= FL_CFGMENU; return -1;
     case 'd': return CopyPath(PrinterName, value) ? -1 : 10;
     case 'm':
-        Flags |= FL_MONO;
-        FR_HI_FILE = 7;
-        FR_HI_BACK = 0;
-        InputBG = 0;
-        FehlerCol = 7;
+        SetMonochrome(true);
         return -1;
     case 'N': Flags ^= FL_ASKNAME; return -1;
     case 'P': Flags ^= FL_RULER; return -1;

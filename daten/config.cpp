@@ -107,7 +107,7 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
     };
     static const SwitchKey flagKeys[] = {
         {"speichernabfrage", FL_NOASK}, {"dateianhaengen", FL_APPEND}, {"dateiname", FL_ASKNAME},
-        {"zweitexte", FL_TWOTEXTS},     {"monochrom", FL_MONO},        {"zeilenlineal", FL_RULER},
+        {"zweitexte", FL_TWOTEXTS}, {"zeilenlineal", FL_RULER},
     };
     static const SwitchKey checkKeys[] = {
         {"abschreiben", SET_COPY_ONLY}, {"blockschreiben", SET_BLOCK},
@@ -122,7 +122,9 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
             SetSwitch(k.bit, CFGState(fp) != 0);
             return true;
         }
-    if (strcmp(key, "dateierweitert") == 0) {
+    if (strcmp(key, "monochrom") == 0) {
+        SetMonochrome(CFGState(fp) != 0);
+    } else if (strcmp(key, "dateierweitert") == 0) {
         SetFlag(FileReqFlags, FR_RESTRICTED, CFGState(fp) == 0);
     } else if (strcmp(key, "crtaste") == 0) {
         SetReturnEndsLine(CFGState(fp) != 0);
@@ -231,8 +233,7 @@ void TakeConfigMarks() {
     SetFlag(Flags, FL_APPEND, ConfigChecked(CONF_APPEND));
     SetFlag(Flags, FL_ASKNAME, ConfigChecked(CONF_ASKNAME));
     SetFlag(Flags, FL_TWOTEXTS, ConfigChecked(CONF_TWOTEXTS));
-    SetFlag(Flags, FL_MONO, ConfigChecked(CONF_MONO));
-    DoColorMono();
+    SetMonochrome(ConfigChecked(CONF_MONO));
     SetFlag(FileReqFlags, FR_RESTRICTED, !ConfigChecked(CONF_FULL_REQUESTER));
     SetFlag(Flags, FL_RULER, ConfigChecked(CONF_RULER));
 }

@@ -148,6 +148,16 @@ void DoColorMono() {
     MENU_ACTIVE_BACK = mono ? 0 : 1;
 }
 
+void SetMonochrome(bool on) {
+    if (on) Flags |= FL_MONO;
+    else Flags &= ~FL_MONO;
+    FR_HI_FILE = on ? 7 : 0;
+    FR_HI_BACK = on ? 0 : 7;
+    InputBG = on ? 0 : 1;
+    FehlerCol = on ? 7 : 12;
+    DoColorMono();
+}
+
 int DoAllMenu() {
     int men = 0, it = 0, sub = 0;
     if (GetMenu(HauptMenue, &men, &it, &sub) == 13) return OnMenu(men, it, sub);

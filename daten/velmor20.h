@@ -91,6 +91,11 @@ void SetUpMenu();
 void SetUpConfigMenu();
 void SetFlagsConfigMenu();
 void DoColorMono();
+// Switches the monochrome colours on or off, the same way for the command
+// line, the configuration menu and the configuration file: the switch
+// word's bit, the file requester's highlight, the typed line's background
+// and error colour, and the menus (DoColorMono).
+void SetMonochrome(bool on);
 int DoAllMenu();
 int OnMenu(int men, int it, int sub);
 
