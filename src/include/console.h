@@ -4,6 +4,7 @@
 // first operation that draws or reads a key takes the terminal over; without
 // a usable terminal the program ends there with exit status 2.
 #pragma once
+#include <ctime>
 #include <vector>
 
 #include "cells.h"
@@ -99,6 +100,15 @@ bool ConsoleActive();
 // Hands the screen back (the terminal as it was before); a later screen
 // operation takes it again.
 void ConsoleEnd();
+
+// The local broken-down time of the clock (the backend's, so tests run on
+// a virtual one).
+struct tm LocalNow();
+
+// Runs a fixed command line through the command interpreter with the
+// screen handed back to the terminal meanwhile. Returns the interpreter's
+// exit status, or -1 when the interpreter could not be started at all.
+int RunCommand(const char *cmdline);
 
 // Gives the terminal to another program while fn runs, then redraws the
 // whole screen; returns fn's result.

@@ -93,15 +93,6 @@ bool IsDirectory(const char *path);
 // never end.
 FILE *OpenRegularFile(const char *path);
 
-// The local broken-down time of the clock (the backend's, so tests run on
-// a virtual one).
-struct tm LocalNow();
-
-// Runs a fixed command line through the command interpreter with the
-// screen handed back to the terminal meanwhile. Returns the interpreter's
-// exit status, or -1 when the interpreter could not be started at all.
-int RunCommand(const char *cmdline);
-
 // The default printer name; printouts to it go to the print spooler.
 constexpr const char *DEFAULT_PRINTER = "LPT1";
 // How long the spooler may take over a printout once it has all of it, in

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "console.h"
 #include "include/tempdir.h"
 #include "platform.h"
 #include "testbackend.h"
