@@ -47,13 +47,16 @@ void CutAt(int pos);
 // marks left-out words at write position w (advancing w past the inserted
 // bytes), and clears wortfehler where the word count starts afresh. While
 // typing (rather than in the line-end comparison) left-out words also go
-// into SummeFehler and show as "_" at the cursor.
-void Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing);
+// into SummeFehler, and their number is returned for ShowLeftOut; else 0.
+int Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing);
 
-// Writes a typed key at the cursor. Keys without a glyph of their own (the
-// control codes except the section sign) take their cell as a blank, so
-// the cursor moves exactly one column.
+// The typed line's screen (mainscreen.cpp). EchoKey writes a typed key at
+// the cursor: keys without a glyph of their own (the control codes except
+// the section sign) take their cell as a blank, so the cursor moves exactly
+// one column. ShowLeftOut writes n left-out words as "_" at the cursor in
+// the error colour, within the input row.
 void EchoKey(int c);
+void ShowLeftOut(int n);
 
 // A counter of the exercise's status row, at least minWidth columns wide
 // (right-aligned). One that outgrows maxWidth columns stays inside them:

@@ -135,3 +135,12 @@ int GetName() {
     ShowName(1);
     return static_cast<int>(strlen(UserName));
 }
+
+void EchoKey(int c) { putch(c >= 32 || c == 21 ? c : ' '); }
+
+void ShowLeftOut(int n) {
+    if (n == 0) return;
+    textcolor(FehlerCol);
+    // The marks stay within the input row whatever the position.
+    for (int k = 0; k < n && wherex() < SHOWATX + SHOWLEN; ++k) putch('_');
+}

@@ -118,7 +118,7 @@ void Backspace(Run &r) {
 // the errors pass the limit.
 void WrongKey(Run &r, int c) {
     bool separator = SatzZeichen(static_cast<char>(c));
-    if (separator) Realign(r.text, c, r.i, EinPos, r.l, r.wortfehler, true);
+    if (separator) ShowLeftOut(Realign(r.text, c, r.i, EinPos, r.l, r.wortfehler, true));
     if (AktZeile < ErsteText || r.wortfehler == 0) {
         ++r.wortfehler;
         ++Fehler;
