@@ -224,7 +224,6 @@ Loaded LoadLines(FILE *fp, const char *fname) {
     // Shown and recorded only, never opened again: the name as it shows.
     strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
     strlcopy(AktTextName, fname, sizeof AktTextName);
-    EnableExercises();
     TextBlock = std::move(f.buf);
     TextLines = std::move(b.lines);
     TextZeile = TextLines.data();
@@ -270,7 +269,10 @@ void ReadTextFile(const char *path, const char *fname) {
     FILE *fp = *fname && full.size() < 256 ? OpenRegularFile(full.c_str()) : nullptr;
     Loaded result = fp ? LoadLines(fp, fname) : Loaded::Unreadable;
     if (fp) fclose(fp);
-    if (result == Loaded::Yes) ReadHeading(path, fname);
+    if (result == Loaded::Yes) {
+        EnableExercises();
+        ReadHeading(path, fname);
+    }
     Refuse(result);
     AktZeile = 0;
     ShowText();

@@ -127,7 +127,8 @@ struct KeyInfo {
 // False for a label the picture does not show.
 bool PictureKey(char label, KeyInfo &key);
 
-// --- evaluation and result records (evaluation.cpp) ---
+// --- clock (clock.cpp), typed lines (typedlines.cpp), evaluation figures
+// (evaluation.cpp) and what the learner sees of them (evaluationscreen.cpp) ---
 
 struct Zeile {
     Zeile *Next;
@@ -151,15 +152,34 @@ extern struct tm StartZeit, StopZeit;
 extern const char *const WoTag[7];
 extern const char *const Monat[12];
 
+// The local time of the clock; the seconds from start to now, and from one
+// local time to another (clamped to the range of int).
 struct tm Zeit();
 int Seconds(struct tm start);
-void AppendLine(const char *s);
-int ShowLastLines(Zeile *z);
+int SecondsBetween(struct tm from, struct tm to);
+
+// Puts a copy of s at the head of EinZeilen; a line that finds no memory is
+// left out.
+void StoreLine(const char *s);
+// Releases a record's typed lines; its FirstLine becomes null.
 void KillLines(Bewertung *bew);
 // Releases a list of typed lines (nodes and texts, both allocated with new).
 void FreeLines(Zeile *z);
-// Evaluates the exercise just ended; 0 when it had too few keystrokes to
-// give a result.
+
+// Takes the figures of the exercise just ended into AktBew (the record
+// before into LastBew, the typed lines with it); 0, and nothing changed but
+// StopZeit, when it had too few keystrokes to give a result.
+int Evaluate(int lauf);
+
+// StoreLine, and in free writing (a text of one empty line) the last lines
+// shown.
+void AppendLine(const char *s);
+// Shows the newest typed lines from z on in the text window, newest at the
+// bottom; returns how many.
+int ShowLastLines(Zeile *z);
+// Evaluate, then the result items of " Datei " activated, the evaluation
+// box, the history record and the main screen redrawn; 0 when there was no
+// result.
 int Auswertung(int lauf);
 
 // --- typing exercise (typing.cpp) and running text (runningtext.cpp) ---
