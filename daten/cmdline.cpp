@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "console.h"
 #include "filereq.h"
 #include "velmor20.h"
 

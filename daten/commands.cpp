@@ -1,6 +1,7 @@
 // The command table shared by the main loop's keys and the main menu.
 #include "commands.h"
 
+#include "console.h"
 #include "settings.h"
 #include "velmor20.h"
 

@@ -1,5 +1,5 @@
 // The configuration file: reading it on top of the current settings,
-// writing a snapshot of them, and the configuration menu.
+// writing a snapshot of them.
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -30,11 +30,6 @@ int Number(const char *token, int lo, int hi) {
     if (v < lo) return lo;
     if (v > hi) return hi;
     return static_cast<int>(v);
-}
-
-void SetFlag(int &word, int bit, bool on) {
-    if (on) word |= bit;
-    else word &= ~bit;
 }
 
 
@@ -212,32 +207,6 @@ void WriteConfig(FILE *fp) {
     if (KeyHintOn()) dosprintf(fp, "tastenhilfe %s\n", CFG_On);
 }
 
-void ChooseVMTDir() {
-    ShownCursor cursor;
-    char path[256];
-    strlcopy(path, VMTDir, sizeof path);
-    char name[FR_NAMELEN] = "";
-    char wc[15] = "*.*";
-    if (FileReq("W\x84hlen Sie das Velmor-Verzeichnis", path, name, wc, FileReqFlags & ~FR_RESTRICTED)) {
-        std::string dir = path;
-        if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
-        if (!RefusePath(dir, sizeof VMTDir)) strlcopy(VMTDir, dir.c_str(), sizeof VMTDir);
-    } else {
-        Request("", "\n Verzeichnisauswahl abgebrochen! \n", " OK ");
-    }
-}
-
-// Copies the switch marks of the configuration menu into the variables.
-void TakeConfigMarks() {
-    SetFlag(Flags, FL_NOASK, ConfigChecked(CONF_NOASK));
-    SetFlag(Flags, FL_APPEND, ConfigChecked(CONF_APPEND));
-    SetFlag(Flags, FL_ASKNAME, ConfigChecked(CONF_ASKNAME));
-    SetFlag(Flags, FL_TWOTEXTS, ConfigChecked(CONF_TWOTEXTS));
-    SetMonochrome(ConfigChecked(CONF_MONO));
-    SetFlag(FileReqFlags, FR_RESTRICTED, !ConfigChecked(CONF_FULL_REQUESTER));
-    SetFlag(Flags, FL_RULER, ConfigChecked(CONF_RULER));
-}
-
 // A configuration file an editor wrote in UTF-8 reads as code page 437,
 // decided per file as for texts; the converted text is kept in text. A
 // file too large for any configuration is read as it stands.
@@ -282,6 +251,11 @@ const char *UnwritableName() {
 }
 
 } // namespace
+
+void SetFlag(int &word, int bit, bool on) {
+    if (on) word |= bit;
+    else word &= ~bit;
+}
 
 void LimitLocalConfig(const char *global) {
     struct stat st;
@@ -377,25 +351,5 @@ void SaveConfig(const char *filename) {
     if (!ok) {
         std::string text = "\n  Konnte Konfigurationsdatei  \n  " + std::string(filename) + "  \n  nicht speichern!  \n\n";
         Request("", text.c_str(), " OK ");
-    }
-}
-
-void ConfigMenu(int item) {
-    TakeConfigMarks();
-    switch (item) {
-    case CONF_VMTDIR: ChooseVMTDir(); break;
-    case CONF_PRINTER:
-        StringRequest("",
-                      "\n  Bitte geben Sie an, auf welchem Ger\x84t  \n  bzw. in welche Datei gedruckt werden  \n"
-                      "  soll:\n\n",
-                      PrinterName, sizeof PrinterName);
-        break;
-    case CONF_LOAD:
-        if (!ReadConfig("velmor.cfg"))
-            Request(" Problem ", "\n  Konnte Konfigurationsdatei  \n  velmor.cfg nicht lesen!  \n\n", " OK ");
-        break;
-    case CONF_SAVE_LOCAL: SaveConfig("velmor.cfg"); break;
-    case CONF_SAVE_GLOBAL: SaveConfig(GlobalConfigPath().c_str()); break;
-    default: break;
     }
 }

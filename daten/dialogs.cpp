@@ -1,6 +1,7 @@
 // The small dialogs of the main program: help, version, leaving.
 #include <cstdlib>
 
+#include "console.h"
 #include "filereq.h"
 #include "velmor20.h"
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "console.h"
 #include "germankeys.h"
 #include "settings.h"
 #include "velmor20.h"

@@ -1,5 +1,6 @@
 // The main loop: one key per pass, each command run to its end.
 #include "commands.h"
+#include "console.h"
 #include "progress.h"
 #include "velmor20.h"
 

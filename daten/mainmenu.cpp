@@ -8,25 +8,18 @@
 #include "settings.h"
 #include "velmor20.h"
 
+void AddMenuEntry(const MenuEntry &e) {
+    AppendMenuItem(HauptMenue, e.title, e.flags, 0);
+    if (e.help) AddHelp(HauptMenue, e.help);
+}
+
 namespace {
 
 // The first member of a group: checked when the menu is built.
 constexpr int CHECKED_MEMBER = MI_GROUP | MI_CHECKED;
 
-// One entry of the tree as built: title, flags, help text.
-struct Entry {
-    const char *title;
-    int flags;
-    const char *help;
-};
-
-void AddItem(const Entry &e) {
-    AppendMenuItem(HauptMenue, e.title, e.flags, 0);
-    if (e.help) AddHelp(HauptMenue, e.help);
-}
-
-void AddSubItems(std::initializer_list<Entry> subs) {
-    for (const Entry &e : subs) {
+void AddSubItems(std::initializer_list<MenuEntry> subs) {
+    for (const MenuEntry &e : subs) {
         AppendSubItem(HauptMenue, e.title, e.flags, 0);
         if (e.help) AddHelp(HauptMenue, e.help);
     }
@@ -40,49 +33,49 @@ void AddZeroToFive() {
 
 void AddFileMenu() {
     HauptMenue = AppendMenu(HauptMenue, " Datei ");
-    for (const Entry &e : {
-             Entry{"\x9A" "bung laden        F2", 0, "Laden einer neuen \x9A" "bung"},
-             Entry{"Ergebnis speichern F3", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung speichern"},
-             Entry{"Ergebnis drucken   F4", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung ausdrucken"},
-             Entry{"Druckertreiber laden", 0, "anderen Druckertreiber benutzen"},
-             Entry{"Hilfe              F1", 0, "Hilfe \x81" "ber die Benutzung des Programms"},
-             Entry{"\x9A" "bers Programm", 0, nullptr},
-             Entry{nullptr, MI_INACTIVE, nullptr},
-             Entry{"Verlassen          F8", 0, "Beenden des Programms"},
+    for (const MenuEntry &e : {
+             MenuEntry{"\x9A" "bung laden        F2", 0, "Laden einer neuen \x9A" "bung"},
+             MenuEntry{"Ergebnis speichern F3", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung speichern"},
+             MenuEntry{"Ergebnis drucken   F4", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung ausdrucken"},
+             MenuEntry{"Druckertreiber laden", 0, "anderen Druckertreiber benutzen"},
+             MenuEntry{"Hilfe              F1", 0, "Hilfe \x81" "ber die Benutzung des Programms"},
+             MenuEntry{"\x9A" "bers Programm", 0, nullptr},
+             MenuEntry{nullptr, MI_INACTIVE, nullptr},
+             MenuEntry{"Verlassen          F8", 0, "Beenden des Programms"},
          })
-        AddItem(e);
+        AddMenuEntry(e);
 }
 
 void AddEditMenu() {
     HauptMenue = AppendMenu(HauptMenue, " Bearbeiten ");
-    AddItem({"\x9A" "bung starten        F5", 0x01,
+    AddMenuEntry({"\x9A" "bung starten        F5", 0x01,
              "\x9A" "bung beginnen (Einstellungen: Korrektur, Block und Abschreiben)"});
-    AddItem({"Laufschrift starten  F6", MI_INACTIVE,
+    AddMenuEntry({"Laufschrift starten  F6", MI_INACTIVE,
              "\x9A" "bung im Laufschriftmodus beginnen (Einstellung: Laufschrift-Tempo)"});
 }
 
 void AddSettingsMenu() {
     const std::string rule(22, '\xC4');
     HauptMenue = AppendMenu(HauptMenue, " Einstellungen ");
-    AddItem({"  Nur Abschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 die Zeile (bzw. der Block) nicht wiederholt werden"});
-    AddItem({"  Blockschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 der gesamte Block wiederholt werden"});
-    AddItem({"  Mit Korrektur", MI_TOGGLE, "Vor dem Zeilenende kann noch mit der Backspace-Taste korrigiert werden"});
-    AddItem({"  10-Minuten-Abschrift", MI_TOGGLE, "Die \x9A" "bung bricht automatisch nach 10 Minuten ab"});
-    AddItem({rule.c_str(), MI_INACTIVE, nullptr});
-    AddItem({"maximale Fehler", 0, "Anzahl der Fehler, ab der die Zeile (der Block) wiederholt werden mu\xE1"});
+    AddMenuEntry({"  Nur Abschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 die Zeile (bzw. der Block) nicht wiederholt werden"});
+    AddMenuEntry({"  Blockschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 der gesamte Block wiederholt werden"});
+    AddMenuEntry({"  Mit Korrektur", MI_TOGGLE, "Vor dem Zeilenende kann noch mit der Backspace-Taste korrigiert werden"});
+    AddMenuEntry({"  10-Minuten-Abschrift", MI_TOGGLE, "Die \x9A" "bung bricht automatisch nach 10 Minuten ab"});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
+    AddMenuEntry({"maximale Fehler", 0, "Anzahl der Fehler, ab der die Zeile (der Block) wiederholt werden mu\xE1"});
     AddZeroToFive();
-    AddItem({"Zeilenwiederholungen", 0, "Wie oft mu\xE1 die Zeile in einem Block wiederholt werden"});
+    AddMenuEntry({"Zeilenwiederholungen", 0, "Wie oft mu\xE1 die Zeile in einem Block wiederholt werden"});
     AddZeroToFive();
-    AddItem({"Laufschrift-Tempo", 0, "Die Geschwindigkeit, in der bei Laufschrift der Text vorbeil\x84uft"});
+    AddMenuEntry({"Laufschrift-Tempo", 0, "Die Geschwindigkeit, in der bei Laufschrift der Text vorbeil\x84uft"});
     AddSubItems({{"   60  ", CHECKED_MEMBER, nullptr}, {"   80  ", MI_GROUP, nullptr}, {"  100  ", MI_GROUP, nullptr},
                  {"  120 ", MI_GROUP, nullptr}, {"  140 ", MI_GROUP, nullptr}, {"  160 ", MI_GROUP, nullptr},
                  {"  180 ", MI_GROUP, nullptr}, {"  200 ", MI_GROUP, nullptr}, {"  220 ", MI_GROUP, nullptr},
                  {"  240 ", MI_GROUP, nullptr}, {"  260 ", MI_GROUP, nullptr}, {"  280 ", MI_GROUP, nullptr},
                  {"  300 ", MI_GROUP, nullptr}});
-    AddItem({rule.c_str(), MI_INACTIVE, nullptr});
-    AddItem({"Zeilenende", 0, "Mu\xE1 als letztes Zeichen einer Zeile ein Leerzeichen oder Return stehen"});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
+    AddMenuEntry({"Zeilenende", 0, "Mu\xE1 als letztes Zeichen einer Zeile ein Leerzeichen oder Return stehen"});
     AddSubItems({{"  Leerzeichen", CHECKED_MEMBER, nullptr}, {"  Return-Taste", MI_GROUP, nullptr}});
-    AddItem({"Tastenfeld", 0, "Wie soll die Tastatur angezeigt werden"});
+    AddMenuEntry({"Tastenfeld", 0, "Wie soll die Tastatur angezeigt werden"});
     AddSubItems({{"  Aus", CHECKED_MEMBER, "Keine Tastatur anzeigen"},
                  {"  Ein", MI_GROUP, "Tastatur anzeigen"},
                  {"  Alles", MI_GROUP, "Tastatur je nach Finger farbig unterlegt darstellen"}});
@@ -99,43 +92,6 @@ void SetUpMenu() {
     MENU_HELP_Y = 25;
     MENU_HELP_W = 79;
     MENU_HELP_H = 1;
-}
-
-void SetUpConfigMenu() {
-    const std::string rule(30, '\xC4');
-    HauptMenue = AppendMenu(HauptMenue, " Konfiguration ");
-    for (const Entry &e : {
-             Entry{"Speichern", MI_INACTIVE, nullptr},
-             Entry{"    Abfrage", MI_TOGGLE, "Sicherheitsabfrage vor Speichern"},
-             Entry{"    Anh\x84ngen", MI_TOGGLE, "Text an bestehende Datei anf\x81gen"},
-             Entry{"    Name abfragen", MI_TOGGLE, "Name der zu speichernden Datei abfragen"},
-             Entry{"    letzte 2 Texte", MI_TOGGLE, "Zus\x84tzlich auch vorher bearbeiteten Text speichern"},
-             Entry{"  Monochrom", MI_TOGGLE, "Bildschirmfarben f\x81r monochrome Monitore einstellen"},
-             Entry{"  Voller Dateirequester", MI_TOGGLE, "Erlauben von beliebiger Datei- und Verzeichniswahl"},
-             Entry{"  Zeilenlineal", MI_TOGGLE, "Zeilenlineal ein- oder ausblenden"},
-             Entry{"Velmor-Verzeichnis", 0, "Hauptverzeichnis von Velmor festlegen"},
-             Entry{"Druck-Datei", 0, "Auswahl des Ger\x84tes bzw. der Datei in die gedruckt wird"},
-             Entry{rule.c_str(), MI_INACTIVE, nullptr},
-             Entry{"Konfiguration laden", 0, "Letzte gespeicherte Konfiguration wiederherstellen"},
-             Entry{"Konfiguration lokal speichern", 0, "Als Konfiguration im aktuellen Verzeichnis abspeichern"},
-             Entry{"Konfiguration global speichern", 0,
-                   "Als Standard-Konfiguration im Velmor-Verzeichnis abspeichern"},
-         })
-        AddItem(e);
-    SetFlagsConfigMenu();
-}
-
-void SetFlagsConfigMenu() {
-    const struct {
-        int item;
-        bool on;
-    } marks[] = {
-        {CONF_NOASK, (Flags & FL_NOASK) != 0},     {CONF_APPEND, (Flags & FL_APPEND) != 0},
-        {CONF_ASKNAME, (Flags & FL_ASKNAME) != 0}, {CONF_TWOTEXTS, (Flags & FL_TWOTEXTS) != 0},
-        {CONF_MONO, (Flags & FL_MONO) != 0},       {CONF_FULL_REQUESTER, (FileReqFlags & FR_RESTRICTED) == 0},
-        {CONF_RULER, (Flags & FL_RULER) != 0},
-    };
-    for (const auto &m : marks) SetConfigCheck(m.item, m.on);
 }
 
 void DoColorMono() {

@@ -2,6 +2,7 @@
 // name asked at start-up.
 #include <cstring>
 
+#include "console.h"
 #include "exercise.h"
 #include "velmor20.h"
 

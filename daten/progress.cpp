@@ -82,11 +82,6 @@ std::string HistoryDir() {
     return "im Verzeichnis " + dir;
 }
 
-void AddProgressItem(const char *title, int flags, const char *help) {
-    AppendMenuItem(HauptMenue, title, flags, 0);
-    if (help) AddHelp(HauptMenue, help);
-}
-
 } // namespace
 
 void SetUpProgressMenu() {
@@ -95,13 +90,13 @@ void SetUpProgressMenu() {
     int n = 0;
     for (Menu *m = HauptMenue; m; m = m->Next) ++n;
     ProgressMenuNr = n;
-    AddProgressItem("Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten");
-    AddProgressItem("Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild");
-    AddProgressItem("\x9A" "bung f\x81r schwache Tasten", 0,
-                    "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden");
-    AddProgressItem(rule.c_str(), MI_INACTIVE, nullptr);
-    AddProgressItem("  Tastenhilfe", MI_TOGGLE,
-                    "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben");
+    AddMenuEntry({"Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten"});
+    AddMenuEntry({"Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild"});
+    AddMenuEntry({"\x9A" "bung f\x81r schwache Tasten", 0,
+                  "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden"});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
+    AddMenuEntry({"  Tastenhilfe", MI_TOGGLE,
+                  "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben"});
 }
 
 void ProgressCommand(int it) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "console.h"
 #include "cp437.h"
 #include "drill.h"
 #include "germankeys.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checknumber.h"
+#include "console.h"
 #include "filereq.h"
 #include "safefile.h"
 #include "settings.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console.h"
 #include "exercise.h"
 #include "keytally.h"
 #include "settings.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "console.h"
 #include "progress.h"
 #include "velmor20.h"
 

@@ -1,5 +1,4 @@
-// Exercise texts: reading a .VMT file into lines and the text window that
-// shows them.
+// Exercise texts: reading a .VMT file into lines, and the choice of one.
 
 #include <sys/stat.h>
 
@@ -286,27 +285,4 @@ int FreeText() {
     TextZeile = nullptr;
     Zeilen = 0;
     return 1;
-}
-
-void ShowText() {
-    textcolor(TextFG);
-    textbackground(TextBG);
-    for (int row = 0, i = AktZeile - DELTALINES; i <= AktZeile + DELTALINES; ++i, ++row) {
-        gotoxy(SHOWATX, SHOWATY + row);
-        if (i == AktZeile) {
-            textcolor(ActFG);
-            textbackground(ActBG);
-        } else if (i == AktZeile + 1) {
-            textcolor(TextFG);
-            textbackground(TextBG);
-        }
-        const char *line = i >= 0 && i < Zeilen && TextZeile[i] ? TextZeile[i] : "";
-        // Heading rows lie above line 0, so above the current line too.
-        const char *heading = HeadingLine(i);
-        if (heading) line = heading;
-        if (i < AktZeile) textcolor(heading ? HEADING_FG : TextFG);
-        int col = 0;
-        for (; col < SHOWLEN && line[col]; ++col) putch(static_cast<unsigned char>(line[col]));
-        for (; col < SHOWLEN; ++col) putch(' ');
-    }
 }

@@ -3,6 +3,7 @@
 // make it (or its whole block of repetitions) start again.
 #include <cstring>
 
+#include "console.h"
 #include "exercise.h"
 #include "keytally.h"
 #include "progress.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "console.h"
+#include "cells.h"
 #include "druckert.h"
 #include "menue.h"
 #include "platform.h"
@@ -57,7 +57,7 @@ void MainLoop();
 // Releases what the run holds and leaves a black screen; returns 0.
 int EndProgram();
 
-// --- exercise texts and text window (texts.cpp) ---
+// --- exercise texts (texts.cpp) and text window (textwindow.cpp) ---
 
 constexpr int SHOWATX = 5;
 constexpr int SHOWATY = 14;
@@ -82,12 +82,22 @@ void ReadTextFile(const char *path, const char *fname);
 int FreeText();
 void ShowText();
 
-// --- main menu and settings (mainmenu.cpp) ---
+// --- main menu and settings (mainmenu.cpp, configmenu.cpp) ---
 
 extern Menu *HauptMenue;
 extern int MaxFehler, RptZeilen, AnschlaegeLauf, CRTaste;
 
+// One entry of a menu as built: title, flags (MI_ bits), help text (or
+// null); AddMenuEntry appends it to the last menu of HauptMenue.
+struct MenuEntry {
+    const char *title;
+    int flags;
+    const char *help;
+};
+void AddMenuEntry(const MenuEntry &e);
+
 void SetUpMenu();
+// The configuration menu (configmenu.cpp).
 void SetUpConfigMenu();
 void SetFlagsConfigMenu();
 void DoColorMono();
@@ -213,6 +223,8 @@ int ReadConfig(const char *filename);
 const char *MenuCFG(Menu *menu, int item, int subitem);
 void SaveConfig(const char *filename);
 void ConfigMenu(int item);
+// Sets or clears bit in word.
+void SetFlag(int &word, int bit, bool on);
 
 // --- saving and printing results (results.cpp) ---
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "console.h"
 #include "testbackend.h"
 #include "testfiles.h"
 #include "progress.h"

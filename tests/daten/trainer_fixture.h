@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "console.h"
 #include "testbackend.h"
 #include "velmor20.h"
 
