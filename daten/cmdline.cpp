@@ -91,10 +91,7 @@ int ApplySwitch(const char *word) {
     case 's':
         // Room for the separator that is appended.
         if (!CopyPath(VMTDir, value, 1)) return 10;
-        if (VMTDir[0] && VMTDir[strlen(VMTDir) - 1] != PATHSEP) {
-            const char sep[2] = {PATHSEP, 0};
-            strlappend(VMTDir, sep, sizeof VMTDir);
-        }
+        strlcopy(VMTDir, WithSeparator(VMTDir).c_str(), sizeof VMTDir);
         return -1;
     case 't':
         if (!CopyPath(PrinterDriverName, value)) return 10;

@@ -16,8 +16,7 @@ void ChooseVMTDir() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.*";
     if (FileReq("W\x84hlen Sie das Velmor-Verzeichnis", path, name, wc, FileReqFlags & ~FR_RESTRICTED)) {
-        std::string dir = path;
-        if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
+        std::string dir = WithSeparator(path);
         if (!RefusePath(dir, sizeof VMTDir)) strlcopy(VMTDir, dir.c_str(), sizeof VMTDir);
     } else {
         Request("", "\n Verzeichnisauswahl abgebrochen! \n", " OK ");

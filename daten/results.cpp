@@ -115,9 +115,7 @@ bool AskSaveFile() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.TXT";
     if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~FR_RESTRICTED)) return false;
-    std::string full = path;
-    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
-    full += name;
+    std::string full = JoinPath(path, name);
     if (RefusePath(full, sizeof SaveFile)) return false;
     strlcopy(SaveFile, full.c_str(), sizeof SaveFile);
     return true;

@@ -261,9 +261,7 @@ int LoadText() {
 }
 
 void ReadTextFile(const char *path, const char *fname) {
-    std::string full = path;
-    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
-    full += fname;
+    std::string full = JoinPath(path, fname);
     // A path that does not fit the buffer would name another file once cut.
     FILE *fp = *fname && full.size() < 256 ? OpenRegularFile(full.c_str()) : nullptr;
     Loaded result = fp ? LoadLines(fp, fname) : Loaded::Unreadable;

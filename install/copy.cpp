@@ -148,8 +148,7 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
 } // namespace
 
 int CopyDir(const char *path) {
-    std::string d = path;
-    if (!d.empty() && d.back() != PATHSEP) d += PATHSEP;
+    std::string d = WithSeparator(path);
     ConsolePrintf("\n\nIch kopiere das Verzeichnis %s ...\n\n", d.c_str());
     return CopyDirectory((FromDir + d).c_str(), (MainDir + d).c_str());
 }

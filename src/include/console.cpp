@@ -167,6 +167,11 @@ SavedRect::SavedRect(SavedRect &&other) noexcept
     other.saved_ = false;
 }
 
+void Colors(int fore, int back) {
+    textcolor(fore);
+    textbackground(back);
+}
+
 void _setcursortype(int n) { con.cursor = n != 0; }
 
 int getch() {

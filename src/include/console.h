@@ -83,6 +83,8 @@ void delay(unsigned ms);
 void textcolor(int n);
 // Background of later output from n & 7.
 void textbackground(int n);
+// Both colours of later output: textcolor(fore), textbackground(back).
+void Colors(int fore, int back);
 
 // Line output to standard output, as a DOS program's printf: once the screen
 // is in use it is written at the cursor (each "\n" as CR LF); before that it

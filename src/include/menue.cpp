@@ -87,11 +87,6 @@ int *FlagsOf(Menu *menu, int m, int i, int s) {
     return i < 1 ? &static_cast<Menu *>(p)->Flags : &static_cast<MenuItem *>(p)->Flags;
 }
 
-void Colors(int fore, int back) {
-    textcolor(fore);
-    textbackground(back);
-}
-
 // The colours of a bar title or entry row.
 void RowColors(bool highlighted, bool inactive) {
     if (highlighted) Colors(inactive ? MENU_INACTIVE_COLOR : MENU_ACTIVE_COLOR, MENU_ACTIVE_BACK);

@@ -24,6 +24,11 @@ extern char **environ;
 
 int SPOOLER_WAIT = 5000;
 
+std::string WithSeparator(std::string dir) {
+    if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
+    return dir;
+}
+
 void NativePath(char *path) {
     for (; *path; ++path)
         if (*path == '\\') *path = PATHSEP;

@@ -12,6 +12,12 @@
 // The path separator of every algorithm that looks for or appends one.
 constexpr char PATHSEP = '/';
 
+// dir with a separator at its end, unless it is empty (the current
+// directory) or has one already.
+std::string WithSeparator(std::string dir);
+// name in directory dir: the two joined by one separator.
+inline std::string JoinPath(const std::string &dir, const std::string &name) { return WithSeparator(dir) + name; }
+
 // Turns every "\" of a path read from a configuration file or the command
 // line into the native separator.
 void NativePath(char *path);

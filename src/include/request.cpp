@@ -26,11 +26,6 @@ struct Box {
     SavedRect covered;
 };
 
-void Colors(int fore, int back) {
-    textcolor(fore);
-    textbackground(back);
-}
-
 // Number of lines (each ended by LF) and the longest of them; CRs take no
 // room.
 void Measure(const char *text, int &lines, int &longest) {
