@@ -37,6 +37,6 @@ bool Carry(const Command &c, Via via) {
     ShownCursor cursor(c.cursor);
     bool leave = c.run();
     // A text loaded by its key shows before the cursor goes.
-    if (via == Via::Key && c.keyRedraws) Redraw(2);
+    if (via == Via::Key && c.keyRedraws) Redraw(BOTTOM_MENU);
     return leave;
 }

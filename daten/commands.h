@@ -4,7 +4,7 @@
 
 // One command: its function key (a scan code; 0 for none), its address in
 // the main menu (MENU_ and item names; 0 for none), whether the cursor
-// shows while it runs, whether its key redraws the screen (mode 2) before
+// shows while it runs, whether its key redraws the screen (BOTTOM_MENU) before
 // the cursor goes, and what it does: true when the program is to end.
 struct Command {
     int scan;

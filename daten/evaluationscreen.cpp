@@ -33,12 +33,12 @@ int ShowLastLines(Zeile *z) {
 int Auswertung(int lauf) {
     if (!Evaluate(lauf)) return 0;
     EnableResult();
-    Redraw(1);
+    Redraw(BOTTOM_PLAIN);
     char text[160];
     snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", SummeFehler, AktBew.Sekunden,
              AktBew.APMin);
     Request(" Auswertung ", text, " OK ");
     RecordHistory(lauf);
-    Redraw(2);
+    Redraw(BOTTOM_MENU);
     return 1;
 }

@@ -117,12 +117,12 @@ void SetMonochrome(bool on) {
 int DoAllMenu() {
     int men = 0, it = 0, sub = 0;
     if (GetMenu(HauptMenue, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
-    Redraw(2);
+    Redraw(BOTTOM_MENU);
     return 0;
 }
 
 int OnMenu(int men, int it, int) {
-    Redraw(1);
+    Redraw(BOTTOM_PLAIN);
     if (const Command *c = MenuCommand(men, it)) {
         if (Carry(*c, Via::Menu)) return 1;
     } else if (men == ProgressMenuNr) {
@@ -130,6 +130,6 @@ int OnMenu(int men, int it, int) {
     } else if (men == MENU_CONFIG) {
         ConfigMenu(it);
     }
-    Redraw(2);
+    Redraw(BOTTOM_MENU);
     return 0;
 }

@@ -26,24 +26,24 @@ void DropControls(char *s) {
 
 } // namespace
 
-void Redraw(int n) {
+void Redraw(int mode) {
     textbackground(3);
     clrscr();
     DrawKB();
     ShowText();
     ShowEinZeile();
-    ShowName(n);
+    ShowName(mode);
     if (Flags & FL_RULER) ShowPositionMarks();
     if (HauptMenue) ShowMenuBar(HauptMenue, 0);
 }
 
-void ShowName(int n) {
+void ShowName(int mode) {
     static const char *const hints[] = {"                   ", "(Men\x81 mit ESC)     ", "(Abbrechen mit ESC)"};
-    if (n < 1 || n > 3) return;
+    if (mode < BOTTOM_PLAIN || mode > BOTTOM_EXERCISE) return;
     textbackground(MENU_BACKGROUND_COLOR);
     textcolor(MENU_TEXT_COLOR);
     gotoxy(1, 25);
-    cputs(hints[n - 1]);
+    cputs(hints[mode - BOTTOM_PLAIN]);
     int f = TextZeile ? static_cast<int>(strlen(AktText)) : 0;
     int u = static_cast<int>(strlen(UserName));
     int r = 60;
@@ -133,7 +133,7 @@ int GetName() {
         StringRequest(" Nochmal: ", prompt, UserName, sizeof UserName);
         DropControls(UserName);
     }
-    ShowName(1);
+    ShowName(BOTTOM_PLAIN);
     return static_cast<int>(strlen(UserName));
 }
 

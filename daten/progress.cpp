@@ -111,7 +111,7 @@ void ProgressCommand(int it) {
 int ProgressMenuKey() {
     int men = 0, it = 0, sub = 0;
     if (GetMenuFrom(HauptMenue, ProgressMenuNr, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
-    Redraw(2);
+    Redraw(BOTTOM_MENU);
     return 0;
 }
 

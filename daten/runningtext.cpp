@@ -175,7 +175,7 @@ int StartLaufschrift() {
 
     Lauf z{};
     z.flag_min10 = TenMinutesOn();
-    ShowName(3);
+    ShowName(BOTTOM_EXERCISE);
     z.laufline = z.typeline = AktZeile;
     z.ok = 1;
     z.wortfehler = 1;

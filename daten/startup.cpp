@@ -34,10 +34,10 @@ int RunVelmor(int argc, char **argv) {
     }
     SelfTest(argv[0]);
     _setcursortype(0);
-    Redraw(0);
+    Redraw(BOTTOM_NONE);
     AppendNameMode = GetName();
     _setcursortype(0);
-    Redraw(1);
+    Redraw(BOTTOM_PLAIN);
     SetUpMenu();
     DoColorMono();
     if (Flags & FL_CFGMENU) SetUpConfigMenu();
@@ -49,7 +49,7 @@ int RunVelmor(int argc, char **argv) {
     LimitLocalConfig(global.c_str());
     ReadConfig("velmor.cfg");
     ChooseFirstText();
-    Redraw(2);
+    Redraw(BOTTOM_MENU);
     MainLoop();
     return EndProgram();
 }

@@ -276,7 +276,7 @@ int StartText(int) {
     r.flag_korr = CorrectionOn();
     r.flag_min10 = TenMinutesOn();
 
-    ShowName(3);
+    ShowName(BOTTOM_EXERCISE);
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
     ResetTally();
     r.hint = KeyHintOn() && Keyboard > 0;

@@ -11,7 +11,7 @@
 #include "request.h"
 
 // --- start, command line and main loop (startup.cpp, mainloop.cpp, cmdline.cpp,
-// dialogs.cpp, selftest.cpp) ---
+// dialogues.cpp, selftest.cpp) ---
 
 // Switch word bits.
 constexpr int FL_NOASK = 0x01;     // save without asking
@@ -119,8 +119,14 @@ extern char EinZeile[240];
 extern char UserName[80];
 extern int Keyboard;
 
-void Redraw(int n);
-void ShowName(int n);
+// The modes of the bottom row: none drawn, only the names, or the names
+// with the hint of the menu or of the running exercise.
+enum BottomRow { BOTTOM_NONE = 0, BOTTOM_PLAIN = 1, BOTTOM_MENU = 2, BOTTOM_EXERCISE = 3 };
+// Draws the whole main screen, with the bottom row in mode (BottomRow).
+void Redraw(int mode);
+// Draws the bottom row in mode (BottomRow): the hint, the text's name and
+// the learner's name.
+void ShowName(int mode);
 void ShowEinZeile();
 void ShowPositionMarks();
 void ShowTextStatus(int t);

@@ -1,4 +1,4 @@
-// The small dialogs of the main program: help, version, leaving.
+// The small dialogues of the main program: help, version, leaving.
 #include <cstdlib>
 
 #include "console.h"
