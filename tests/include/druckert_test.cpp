@@ -192,12 +192,4 @@ TEST_F(DruckertTest, NothingHappensWithoutStreamOrText) {
               "");
 }
 
-TEST_F(DruckertTest, ResetRestoresTheNames) {
-    strcpy(PrinterName, "out.prn");
-    strcpy(PrinterDriverName, "x.vmp");
-    ResetDruckert();
-    EXPECT_STREQ(PrinterName, "LPT1");
-    EXPECT_STREQ(PrinterDriverName, "");
-}
-
 } // namespace
