@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,7 @@ struct CompareCase {
     int strokes;
 };
 
-TEST_F(TypingTest, ComparesEveryKeyWithTheText) {
-    const CompareCase cases[] = {
+const CompareCase CompareCases[] = {
         {"ab cd ef", false, false, "ab cx ef ", 1, "ab c\x0Fx\x0E ef", 9},
         {"ab cd ef", false, false, "ab,cx ef ", 2, "ab\x0F,\x0E" "c\x0Fx\x0E ef", 9},
         {"ab cd ef", false, true, "ab,cx ef ", 2, "ab\x0F,\x0E" "c\x0Fx\x0E ef", 9},
@@ -55,22 +55,35 @@ TEST_F(TypingTest, ComparesEveryKeyWithTheText) {
         {"ABC d", false, false, "ABC d ", 0, "ABC d", 8},
         {"ABC", false, false, "AB\bC ", 0, "ABC", 7},
         {"ab", false, false, "\bab ", 0, "ab", 3},
-    };
-    for (const CompareCase &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({k.text, "zz"}, k.drill ? 2 : -1);
-        Choose(6, 6);
-        Check(3, k.korr);
-        Type(k.keys);
-        std::vector<std::string> lines = Recorded();
-        ASSERT_EQ(lines.size(), 2u) << k.keys;
-        EXPECT_EQ(lines[0], k.recorded) << k.text << " / " << k.keys;
-        EXPECT_EQ(lines[1], "") << "the line Escape ended";
-        EXPECT_EQ(SummeFehler, k.errors) << k.text << " / " << k.keys;
-        EXPECT_EQ(Anschlaege, k.strokes) << k.text << " / " << k.keys;
-    }
+};
+
+class CompareTest : public TypingTest, public testing::WithParamInterface<CompareCase> {};
+
+// The text and the keys, letters and digits only, with the case's place in
+// the table.
+std::string CompareName(const testing::TestParamInfo<CompareCase> &p) {
+    std::string name;
+    for (const char *s : {p.param.text, "_", p.param.keys})
+        for (; *s; ++s)
+            if (isalnum(static_cast<unsigned char>(*s)) || *s == '_') name += *s;
+    return name + "_" + std::to_string(p.index);
 }
+
+TEST_P(CompareTest, ComparesEveryKeyWithTheText) {
+    const CompareCase &k = GetParam();
+    SetText({k.text, "zz"}, k.drill ? 2 : -1);
+    Choose(6, 6);
+    Check(3, k.korr);
+    Type(k.keys);
+    std::vector<std::string> lines = Recorded();
+    ASSERT_EQ(lines.size(), 2u) << k.keys;
+    EXPECT_EQ(lines[0], k.recorded) << k.text << " / " << k.keys;
+    EXPECT_EQ(lines[1], "") << "the line Escape ended";
+    EXPECT_EQ(SummeFehler, k.errors) << k.text << " / " << k.keys;
+    EXPECT_EQ(Anschlaege, k.strokes) << k.text << " / " << k.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompareTest, testing::ValuesIn(CompareCases), CompareName);
 
 // A loaded line longer than the input row comes as lines that fit: typed
 // exactly, each ends without an error, and the record holds what was typed.
