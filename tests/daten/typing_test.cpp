@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct CompareCase {
     const char *recorded;
     int strokes;
 };
+
+// Shown in the test's description and its failures.
+void PrintTo(const CompareCase &c, std::ostream *os) { *os << '"' << c.text << "\" typed as \"" << c.keys << '"'; }
 
 const CompareCase CompareCases[] = {
         {"ab cd ef", false, false, "ab cx ef ", 1, "ab c\x0Fx\x0E ef", 9},
