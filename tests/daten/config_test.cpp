@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console.h"
-#include "testbackend.h"
-#include "testfiles.h"
 #include "progress.h"
 #include "settings.h"
+#include "support.h"
+#include "testbackend.h"
 #include "velmor20.h"
 
 namespace {

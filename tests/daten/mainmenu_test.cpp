@@ -78,7 +78,7 @@ TEST_F(MainMenuTest, AboutNamesTheVersion) {
     TestKey(13);
     EXPECT_EQ(OnMenu(1, 6, 0), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
-    EXPECT_TRUE(Shown("    Velmor   Version 2.0"));
+    EXPECT_TRUE(ScreenShows("    Velmor   Version 2.0"));
 }
 
 } // namespace
@@ -142,10 +142,10 @@ TEST_F(MainMenuTest, ChosenCommandRunsAndTheScreenIsRedrawn) {
     TestKeys({D, D, D, D, D, 13, 13});
     EXPECT_EQ(DoAllMenu(), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
-    EXPECT_TRUE(Shown("    Velmor   Version 2.0"));
+    EXPECT_TRUE(ScreenShows("    Velmor   Version 2.0"));
     kbhit();
     EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
-    EXPECT_FALSE(Shown("Velmor   Version"));
+    EXPECT_FALSE(ScreenShows("Velmor   Version"));
 }
 
 } // namespace

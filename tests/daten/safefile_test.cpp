@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "include/tempdir.h"
 #include "safefile.h"
+#include "support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "exercise_fixture.h"
-#include "include/tempdir.h"
+#include "support.h"
 
 namespace {
 

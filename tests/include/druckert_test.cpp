@@ -6,8 +6,8 @@
 #include <string>
 
 #include "druckert.h"
+#include "support.h"
 #include "testbackend.h"
-#include "testfiles.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "console.h"
-#include "include/tempdir.h"
 #include "platform.h"
+#include "support.h"
 #include "testbackend.h"
 
 namespace {
