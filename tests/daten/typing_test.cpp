@@ -225,27 +225,37 @@ TEST_F(TypingTest, FailedLineInCorrectionModeRepeats) {
     EXPECT_EQ(SummeFehler, 1);
 }
 
-TEST_F(TypingTest, LineEndKeyBeepsWhenNotTheChosenOne) {
-    struct Case {
-        int choice;  // 1 blank, 2 Return
-        int key;
-        int bells;
-    };
-    for (Case k : {Case{1, ' ', 0}, Case{1, 13, 1}, Case{2, 13, 0}, Case{2, ' ', 1}}) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "cd"});
-        Choose(10, k.choice);
-        TestType("ab");
-        TestKey(k.key);
-        TestType("c");
-        TestKey(27);
-        StartText(0);
-        EXPECT_EQ(TestBells(), k.bells) << k.choice << " " << k.key;
-        EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
-        EXPECT_EQ(CRTaste, k.choice - 1);
-    }
+struct LineEndCase {
+    const char *name;
+    int choice;  // 1 blank, 2 Return
+    int key;
+    int bells;
+};
+
+void PrintTo(const LineEndCase &c, std::ostream *os) { *os << c.name; }
+
+class LineEndTest : public TypingTest, public testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
+    const LineEndCase &k = GetParam();
+    SetText({"ab", "cd"});
+    Choose(10, k.choice);
+    TestType("ab");
+    TestKey(k.key);
+    TestType("c");
+    TestKey(27);
+    StartText(0);
+    EXPECT_EQ(TestBells(), k.bells);
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
+    EXPECT_EQ(CRTaste, k.choice - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
+                         testing::Values(LineEndCase{"BlankChosenBlankTyped", 1, ' ', 0},
+                                         LineEndCase{"BlankChosenReturnTyped", 1, 13, 1},
+                                         LineEndCase{"ReturnChosenReturnTyped", 2, 13, 0},
+                                         LineEndCase{"ReturnChosenBlankTyped", 2, ' ', 1}),
+                         [](const testing::TestParamInfo<LineEndCase> &p) { return std::string(p.param.name); });
 
 TEST_F(TypingTest, AfterTheLastLineComesTheFirst) {
     SetText({"ab", "cd"});
@@ -432,34 +442,38 @@ TEST_F(TypingTest, EvaluationRecordsTheSettingsInForce) {
     EXPECT_EQ(AktBew.Tastenfeld, 2);
 }
 
-TEST_F(TypingTest, KeystrokesPerMinuteInTheEvaluationBox) {
-    struct Case {
-        int strokes;  // typed as lines of "ab "
-        long long seconds;
-        int apm;
-        const char *box;
-    };
-    const Case cases[] = {
-        {120, 60, 120, "  0 Fehler in 60 Sekunden  "},
-        {100, 33, 181, "  0 Fehler in 33 Sekunden  "},
-        {12, 0, 0, "  0 Fehler in 0 Sekunden  "},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "ab"});
-        TestType(std::string("ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab "
-                             "ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ").substr(0, k.strokes));
-        TestKey(27, k.seconds * 1000);
-        TestKey(13);
-        StartText(0);
-        EXPECT_EQ(AktBew.Sekunden, k.seconds);
-        EXPECT_EQ(AktBew.APMin, k.apm);
-        EXPECT_TRUE(ScreenShows(k.box)) << k.box;
-        EXPECT_TRUE(ScreenShows(std::string("  ") + std::to_string(k.apm) + " A/min")) << k.apm;
-        EXPECT_TRUE(ScreenShows(" Auswertung "));
-    }
+struct SpeedCase {
+    const char *name;
+    int strokes;  // typed as lines of "ab "
+    long long seconds;
+    int apm;
+    const char *box;
+};
+
+void PrintTo(const SpeedCase &c, std::ostream *os) { *os << c.name; }
+
+class SpeedTest : public TypingTest, public testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SpeedTest, KeystrokesPerMinuteInTheEvaluationBox) {
+    const SpeedCase &k = GetParam();
+    SetText({"ab", "ab"});
+    TestType(std::string("ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab "
+                         "ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ").substr(0, k.strokes));
+    TestKey(27, k.seconds * 1000);
+    TestKey(13);
+    StartText(0);
+    EXPECT_EQ(AktBew.Sekunden, k.seconds);
+    EXPECT_EQ(AktBew.APMin, k.apm);
+    EXPECT_TRUE(ScreenShows(k.box)) << k.box;
+    EXPECT_TRUE(ScreenShows(std::string("  ") + std::to_string(k.apm) + " A/min")) << k.apm;
+    EXPECT_TRUE(ScreenShows(" Auswertung "));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpeedTest,
+                         testing::Values(SpeedCase{"OneMinute", 120, 60, 120, "  0 Fehler in 60 Sekunden  "},
+                                         SpeedCase{"RoundedDown", 100, 33, 181, "  0 Fehler in 33 Sekunden  "},
+                                         SpeedCase{"NoTimeAtAll", 12, 0, 0, "  0 Fehler in 0 Sekunden  "}),
+                         [](const testing::TestParamInfo<SpeedCase> &p) { return std::string(p.param.name); });
 
 TEST_F(TypingTest, LongLinesStayWithinTheTypedLine) {
     // Nur Abschreiben on a drill line: every key past the end is a marked error.
