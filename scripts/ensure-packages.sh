@@ -17,3 +17,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
   fi
 fi
+# The Latin-1 locale the terminal tests run the program in, generated once.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
+  echo "Erzeuge die Locale de_DE.ISO-8859-1"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed" ||
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq locales
+  $sudo localedef -i de_DE -f ISO-8859-1 de_DE.ISO-8859-1
+fi
