@@ -1,7 +1,8 @@
 // The running text: the exercise text runs as a ticker along the middle
 // row of the text window at a set speed while the learner types along;
 // the ticker measures its own rate against the clock and corrects its
-// step delay.
+// step delay. Steps keep a schedule on the monotonic clock, and a key is
+// taken the moment it comes, between steps.
 #include <algorithm>
 #include <cstring>
 
@@ -10,9 +11,14 @@
 namespace {
 
 // The longest step: the delay of the platform this trainer comes from
-// took a 16-bit count, and keys are only read between steps, so a longer
-// step would leave Escape unanswered for more than a minute.
+// took a 16-bit count.
 constexpr long long MaxStopTime = 65535;
+// The shortest step: far faster than anyone reads, and long enough that
+// PgDn (times 10/7) always makes it longer again.
+constexpr long long MinStopTime = 10;
+// The most one calibration changes the step by: a stall (a suspended
+// machine) must not throw the speed far off.
+constexpr long long MaxCorrection = 2;
 
 // The state of one run.
 struct Lauf {
@@ -24,13 +30,15 @@ struct Lauf {
     int wortfehler;
     int umschalt;
     int anschlan, umschaltan, deltaan;
-    int t, lastt, testt, deltat;
+    int t, lastt, deltat;
+    long long due;          // when the current step ends, in ms
+    long long testMs;       // start of the calibration's interval
     int keypos;
     int ok;
     int flag_min10;
 };
 
-void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, 0LL, MaxStopTime); }
+void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, MinStopTime, MaxStopTime); }
 
 // The speed from the settings (choice 4 is 120 A/min). False when the
 // learner declines to go on without one.
@@ -41,13 +49,17 @@ bool ReadSpeed() {
     return true;
 }
 
-// Scales the step delay by the measured rate over the set one.
-void Calibrate(Lauf &z) {
-    int interval = z.t - z.testt;
-    long long apm = static_cast<long long>(z.anschlan) * 600 / interval;
-    SetStopTime(z, z.stoptime * apm / AnschlaegeLauf / 10);
+// Scales the step delay by the measured rate over the set one, measured
+// to the millisecond and rounded, so that the step settles instead of
+// hunting around the set rate.
+void Calibrate(Lauf &z, long long now) {
+    long long interval = now - z.testMs;
+    long long want = static_cast<long long>(AnschlaegeLauf) * interval;
+    long long have = static_cast<long long>(z.anschlan) * 60000;
+    long long step = (z.stoptime * have + want / 2) / want;
+    SetStopTime(z, std::clamp(step, z.stoptime / MaxCorrection, z.stoptime * MaxCorrection));
     z.anschlan = 0;
-    z.testt = z.t;
+    z.testMs = now;
     z.deltat += 2;
     z.deltaan = 1;
 }
@@ -142,16 +154,28 @@ void MoveTicker(Lauf &z) {
 
 void Step(Lauf &z) {
     z.beginningspace -= 1;
+    long long now = ConsoleMillis();
+    // A step that comes more than a step late (the machine stalled) starts
+    // the schedule and the measurement afresh rather than racing to catch
+    // up.
+    if (now - z.due > z.stoptime) {
+        z.due = now;
+        z.testMs = now;
+        z.anschlan = 0;
+    }
     z.t = Seconds(StartZeit);
     if (z.t > z.lastt) {
         z.lastt = z.t;
         ShowTextStatus(z.t);
-        if (z.t - z.testt > z.deltat && z.anschlan > z.deltaan) Calibrate(z);
+        if (now - z.testMs > z.deltat * 1000LL && z.anschlan > z.deltaan) Calibrate(z, now);
     }
     ShowLauf(z.laufline, z.laufpos, z.space, z.beginningspace, z.typeline, z.typepos);
-    if (z.flag_min10 && z.t >= 600) z.ok = 0;
-    else delay(static_cast<unsigned>(z.stoptime));
-    while (z.ok && kbhit()) HandleKey(z);
+    if (z.flag_min10 && z.t >= 600) {
+        z.ok = 0;
+    } else {
+        z.due += z.stoptime;
+        while (z.ok && ConsoleKeyBefore(z.due)) HandleKey(z);
+    }
     if (z.beginningspace <= 0) MoveTicker(z);
 }
 
@@ -189,7 +213,8 @@ int StartLaufschrift() {
     z.anschlan = z.deltaan = z.beginningspace / (z.space + 1);
     StartZeit = Zeit();
     ClearLauf();
-    z.t = z.lastt = z.testt = Seconds(StartZeit);
+    z.t = z.lastt = Seconds(StartZeit);
+    z.due = z.testMs = ConsoleMillis();
     ShowTextStatus(z.t);
 
     while (z.ok) Step(z);

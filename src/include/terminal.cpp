@@ -270,8 +270,10 @@ int BackendReadKey(int timeoutMs) {
         if (r == KEY_CODE_YES && ch == KEY_RESIZE) Redraw();
         else if (r == KEY_CODE_YES) key = DecodeKeyCode(static_cast<int>(ch));
         else if (r == OK) key = KeyFromChar(static_cast<char32_t>(ch));
-        // Keys typed blind while the screen cannot be shown are dropped.
+        // Keys typed blind while the screen cannot be shown are dropped,
+        // all that wait at once, so that a resize behind them is seen now.
         if (key >= 0 && !t.tooSmall) return key;
+        if (key >= 0) continue;
         if (deadline >= 0 && BackendMillis() >= deadline) return -1;
     }
 }
