@@ -143,6 +143,24 @@ class Session:
         """Row y (1-based) as text."""
         return self.screen.display[y - 1]
 
+    def cells(self):
+        """A copy of the screen's cells, rows of pyte Chars."""
+        return [[self.screen.buffer[y][x] for x in range(COLS)] for y in range(ROWS)]
+
+    def cursor(self):
+        return (self.screen.cursor.y, self.screen.cursor.x)
+
+    def resize(self, cols, rows=ROWS):
+        """Gives the terminal another size; the kernel tells the program."""
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+    def rss_kib(self):
+        with open("/proc/%d/status" % self.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return None
+
     def has(self, text):
         return any(text in line for line in self.screen.display)
 

@@ -32,7 +32,12 @@ struct Lauf {
     int anschlan, umschaltan, deltaan;
     int t, lastt, deltat;
     long long due;          // when the current step ends, in ms
-    long long testMs;       // start of the calibration's interval
+    long long testMs;       // the last calibration
+    // Steps made, each weighed by the keystrokes of the character it
+    // shows, and keystrokes presented, since the text began to move.
+    long long steps;
+    int keys, keysUmschalt;
+    int weight;             // keystrokes of the character last presented
     int keypos;
     int ok;
     int flag_min10;
@@ -49,16 +54,16 @@ bool ReadSpeed() {
     return true;
 }
 
-// Scales the step delay by the measured rate over the set one, measured
-// to the millisecond and rounded, so that the step settles instead of
-// hunting around the set rate.
+// Sets the step delay from the keystrokes presented per weighed step so
+// far. A character stays in its place as many step delays as it takes
+// keystrokes, so the rate of keystrokes is the set one in every stretch
+// of the text; the calibration brings the delay back there after PgUp or
+// PgDn, a little at a time.
 void Calibrate(Lauf &z, long long now) {
-    long long interval = now - z.testMs;
-    long long want = static_cast<long long>(AnschlaegeLauf) * interval;
-    long long have = static_cast<long long>(z.anschlan) * 60000;
-    long long step = (z.stoptime * have + want / 2) / want;
+    if (z.steps <= 0 || z.keys <= 0) return;
+    long long want = static_cast<long long>(AnschlaegeLauf) * z.steps;
+    long long step = (60000LL * z.keys + want / 2) / want;
     SetStopTime(z, std::clamp(step, z.stoptime / MaxCorrection, z.stoptime * MaxCorrection));
-    z.anschlan = 0;
     z.testMs = now;
     z.deltat += 2;
     z.deltaan = 1;
@@ -133,13 +138,22 @@ void HandleKey(Lauf &z) {
     else TypedKey(z, c);
 }
 
+// Counts a presented character, for the calibration's two measures.
+void Presented(Lauf &z, int c) {
+    CountStroke(c, z.anschlan, z.umschaltan);
+    int before = z.keys;
+    CountStroke(c, z.keys, z.keysUmschalt);
+    z.weight += z.keys - before;
+}
+
 // One character has left the window: the next one is presented.
 void MoveTicker(Lauf &z) {
     z.beginningspace = z.space + 1;
+    z.weight = 0;
     ++z.laufpos;
     const char *line = LineText(z.laufline);
     bool end = z.laufpos >= static_cast<int>(strlen(line));
-    CountStroke(end ? ' ' : static_cast<unsigned char>(line[z.laufpos]), z.anschlan, z.umschaltan);
+    Presented(z, end ? ' ' : static_cast<unsigned char>(line[z.laufpos]));
     if (end) {
         z.laufline = NextLine(z.laufline);
         z.laufpos = 0;
@@ -148,7 +162,7 @@ void MoveTicker(Lauf &z) {
         // counts it too; left out, the ticker ran fast by one keystroke a
         // line.
         const char *next = LineText(z.laufline);
-        if (*next) CountStroke(static_cast<unsigned char>(*next), z.anschlan, z.umschaltan);
+        if (*next) Presented(z, static_cast<unsigned char>(*next));
     }
 }
 
@@ -156,13 +170,10 @@ void Step(Lauf &z) {
     z.beginningspace -= 1;
     long long now = ConsoleMillis();
     // A step that comes more than a step late (the machine stalled) starts
-    // the schedule and the measurement afresh rather than racing to catch
-    // up.
-    if (now - z.due > z.stoptime) {
-        z.due = now;
-        z.testMs = now;
-        z.anschlan = 0;
-    }
+    // the schedule afresh rather than racing to catch up.
+    long long delay = z.stoptime * z.weight;
+    if (now - z.due > delay) z.due = now;
+    if (z.keys > 0) z.steps += z.weight;
     z.t = Seconds(StartZeit);
     if (z.t > z.lastt) {
         z.lastt = z.t;
@@ -173,7 +184,7 @@ void Step(Lauf &z) {
     if (z.flag_min10 && z.t >= 600) {
         z.ok = 0;
     } else {
-        z.due += z.stoptime;
+        z.due += delay;
         while (z.ok && ConsoleKeyBefore(z.due)) HandleKey(z);
     }
     if (z.beginningspace <= 0) MoveTicker(z);
@@ -215,6 +226,7 @@ int StartLaufschrift() {
     ClearLauf();
     z.t = z.lastt = Seconds(StartZeit);
     z.due = z.testMs = ConsoleMillis();
+    z.weight = 1;
     ShowTextStatus(z.t);
 
     while (z.ok) Step(z);

@@ -58,6 +58,9 @@ struct Out {
     std::string sgr0, bold, blink, rev, smacs, rmacs, civis, cnorm, clear, cr;
     const char *cup = nullptr, *hpa = nullptr, *cuf = nullptr, *cub = nullptr;
     std::string cuf1, cub1;
+    // Moves worked out once: terminfo's parameter formatting is the most
+    // costly step of drawing a key.
+    std::string cupAt[SCREEN_H][SCREEN_W], hpaAt[SCREEN_W], cufBy[SCREEN_W], cubBy[SCREEN_W];
     std::string fgParam[16], bgParam[16];  // ANSI parameters of setaf/setab
     const char *setaf = nullptr, *setab = nullptr;
     bool ansi = false;       // every attribute is an ANSI parameter: combine
@@ -330,27 +333,33 @@ bool Rewrite(const State &st, const Cell *cells, int x, std::string &out) {
     return true;
 }
 
+// A cached move: made on first use.
+const std::string &Cached(std::string &slot, const char *cap, int a, int b = 0) {
+    if (slot.empty()) slot = Param(cap, a, b);
+    return slot;
+}
+
 // Appends the shortest of the ways the terminal offers to move the cursor
 // of state st to (x, y), 0-based.
 void MoveTo(State &st, std::string &out, const Cell *cells, int x, int y) {
     if (x == st.x && y == st.y) return;
-    std::string best = Param(o.cup, y, x);
+    const std::string *best = &Cached(o.cupAt[y][x], o.cup, y, x);
+    std::string same;
     auto consider = [&best](const std::string &s) {
-        if (!s.empty() && s.size() < best.size()) best = s;
+        if (!s.empty() && s.size() < best->size()) best = &s;
     };
     if (y == st.y && st.x >= 0) {
         int n = x - st.x;
         if (n > 0) {
-            consider(n == 1 ? o.cuf1 : Param(o.cuf, n));
-            std::string same;
+            consider(n == 1 ? o.cuf1 : Cached(o.cufBy[n], o.cuf, n));
             if (n <= 8 && st.sgrKnown && st.acs >= 0 && Rewrite(st, cells, x, same)) consider(same);
         } else {
-            consider(n == -1 ? o.cub1 : Param(o.cub, -n));
-            if (!o.cr.empty()) consider(x == 0 ? o.cr : o.cr + (x == 1 ? o.cuf1 : Param(o.cuf, x)));
+            consider(n == -1 ? o.cub1 : Cached(o.cubBy[-n], o.cub, -n));
+            if (x == 0) consider(o.cr);
         }
-        consider(Param(o.hpa, x));
+        consider(Cached(o.hpaAt[x], o.hpa, x));
     }
-    out += best;
+    out += *best;
     st.x = x;
     st.y = y;
 }
