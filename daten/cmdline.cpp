@@ -1,6 +1,7 @@
 // The command line: the switches that preset the program-wide variables
 // before the screen is taken.
 #include <cstring>
+#include <string>
 
 #include "velmor20.h"
 
@@ -27,21 +28,44 @@ const char *OptionsHelp =
 
 namespace {
 
-// Copies a path given on the command line, which comes in the system's
-// encoding, with "\" taken as the separator.
-void CopyPath(char *dst, const char *src) {
-    strlcopy(dst, FromOsName(src).c_str(), 256);
-    NativePath(dst);
-}
-
 // A message and the help go to standard output; a requester shown by an
 // earlier switch may have taken the screen, so it is handed back first
 // and the text stays readable after the program has ended.
 void PrintToTerminal() { ConsoleEnd(); }
 
+// The two long options every program here has; -1 for any other word.
+int LongOption(const char *word) {
+    if (strcmp(word, "--help") == 0) {
+        PrintToTerminal();
+        HelpArgs();
+        return 0;
+    }
+    if (strcmp(word, "--version") != 0) return -1;
+    PrintToTerminal();
+    ConsolePrintf("velmor %s, erstellt am %s, Stand %s\n", VELMOR_VERSION, VELMOR_BUILD_DATE, VELMOR_COMMIT);
+    return 0;
+}
+
+// Copies a path given on the command line, which comes in the system's
+// encoding, with "\" taken as the separator, into a 256-byte buffer with
+// room for extra more bytes. A path that does not fit is refused, never
+// cut: false after the message.
+bool CopyPath(char *dst, const char *src, size_t extra = 0) {
+    std::string path = FromOsName(src);
+    if (path.size() + extra >= 256) {
+        PrintToTerminal();
+        ConsolePrintf("Pfad zu lang (h\x94" "chstens %zu Zeichen): %s\n", 255 - extra, src);
+        return false;
+    }
+    strlcopy(dst, path.c_str(), 256);
+    NativePath(dst);
+    return true;
+}
+
 // Applies one switch word; -1 to go on, else the exit code.
 int ApplySwitch(const char *word) {
     const char *value = word + 2;
+    if (int rc = LongOption(word); rc >= 0) return rc;
     switch (word[1]) {
     case 'F':
         if (*value) Flags |= FL_NOASK;
@@ -52,11 +76,10 @@ int ApplySwitch(const char *word) {
             ConsolePrintf("Bitte  -f<Dateiname>  angeben!\n");
             return 0;
         }
-        CopyPath(SaveFile, value);
-        return -1;
+        return CopyPath(SaveFile, value) ? -1 : 10;
     case 'a': Flags |= FL_APPEND; return -1;
     case 'c': Flags |= FL_CFGMENU; return -1;
-    case 'd': CopyPath(PrinterName, value); return -1;
+    case 'd': return CopyPath(PrinterName, value) ? -1 : 10;
     case 'm':
         Flags |= FL_MONO;
         FR_HI_FILE = 7;
@@ -68,21 +91,22 @@ int ApplySwitch(const char *word) {
     case 'P': Flags ^= FL_RULER; return -1;
     case 'r': FileReqFlags &= ~0x20; return -1;
     case 's':
-        CopyPath(VMTDir, value);
+        // Room for the separator that is appended.
+        if (!CopyPath(VMTDir, value, 1)) return 10;
         if (VMTDir[0] && VMTDir[strlen(VMTDir) - 1] != PATHSEP) {
             const char sep[2] = {PATHSEP, 0};
             strlappend(VMTDir, sep, sizeof VMTDir);
         }
         return -1;
     case 't':
-        CopyPath(PrinterDriverName, value);
+        if (!CopyPath(PrinterDriverName, value)) return 10;
         if (!ReadPrinter(PrinterDriverName))
             Request(" Problem ", "\n  Ich kann den angegebenen Druckertreiber nicht laden!  \n\n", " OK ");
         return -1;
     case 'v': Flags ^= FL_TWOTEXTS; return -1;
     default:
         PrintToTerminal();
-        ConsolePrintf("Unbekannte Option %s\n", FromOsName(word).c_str());
+        ConsolePrintf("Unbekannte Option %s\n", ShownName(FromOsName(word)).c_str());
         HelpArgs();
         return 10;
     }

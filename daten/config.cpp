@@ -1,9 +1,15 @@
 // The configuration file: reading it on top of the current settings,
 // writing a snapshot of them, and the configuration menu.
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "cp437.h"
+#include "progress.h"
 #include "safefile.h"
 #include "velmor20.h"
 
@@ -51,10 +57,18 @@ bool IsChecked(Menu *menu, int m, int item, int sub) {
 bool Checked(int menu, int item, int sub) { return IsChecked(HauptMenue, menu, item, sub); }
 
 // Reads a name into target (256 bytes). An empty value, as at the end of
-// the file, names nothing and leaves the target as it was.
+// the file, names nothing and leaves the target as it was; so does a name
+// too long for it, which is refused whole: its tail would be taken for
+// keys.
 bool ReadName(FILE *fp, char *target) {
     char buf[256];
-    readtoken(fp, buf, sizeof buf);
+    int end = readtoken(fp, buf, sizeof buf);
+    if (end != EOF && !IsBlank(end)) {
+        std::string name = buf;
+        for (int c = end; c != EOF && !IsBlank(c); c = dosgetc(fp)) name += static_cast<char>(c);
+        RefusePath(name, 256);
+        return false;
+    }
     if (!buf[0]) return false;
     NativePath(buf);
     strlcopy(target, buf, 256);
@@ -88,8 +102,24 @@ void LoadDriver() {
     Request(" Problem ", text.c_str(), " OK ");
 }
 
+// Keys a local file may not set while the teacher's settings restrict the
+// learner: they decide which files are read and written, and how.
+bool TeachersKey(const char *key) {
+    static const char *const keys[] = {"speichernabfrage", "dateianhaengen", "dateiname",     "speichername",
+                                       "zweitexte",        "dateierweitert", "vmtverzeichnis", "druckertreiber",
+                                       "drucker"};
+    for (const char *k : keys)
+        if (strcmp(key, k) == 0) return true;
+    return false;
+}
+
 // Reads the value of key and applies it; false for a token that is no key.
 bool ApplyKey(FILE *fp, const char *key) {
+    if (ConfigLimited && TeachersKey(key)) {
+        char value[256];
+        readtoken(fp, value, sizeof value);
+        return true;
+    }
     struct SwitchKey {
         const char *key;
         int bit;
@@ -131,6 +161,10 @@ bool ApplyKey(FILE *fp, const char *key) {
     } else if (strcmp(key, "anschlaege") == 0) {
         AnschlaegeLauf = ReadNumber(fp, 60, 300);
         CheckOnly(8, 13, (AnschlaegeLauf - 40) / 20);
+    } else if (strcmp(key, "verlauf") == 0) {
+        HistoryOn = CFGState(fp) != 0;
+    } else if (strcmp(key, "tastenhilfe") == 0) {
+        SetKeyHint(CFGState(fp) != 0);
     } else if (strcmp(key, "tastatur") == 0) {
         char buf[256];
         readtoken(fp, buf, sizeof buf);
@@ -180,6 +214,10 @@ void WriteConfig(FILE *fp) {
     dosprintf(fp, "tastatur %s\n", Checked(SETTINGS, 11, 1)   ? CFG_Off
                                    : Checked(SETTINGS, 11, 2) ? CFG_On
                                                               : CFG_All);
+    // The progress settings are written only where they differ from their
+    // defaults, so a file of a user who never changed them stays as it was.
+    if (!HistoryOn) dosprintf(fp, "verlauf %s\n", CFG_Off);
+    if (KeyHintOn()) dosprintf(fp, "tastenhilfe %s\n", CFG_On);
 }
 
 void ChooseVMTDir() {
@@ -189,9 +227,9 @@ void ChooseVMTDir() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.*";
     if (FileReq("W\x84hlen Sie das Velmor-Verzeichnis", path, name, wc, FileReqFlags & ~0x20)) {
-        size_t l = strlen(path);
-        if (l && path[l - 1] != PATHSEP) strlappend(path, "/", sizeof path);
-        strlcopy(VMTDir, path, sizeof VMTDir);
+        std::string dir = path;
+        if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
+        if (!RefusePath(dir, sizeof VMTDir)) strlcopy(VMTDir, dir.c_str(), sizeof VMTDir);
     } else {
         Request("", "\n Verzeichnisauswahl abgebrochen! \n", " OK ");
     }
@@ -210,7 +248,76 @@ void TakeConfigMarks() {
     SetFlag(Flags, FL_RULER, Checked(CONFIG, 8, 0));
 }
 
+// A configuration file an editor wrote in UTF-8 reads as code page 437,
+// decided per file as for texts; the converted text is kept in text. A
+// file too large for any configuration is read as it stands.
+FILE *AsCodePage437(FILE *fp, std::string &text) {
+    constexpr size_t MAXCONFIGBYTES = 1 << 20;
+    if (!fp) return nullptr;
+    char chunk[4096];
+    for (size_t n; text.size() <= MAXCONFIGBYTES && (n = fread(chunk, 1, sizeof chunk, fp)) > 0;) text.append(chunk, n);
+    if (text.size() > MAXCONFIGBYTES || !IsUtf8Text(text)) {
+        rewind(fp);
+        return fp;
+    }
+    fclose(fp);
+    text = Utf8ToCp437(text) + "\n";
+    return fmemopen(text.data(), text.size(), "rb");
+}
+
+// The file name without its directory.
+const char *BaseName(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return path.c_str() + (slash == std::string::npos ? 0 : slash + 1);
+}
+
+bool SameFile(const struct stat &a, const char *path) {
+    struct stat b;
+    return stat(OsName(path).c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A value the reader takes as one token: no blank, no control byte. The
+// byte that keeps a name's raw bytes inside it is part of the name.
+bool IsToken(const char *s) {
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) <= ' ') return false;
+    return true;
+}
+
+// The first name-valued setting that cannot be written as one token.
+const char *UnwritableName() {
+    for (const char *name : {SaveFile, VMTDir, PrinterDriverName, PrinterName})
+        if (!IsToken(name)) return name;
+    return nullptr;
+}
+
 } // namespace
+
+void LimitLocalConfig(const char *global) {
+    struct stat st;
+    bool same = stat(OsName("velmor.cfg").c_str(), &st) == 0 && SameFile(st, global);
+    // The configuration menu can lift every restriction itself.
+    ConfigLimited = (FileReqFlags & 0x20) && !(Flags & FL_CFGMENU) && !same;
+}
+
+std::string GlobalConfigPath() { return std::string(VMTDir) + "velmor.cfg"; }
+
+bool IsConfigFile(const char *name) {
+    std::string os = OsName(name);
+    // Every name along a chain of links counts, so is a link that points to
+    // a configuration file not yet there.
+    for (int hops = 0; hops < 40; ++hops) {
+        if (strcasecmp(BaseName(os), "velmor.cfg") == 0) return true;
+        char link[PATH_MAX];
+        ssize_t n = readlink(os.c_str(), link, sizeof link - 1);
+        if (n < 0) break;
+        link[n] = 0;
+        size_t slash = os.rfind('/');
+        os = link[0] == '/' || slash == std::string::npos ? std::string(link) : os.substr(0, slash + 1) + link;
+    }
+    struct stat st;
+    return stat(OsName(name).c_str(), &st) == 0 && (SameFile(st, "velmor.cfg") || SameFile(st, GlobalConfigPath().c_str()));
+}
 
 int readtoken(FILE *fp, char *buf, int max) {
     int c = dosgetc(fp);
@@ -237,7 +344,8 @@ int CFGState(FILE *fp) {
 }
 
 int ReadConfig(const char *filename) {
-    FILE *fp = OpenRegularFile(filename);
+    std::string utf8;
+    FILE *fp = AsCodePage437(OpenRegularFile(filename), utf8);
     if (!fp) return 0;
     const char *slash = strrchr(filename, PATHSEP);
     ConfigDir.assign(filename, slash ? slash + 1 - filename : 0);
@@ -257,8 +365,18 @@ const char *MenuCFG(Menu *menu, int item, int subitem) {
 }
 
 void SaveConfig(const char *filename) {
+    // A name with a blank would come back as a name and further keys.
+    if (const char *name = UnwritableName()) {
+        std::string text = "\n  Konnte Konfigurationsdatei  \n  " + std::string(filename) +
+                           "  \n  nicht speichern: Der Name  \n  " + name +
+                           "  \n  enth\x84lt ein Leer- oder Steuerzeichen.  \n\n";
+        Request(" Problem ", text.c_str(), " OK ");
+        return;
+    }
     SafeFile sf;
-    bool ok = OpenSafe(sf, filename, false);
+    // A teacher's writable file in a directory the learner may not write to
+    // is rewritten in place.
+    bool ok = OpenSafe(sf, filename, false, true);
     if (ok) {
         WriteConfig(sf.fp);
         ok = CloseSafe(sf, true);
@@ -284,13 +402,7 @@ void ConfigMenu(int item) {
             Request(" Problem ", "\n  Konnte Konfigurationsdatei  \n  velmor.cfg nicht lesen!  \n\n", " OK ");
         break;
     case 13: SaveConfig("velmor.cfg"); break;
-    case 14: {
-        char path[256];
-        strlcopy(path, VMTDir, sizeof path);
-        strlappend(path, "velmor.cfg", sizeof path);
-        SaveConfig(path);
-        break;
-    }
+    case 14: SaveConfig(GlobalConfigPath().c_str()); break;
     default: break;
     }
 }

@@ -1,4 +1,6 @@
 // The small dialogs of the main program: help, version, leaving.
+#include <cstdlib>
+
 #include "velmor20.h"
 
 namespace {
@@ -10,6 +12,9 @@ constexpr int SH_NOT_FOUND = 127;
 } // namespace
 
 void Help() {
+    // In restricted mode the viewer may show the help and nothing else.
+    if (FileReqFlags & 0x20) setenv("LUMIDOC_SECURE", "1", 1);
+    else unsetenv("LUMIDOC_SECURE");
     int status = RunCommand((Flags & FL_MONO) ? "lumidoc -m velmor.hlp" : "lumidoc velmor.hlp");
     // The viewer's own errors are its business, but when it cannot be found
     // the learner would see nothing at all.

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "exercise.h"
+#include "progress.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ int Auswertung(int lauf) {
     char text[160];
     snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", SummeFehler, sek, AktBew.APMin);
     Request(" Auswertung ", text, " OK ");
+    RecordHistory(lauf);
     Redraw(2);
     return 1;
 }

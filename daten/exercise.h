@@ -2,6 +2,8 @@
 // beyond the program-wide state: the rules both exercises count by and the
 // bounded writes into the typed line.
 #pragma once
+#include <string>
+
 #include "velmor20.h"
 
 // The longest typed line EinZeile holds; its terminating zero takes the
@@ -55,3 +57,15 @@ void Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler
 // control codes except the section sign) take their cell as a blank, so
 // the cursor moves exactly one column.
 void EchoKey(int c);
+
+// A counter of the exercise's status row, at least minWidth columns wide
+// (right-aligned). One that outgrows maxWidth columns stays inside them:
+// the largest number of maxWidth - 1 digits and a "+".
+std::string CounterField(int value, int minWidth, int maxWidth);
+
+// Field widths of the status row: each counter may grow into the room up
+// to the next text, but not further.
+constexpr int TIME_MIN = 4, TIME_MAX = 4;
+constexpr int STROKES_MIN = 4, STROKES_MAX = 5;
+constexpr int ERRORS_MIN = 2, ERRORS_MAX = 2;
+constexpr int TOTAL_MIN = 3, TOTAL_MAX = 4;

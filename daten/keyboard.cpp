@@ -1,7 +1,9 @@
 // The keyboard picture of the main screen, plain or coloured by the finger
 // that strikes each key.
 #include <array>
+#include <cstring>
 
+#include "germankeys.h"
 #include "velmor20.h"
 
 namespace {
@@ -31,9 +33,6 @@ constexpr std::array<Tasten, 48> MakeTaste() {
 
 constexpr std::array<Tasten, 48> Taste = MakeTaste();
 
-// The finger groups from the left little finger to the right one.
-const char *const DefTasten[8] = {"AQY12", "SWX3", "DEC4", "FGBTRV56", "HJMUZN78", "KI9,", "LO0.",
-                                  "\x99\x8EP#\xE1\x9A-"};
 const int DefFGColors[8] = {4, 14, 1, 10, 10, 1, 14, 4};
 const int DefBGColors[8] = {7, 7, 7, 7, 7, 7, 7, 7};
 const int MonoFGColors[8] = {0, 15, 0, 15, 15, 0, 15, 0};
@@ -50,25 +49,63 @@ const char *const Picture[9] = {
     " \xC0\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xD0\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
 };
 
+// The picture row of the Shift cap and its wide empty cell.
+constexpr int SHIFT_ROW = 7;
+constexpr const char *SHIFT_CELL = "          ";
+
+// The colours the picture gives a cap.
+void CapColours(char label, int &fg, int &bg) {
+    fg = 0;
+    bg = 15;
+    if (Keyboard != 2) return;
+    bool mono = (Flags & FL_MONO) != 0;
+    for (int g = 0; g < 8; ++g)
+        if (strchr(FingerKeys[g], label)) {
+            bg = mono ? 7 : DefBGColors[g];
+            fg = mono ? MonoFGColors[g] : DefFGColors[g];
+        }
+}
+
+const Tasten *FindCap(char label) {
+    for (const Tasten &t : Taste)
+        if (label && t.c == label) return &t;
+    return nullptr;
+}
+
 } // namespace
+
+void DrawPicture() {
+    gotoxy(1, 3);
+    textcolor(0);
+    textbackground(15);
+    for (const char *line : Picture) cprintf("%s\r\n", line);
+}
 
 int DrawKB() {
     int m = MenuChecked(HauptMenue, 3, 11);
     Keyboard = m >= 1 ? m - 1 : 0;
     if (Keyboard == 0) return 0;
-    gotoxy(1, 3);
-    textcolor(0);
-    textbackground(15);
-    for (const char *line : Picture) cprintf("%s\r\n", line);
+    DrawPicture();
     if (Keyboard == 2) {
         bool mono = (Flags & FL_MONO) != 0;
         for (int g = 0; g < 8; ++g) {
             textbackground(mono ? 7 : DefBGColors[g]);
             textcolor(mono ? MonoFGColors[g] : DefFGColors[g]);
-            DrawKeys(DefTasten[g]);
+            DrawKeys(FingerKeys[g]);
         }
     }
     return 0;
+}
+
+bool PictureKey(char label, KeyInfo &key) {
+    for (const Tasten &t : Taste)
+        if (t.c == label) {
+            key = {-1, t.x, t.y};
+            for (int g = 0; g < 8; ++g)
+                if (strchr(FingerKeys[g], label)) key.finger = g;
+            return true;
+        }
+    return false;
 }
 
 int DrawKeys(const char *s) {
@@ -80,4 +117,45 @@ int DrawKeys(const char *s) {
                 break;
             }
     return 0;
+}
+
+bool PaintKey(char label, int fg, int bg, bool wholeCap) {
+    const Tasten *t = FindCap(label);
+    if (!t) return false;
+    textcolor(fg);
+    textbackground(bg);
+    if (wholeCap) {
+        gotoxy(t->x + 2, t->y + 4);
+        cprintf("  %c  ", t->c);
+    } else {
+        gotoxy(t->x + 4, t->y + 4);
+        putch(static_cast<unsigned char>(t->c));
+    }
+    return true;
+}
+
+void RestoreKey(char label) {
+    int fg, bg;
+    CapColours(label, fg, bg);
+    PaintKey(label, fg, bg, false);
+}
+
+void PaintShift(bool on, int fg, int bg) {
+    const char *cell = strstr(Picture[SHIFT_ROW], SHIFT_CELL);
+    gotoxy(static_cast<int>(cell - Picture[SHIFT_ROW]) + 1 + 5, SHIFT_ROW + 3);
+    if (on) {
+        textcolor(fg);
+        textbackground(bg);
+        putch(0x18);
+    } else {
+        textcolor(0);
+        textbackground(15);
+        putch(' ');
+    }
+}
+
+const char *KeyCapLabels() {
+    static char labels[Taste.size() + 1];
+    for (size_t k = 0; k < Taste.size(); ++k) labels[k] = Taste[k].c;
+    return labels;
 }

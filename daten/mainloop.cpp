@@ -1,4 +1,5 @@
 // The main loop: one key per pass, each command run to its end.
+#include "progress.h"
 #include "velmor20.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool ExtendedKey(int scan) {
         StartLaufschrift();
         _setcursortype(0);
         break;
+    case SC_F7: return ProgressMenuKey() != 0;
     case SC_F8: return LeaveReally() == 1;
     case SC_F10: return DoAllMenu() != 0;
     case SC_UP:

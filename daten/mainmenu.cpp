@@ -2,6 +2,7 @@
 // every exercise setting.
 #include <string>
 
+#include "progress.h"
 #include "velmor20.h"
 
 namespace {
@@ -179,6 +180,8 @@ int OnMenu(int men, int it, int) {
         if (it == 1) StartText(0);
         if (it == 2) StartLaufschrift();
         _setcursortype(0);
+    } else if (men == ProgressMenuNr) {
+        ProgressCommand(it);
     } else if (men == 4) {
         ConfigMenu(it);
     }

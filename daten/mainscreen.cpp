@@ -13,6 +13,16 @@ void PutCells(const char *s, int n) {
     for (int i = 0; i < n && s[i]; ++i) EchoKey(static_cast<unsigned char>(s[i]));
 }
 
+// The name goes into result files, printouts and configuration headers:
+// a control byte (Ctrl-Z ends a DOS text, a line break starts a key)
+// has no place there.
+void DropControls(char *s) {
+    char *out = s;
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) >= ' ' && *s != 127) *out++ = *s;
+    *out = 0;
+}
+
 } // namespace
 
 void Redraw(int n) {
@@ -100,15 +110,27 @@ void ShowTextStatus(int t) {
     cputs("Abbrechen  ");
     gotoxy(39, 1);
     textcolor(counters);
-    cprintf("Zeit:%4d Anschl\x84ge: %4d Fehler:%2d S%3d", t, Anschlaege, Fehler, SummeFehler);
+    cprintf("Zeit:%s Anschl\x84ge: %s Fehler:%s S%s", CounterField(t, TIME_MIN, TIME_MAX).c_str(),
+            CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str(),
+            CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
+}
+
+std::string CounterField(int value, int minWidth, int maxWidth) {
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) > maxWidth) s = std::string(maxWidth - 1, '9') + "+";
+    if (static_cast<int>(s.size()) < minWidth) s.insert(0, minWidth - s.size(), ' ');
+    return s;
 }
 
 int GetName() {
     const char *prompt = "\n  Bitte geben Sie Name, Vorname und Klasse ein:  \n\n";
     StringRequest("", prompt, UserName, sizeof UserName);
+    DropControls(UserName);
     while (strlen(UserName) < 5) {
         Request(" Hinweis ", "\n  Sie m\x81ssen mindestens 5 Zeichen eingeben  \n\n", " OK ");
         StringRequest(" Nochmal: ", prompt, UserName, sizeof UserName);
+        DropControls(UserName);
     }
     ShowName(1);
     return static_cast<int>(strlen(UserName));

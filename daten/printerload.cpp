@@ -11,18 +11,18 @@ int LoadPrinter() {
     char wc[15] = "*.VMP";
     // Leaving the requester keeps the driver in use.
     if (!FileReq(" W\x84hle einen Druckertreiber! ", path, name, wc, FileReqFlags | 0x40)) return 0;
-    char driver[256];
-    strlcopy(driver, path, sizeof driver);
-    size_t l = strlen(driver);
-    if (l && driver[l - 1] != PATHSEP) strlappend(driver, "/", sizeof driver);
-    strlappend(driver, name, sizeof driver);
+    std::string full = path;
+    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
+    full += name;
+    if (RefusePath(full, sizeof PrinterDriverName)) return 0;
+    const char *driver = full.c_str();
     FreePrinter();
     if (!ReadPrinter(driver)) {
         Request(" Problem ", "\n  Ich kann den angegebenen Druckertreiber nicht laden!  \n\n", " OK ");
         return 0;
     }
     strlcopy(PrinterDriverName, driver, sizeof PrinterDriverName);
-    std::string text = "\n  Druckertreiber " + std::string(name) + "  \n  ist geladen.\n  Der Ausdruck geht nach " +
+    std::string text = "\n  Druckertreiber " + ShownName(name) + "  \n  ist geladen.\n  Der Ausdruck geht nach " +
                        PrinterName + ".\n\n";
     Request("", text.c_str(), " OK ");
     return 1;

@@ -1,8 +1,10 @@
 // Saving a result to the result file and printing it.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "safefile.h"
@@ -11,6 +13,14 @@
 namespace {
 
 const char *const OpenFailed = "\n  Ich kann die \x9A" "bung nicht nach  \n  %s schreiben!\n\n";
+
+// What a printout through the spooler can come to besides the outcomes of
+// a printer: handed over (it may still wait in a stopped queue), no printer
+// set up, no spooler installed, a spooler that does not finish.
+const char *const HandedOver = "\n \x9A" "bung ist zum Drucken \x81" "bergeben. \n\n";
+const char *const NoPrinter = "\n Es ist kein Drucker eingerichtet! \n\n";
+const char *const NoSpooler = "\n  Ich finde kein Druckprogramm (lp)!  \n  Bitte das Paket cups-client installieren.  \n\n";
+const char *const NoAnswer = "\n Druckdienst antwortet nicht! \n\n";
 
 const char *YesNo(int on) { return on ? "ja" : "nein"; }
 
@@ -90,6 +100,14 @@ void TellOpenFailed(const char *name) {
     Tell(text.c_str());
 }
 
+// A result written into a configuration file would be read back as
+// settings at the next start: refused with a message.
+bool RefusedAsConfig(const char *name) {
+    if (!IsConfigFile(name)) return false;
+    Tell(("\n  Ich schreibe kein Ergebnis in die  \n  Konfigurationsdatei " + std::string(name) + "!\n\n").c_str());
+    return true;
+}
+
 // Asks for the result file when the name is to be asked; false when the
 // learner left the requester.
 bool AskSaveFile() {
@@ -101,10 +119,11 @@ bool AskSaveFile() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.TXT";
     if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~0x20)) return false;
-    size_t l = strlen(path);
-    if (l && path[l - 1] != PATHSEP) strlappend(path, "/", sizeof path);
-    strlappend(path, name, sizeof path);
-    strlcopy(SaveFile, path, sizeof SaveFile);
+    std::string full = path;
+    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
+    full += name;
+    if (RefusePath(full, sizeof SaveFile)) return false;
+    strlcopy(SaveFile, full.c_str(), sizeof SaveFile);
     return true;
 }
 
@@ -129,6 +148,7 @@ void SaveText() {
 
 int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
+    if (RefusedAsConfig(name)) return 0;
     if (!(Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
     SafeFile sf;
     if (!OpenSafe(sf, name, Flags & FL_APPEND)) {
@@ -173,18 +193,24 @@ void PrintText() {
 
 int PrintBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
+    if (strcasecmp(name, DEFAULT_PRINTER) != 0 && RefusedAsConfig(name)) return 0;
     if (Request("", msg, " OK | Abbrechen ") != 1) return 0;
+    // The question leaves the screen before a spooler is waited for.
+    ConsoleFlushOut();
     FILE *fp = OpenPrinter(name);
     if (!fp) {
-        TellOpenFailed(name);
+        if (IsSpooler(name) && errno == ENOENT) Tell(NoSpooler);
+        else TellOpenFailed(name);
         return 0;
     }
     StartPrinting(fp);
     bool ok = PrintRecord(fp, AktBew, now);
     EndPrinting(fp);
-    ok = ClosePrinter(fp) == 0 && ok;
-    Tell(ok ? truemsg : falsemsg);
-    return ok;
+    PrintResult r = ClosePrinter(fp);
+    if (!ok && (r == PRINT_WRITTEN || r == PRINT_HANDED_OVER)) r = PRINT_FAILED;
+    const char *said[] = {truemsg, HandedOver, falsemsg, NoPrinter, NoAnswer};  // by PrintResult
+    Tell(said[r]);
+    return r == PRINT_WRITTEN || r == PRINT_HANDED_OVER;
 }
 
 int PrintLine(FILE *fp, Zeile *z) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exercise.h"
+#include "keytally.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void TypedKey(Lauf &z, int c) {
 
     const char *line = LineText(z.typeline);
     bool lineEnd = z.typepos >= static_cast<int>(strlen(line));
+    TallyKey(lineEnd ? ' ' : static_cast<unsigned char>(line[z.typepos]), c);
     bool error = false;
     if (lineEnd) {
         error = c != ' ' && z.wortfehler == 1;
@@ -211,6 +213,7 @@ int StartLaufschrift() {
     z.ok = 1;
     z.wortfehler = 1;
     Anschlaege = SummeFehler = Fehler = 0;
+    ResetTally();
     int savedBefore = Saved;
     Saved = 0;
     EinPos = 0;

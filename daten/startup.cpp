@@ -1,7 +1,9 @@
 // Start-up: the steps from the command line to the first pass of the main
 // loop, and the orderly end.
 #include <cstring>
+#include <string>
 
+#include "progress.h"
 #include "velmor20.h"
 
 namespace {
@@ -11,15 +13,6 @@ namespace {
 void SetPrinterSpecials() {
     PrinterChar[14] = {2, new unsigned char[3]{8, '_', 0}};
     PrinterChar[15] = {0, new unsigned char[1]{0}};
-}
-
-// The global configuration lives in the exercise directory. A directory it
-// names itself stays in effect.
-void ReadGlobalConfig() {
-    char path[256];
-    strlcopy(path, VMTDir, sizeof path);
-    strlappend(path, "velmor.cfg", sizeof path);
-    ReadConfig(path);
 }
 
 } // namespace
@@ -41,7 +34,12 @@ int RunVelmor(int argc, char **argv) {
     SetUpMenu();
     DoColorMono();
     if (Flags & FL_CFGMENU) SetUpConfigMenu();
-    ReadGlobalConfig();
+    SetUpProgressMenu();
+    // The global file lives in the exercise directory; a directory it names
+    // itself stays in effect.
+    std::string global = GlobalConfigPath();
+    ReadConfig(global.c_str());
+    LimitLocalConfig(global.c_str());
     ReadConfig("velmor.cfg");
     _setcursortype(2);
     LoadText();

@@ -2,10 +2,12 @@
 // the way back to those values.
 #include <cstring>
 
+#include "progress.h"
 #include "velmor20.h"
 
 int Flags = FL_RULER;
 int Saved = 1;
+int ConfigLimited = 0;
 int AppendNameMode = 0;
 
 char **TextZeile = nullptr;
@@ -50,6 +52,7 @@ void ResetVelmorState() {
 
     Flags = FL_RULER;
     Saved = 1;
+    ConfigLimited = 0;
     AppendNameMode = 0;
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;
@@ -71,6 +74,7 @@ void ResetVelmorState() {
     ZeilenNr = 0;
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
+    ResetProgress();
     ResetRequest();
     ResetMenue();
     ResetDruckert();

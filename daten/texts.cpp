@@ -1,165 +1,251 @@
 // Exercise texts: reading a .VMT file into lines and the text window that
 // shows them.
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cp437.h"
+#include "headings.h"
 #include "velmor20.h"
 
 namespace {
 
-constexpr int MAXLINELEN = 79;
+// The longest line an exercise can hold: the cursor stops on the input
+// row's last column, where the line-end key must still be typed.
+constexpr int MAXLINELEN = SHOWLEN - 1;
 
-// More lines than any exercise text has; a file with more is refused like
-// one whose line array cannot be had, so that its size bounds nothing.
-constexpr int MAXTEXTLINES = 1 << 21;
+// More lines and bytes than any exercise text has; a larger file is
+// refused before anything is read, so that its size bounds nothing.
+constexpr int MAXTEXTLINES = 1 << 22;
+constexpr long long MAXTEXTMB = 128;
+constexpr long long MAXTEXTBYTES = MAXTEXTMB << 20;
 
-// A DOS text stream read in large blocks: CR dropped, Ctrl-Z ends it.
-struct TextStream {
-    FILE *fp;
-    std::vector<unsigned char> buf = std::vector<unsigned char>(1 << 16);
-    size_t pos = 0, len = 0;
-    bool ended = false;
+// The loaded text's characters, each line ended by a zero; TextZeile
+// points into it.
+std::unique_ptr<char[]> TextBlock;
+std::vector<char *> TextLines;
+
+enum class Loaded { Yes, Unreadable, TooLarge, TooManyLines, NoMemory };
+
+// The file's bytes up to a Ctrl-Z, read behind room for the zeros that
+// cutting long lines adds, so that the lines are built in place. Bytes
+// that come in beyond the size at open (a growing file) are left unread.
+struct TextFile {
+    std::unique_ptr<char[]> buf;
+    size_t room = 0, size = 0;
 };
 
-// The next byte of the stream, or EOF at its end (also after a read error).
-int StreamGet(TextStream &in) {
-    for (;;) {
-        if (in.pos == in.len) {
-            if (in.ended) return EOF;
-            in.pos = 0;
-            in.len = fread(in.buf.data(), 1, in.buf.size(), in.fp);
-            in.ended = in.len == 0;
-            continue;
-        }
-        unsigned char c = in.buf[in.pos++];
-        if (c == 13) continue;
-        if (c == 26) {
-            in.pos = in.len = 0;
-            in.ended = true;
-            return EOF;
-        }
-        return c;
-    }
-}
-
-// Back to the first byte; false when the file cannot be read again.
-bool StreamRewind(TextStream &in) {
-    in.pos = in.len = 0;
-    in.ended = false;
-    return fseek(in.fp, 0, SEEK_SET) == 0;
-}
-
-// The bytes of one UTF-8 character while they come in.
-struct Utf8Char {
-    char seq[4];
-    int len = 0, need = 0;
-};
-
-constexpr long UTF8_MORE = -2;
-
-// Takes the next byte: UTF8_MORE while the character is incomplete, -1 for
-// a malformed sequence, else the character's code point.
-long Utf8Put(Utf8Char &u, unsigned char c) {
-    if (u.len == 0) {
-        u.need = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-               : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        if (u.need == 0) return -1;
-    } else if ((c & 0xC0) != 0x80) {
-        u.len = 0;
-        return -1;
-    }
-    u.seq[u.len++] = static_cast<char>(c);
-    if (u.len < u.need) return UTF8_MORE;
-    size_t pos = 0;
-    long code = DecodeUtf8(std::string_view(u.seq, static_cast<size_t>(u.len)), pos);
-    u.len = 0;
-    return code;
-}
-
-// First pass: counts the line feeds and tells whether the text is UTF-8
-// with at least one non-ASCII character. False on a read error.
-bool ScanText(TextStream &in, long long &linefeeds, bool &utf8) {
-    Utf8Char dec;
-    bool valid = true, wide = false;
-    linefeeds = 0;
-    for (int c; (c = StreamGet(in)) != EOF;) {
-        if (c == '\n') ++linefeeds;
-        if (c >= 0x80) wide = true;
-        if (valid && Utf8Put(dec, static_cast<unsigned char>(c)) == -1) valid = false;
-    }
-    utf8 = valid && wide && dec.len == 0;
-    return !ferror(in.fp);
+Loaded ReadFile(FILE *fp, TextFile &f) {
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0) return Loaded::Unreadable;
+    if (st.st_size > MAXTEXTBYTES) return Loaded::TooLarge;
+    size_t size = static_cast<size_t>(st.st_size);
+    f.room = size / MAXLINELEN + 2;
+    f.buf.reset(new (std::nothrow) char[f.room + size]);
+    if (!f.buf) return Loaded::NoMemory;
+    f.size = fread(f.buf.get() + f.room, 1, size, fp);
+    if (ferror(fp)) return Loaded::Unreadable;
+    if (const void *z = memchr(f.buf.get() + f.room, 26, f.size))
+        f.size = static_cast<size_t>(static_cast<const char *>(z) - (f.buf.get() + f.room));
+    return Loaded::Yes;
 }
 
 // True for the bytes a text line keeps.
 bool Stored(int c) { return c >= 32 || c == 21; }
 
-// Stores the line buffer at the next index; a line whose copy cannot be
-// had stays null.
-void StoreLine(const std::string &line, int &next) {
-    char *copy = new (std::nothrow) char[line.size() + 1];
-    if (copy) memcpy(copy, line.c_str(), line.size() + 1);
-    TextZeile[next++] = copy;
+// Builds the lines into the front of the file's buffer while the bytes
+// are read from behind.
+struct LineBuilder {
+    char *out;
+    size_t w = 0, start = 0;  // write position, start of the current line
+    std::vector<char *> lines;
+    int ersteText = -1;
+    bool dropped = false;     // a character without a code was just left out
+
+    void Put(char c) {
+        // A left-out character between two blanks leaves one blank.
+        if (c == ' ' && dropped && w > start && out[w - 1] == ' ') return;
+        dropped = false;
+        out[w++] = c;
+    }
+
+    void PutRun(const char *from, size_t n) {
+        if (dropped) {
+            Put(*from++);
+            --n;
+        }
+        memmove(out + w, from, n);
+        w += n;
+    }
+
+    void Store(size_t at) {
+        out[w++] = 0;
+        lines.push_back(out + at);
+    }
+
+    // Ends the current line; one longer than an exercise holds is wrapped
+    // at its last blank that leaves a fitting piece (the blank becomes the
+    // piece's end), without one cut at the width.
+    void EndLine() {
+        dropped = false;
+        if (w == start && ersteText == -1) {
+            ersteText = static_cast<int>(lines.size());
+        } else if (w - start <= MAXLINELEN) {
+            Store(start);
+        } else {
+            Wrap();
+        }
+        start = w;
+    }
+
+    // The pieces are found first and then moved into place from the last
+    // on, each once: a cut adds a zero, so pieces only move on.
+    void Wrap() {
+        pieces.clear();
+        size_t at = start;
+        while (w - at > MAXLINELEN) {
+            size_t b = at + MAXLINELEN;
+            while (b > at && out[b] != ' ') --b;
+            size_t len = b > at ? b - at : MAXLINELEN;
+            pieces.push_back({at, len});
+            at += len + (b > at ? 1 : 0);
+        }
+        // A blank that ended the last piece leaves no empty line behind.
+        if (at < w) pieces.push_back({at, w - at});
+        size_t end = start;
+        for (const Piece &p : pieces) end += p.len + 1;
+        size_t dest = end;
+        for (auto p = pieces.rbegin(); p != pieces.rend(); ++p) {
+            dest -= p->len + 1;
+            memmove(out + dest, out + p->from, p->len);
+            out[dest + p->len] = 0;
+        }
+        for (const Piece &p : pieces) {
+            lines.push_back(out + dest);
+            dest += p.len + 1;
+        }
+        w = end;
+    }
+
+    struct Piece {
+        size_t from, len;
+    };
+    std::vector<Piece> pieces;
+};
+
+// A UTF-8 character beyond ASCII: the code page's own, what a keyboard
+// types for it, or nothing.
+void PutChar(LineBuilder &b, char32_t u) {
+    std::string_view typed = TypedStandIn(u);
+    if (!typed.empty()) {
+        for (char c : typed) b.Put(c);
+        return;
+    }
+    int c = UnicodeToCp437(u);
+    if (c >= 0 && Stored(c)) b.Put(static_cast<char>(c));
+    else if (!Invisible(u)) b.dropped = true;
 }
 
-// Second pass: fills the line array.
-void ReadLines(TextStream &in, bool utf8) {
-    Utf8Char dec;
-    std::string line;
-    int next = 0;
-    for (int b; (b = StreamGet(in)) != EOF;) {
-        long c = b;
-        if (utf8) {
-            long u = Utf8Put(dec, static_cast<unsigned char>(b));
-            if (u < 0) continue;
-            c = UnicodeToCp437(static_cast<char32_t>(u));
+// True for a byte stored as it stands: no control byte and, in a UTF-8
+// text, no part of a longer character.
+bool Plain(unsigned char c, bool utf8) { return c >= 32 && (c < 0x80 || !utf8); }
+
+// The end of the run of plain bytes from pos: eight at a time while none
+// is a control byte (nor, in UTF-8, beyond ASCII), then byte by byte.
+size_t PlainRun(std::string_view s, size_t pos, bool utf8) {
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    for (uint64_t x; pos + 8 <= s.size(); pos += 8) {
+        memcpy(&x, s.data() + pos, 8);
+        if (((x - 0x20 * ones) & ~x & highs) || (utf8 && (x & highs))) break;
+    }
+    while (pos < s.size() && Plain(static_cast<unsigned char>(s[pos]), utf8)) ++pos;
+    return pos;
+}
+
+// Splits the file into lines (a file that is valid UTF-8 with a non-ASCII
+// character is read as UTF-8), drops the empty lines at its end (line 0
+// always counts).
+Loaded BuildLines(TextFile &f, LineBuilder &b) {
+    std::string_view in(f.buf.get() + f.room, f.size);
+    size_t linefeeds = static_cast<size_t>(std::count(in.begin(), in.end(), '\n'));
+    if (linefeeds >= MAXTEXTLINES) return Loaded::TooManyLines;
+    b.out = f.buf.get();
+    b.lines.reserve(linefeeds + 1);
+    bool utf8 = IsUtf8Text(in);
+    for (size_t pos = 0; pos < in.size() && b.lines.size() <= MAXTEXTLINES;) {
+        size_t run = PlainRun(in, pos, utf8);
+        if (run > pos) {
+            b.PutRun(in.data() + pos, run - pos);
+            pos = run;
+            continue;
         }
+        unsigned char c = static_cast<unsigned char>(in[pos]);
         if (c == '\n') {
-            if (line.empty() && ErsteText == -1) ErsteText = next;
-            else if (next < Zeilen) StoreLine(line, next);
-            line.clear();
-        } else if (c >= 0 && Stored(static_cast<int>(c)) && line.size() < MAXLINELEN) {
-            line += static_cast<char>(c);
+            b.EndLine();
+            ++pos;
+        } else if (c < 0x80 || !utf8) {
+            ++pos;
+            if (Stored(c)) b.Put(static_cast<char>(c));
+        } else {
+            PutChar(b, static_cast<char32_t>(DecodeUtf8(in, pos)));
         }
     }
-    if (!line.empty() && next < Zeilen) StoreLine(line, next);
+    if (b.w > b.start) b.EndLine();
+    while (b.lines.size() > 1 && !b.lines.back()[0]) b.lines.pop_back();
+    if (b.lines.empty()) b.Store(b.w);
+    return b.lines.size() > MAXTEXTLINES ? Loaded::TooManyLines : Loaded::Yes;
 }
 
-// Drops the empty lines at the end; line 0 always counts.
-void TrimText() {
-    while (Zeilen > 1 && (!TextZeile[Zeilen - 1] || !TextZeile[Zeilen - 1][0])) {
-        delete[] TextZeile[Zeilen - 1];
-        TextZeile[--Zeilen] = nullptr;
-    }
-}
-
-enum class Loaded { Yes, Unreadable, NoMemory };
-
-// Reads the opened file into the text. An unreadable file leaves the old
-// text; when the line array cannot be had, the old text is gone already.
+// Reads the opened file into the text. The old text stays unless the new
+// one was read whole.
 Loaded LoadLines(FILE *fp, const char *fname) {
-    TextStream in{fp};
-    long long linefeeds;
-    bool utf8;
-    if (!ScanText(in, linefeeds, utf8) || !StreamRewind(in)) return Loaded::Unreadable;
+    TextFile f;
+    LineBuilder b;
+    Loaded result;
+    try {
+        result = ReadFile(fp, f);
+        if (result == Loaded::Yes) result = BuildLines(f, b);
+    } catch (const std::bad_alloc &) {
+        result = Loaded::NoMemory;
+    }
+    if (result != Loaded::Yes) return result;
     FreeText();
-    strlcopy(AktText, fname, sizeof AktText);
+    // Shown and recorded only, never opened again: the name as it shows.
+    strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
     MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
     MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
-    if (linefeeds + 1 > MAXTEXTLINES) return Loaded::NoMemory;
-    int n = static_cast<int>(linefeeds) + 1;
-    TextZeile = new (std::nothrow) char *[n]();
-    if (!TextZeile) return Loaded::NoMemory;
-    Zeilen = n;
-    ErsteText = -1;
-    ReadLines(in, utf8);
-    TrimText();
+    TextBlock = std::move(f.buf);
+    TextLines = std::move(b.lines);
+    TextZeile = TextLines.data();
+    Zeilen = static_cast<int>(TextLines.size());
+    ErsteText = b.ersteText;
     return Loaded::Yes;
+}
+
+void Refuse(Loaded result) {
+    char msg[80];
+    switch (result) {
+    case Loaded::Unreadable: Request("", "\n Kann Text nicht \x94" "ffnen! \n\n", " OK "); break;
+    case Loaded::NoMemory: Request("", "\n Kein Speicher frei zum Laden. \n\n", " OK "); break;
+    case Loaded::TooLarge:
+        snprintf(msg, sizeof msg, "\n Der Text ist zu gro\xE1: h\x94" "chstens %lld MB. \n\n", MAXTEXTMB);
+        Request("", msg, " OK ");
+        break;
+    case Loaded::TooManyLines:
+        snprintf(msg, sizeof msg, "\n Der Text hat zu viele Zeilen: h\x94" "chstens %d. \n\n", MAXTEXTLINES);
+        Request("", msg, " OK ");
+        break;
+    case Loaded::Yes: break;
+    }
 }
 
 } // namespace
@@ -182,16 +268,17 @@ void ReadTextFile(const char *path, const char *fname) {
     FILE *fp = *fname && full.size() < 256 ? OpenRegularFile(full.c_str()) : nullptr;
     Loaded result = fp ? LoadLines(fp, fname) : Loaded::Unreadable;
     if (fp) fclose(fp);
-    if (result == Loaded::Unreadable) Request("", "\n Kann Text nicht \x94" "ffnen! \n\n", " OK ");
-    if (result == Loaded::NoMemory) Request("", "\n Kein Speicher frei zum Laden. \n\n", " OK ");
+    if (result == Loaded::Yes) ReadHeading(path, fname);
+    Refuse(result);
     AktZeile = 0;
     ShowText();
 }
 
 int FreeText() {
+    ClearHeading();
     if (!TextZeile) return 0;
-    for (int i = 0; i < Zeilen; ++i) delete[] TextZeile[i];
-    delete[] TextZeile;
+    TextLines = {};
+    TextBlock.reset();
     TextZeile = nullptr;
     Zeilen = 0;
     return 1;
@@ -210,6 +297,10 @@ void ShowText() {
             textbackground(TextBG);
         }
         const char *line = i >= 0 && i < Zeilen && TextZeile[i] ? TextZeile[i] : "";
+        // Heading rows lie above line 0, so above the current line too.
+        const char *heading = HeadingLine(i);
+        if (heading) line = heading;
+        if (i < AktZeile) textcolor(heading ? HEADING_FG : TextFG);
         int col = 0;
         for (; col < SHOWLEN && line[col]; ++col) putch(static_cast<unsigned char>(line[col]));
         for (; col < SHOWLEN; ++col) putch(' ');

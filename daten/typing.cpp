@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "exercise.h"
+#include "keytally.h"
+#include "progress.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ struct Run {
     int t;
     int fg, bg;        // colours of the counters on row 1
     int savedBefore;   // Saved as the exercise found it
+    bool hint;         // the next key shows on the keyboard picture
 };
 
 enum class KeyResult { Next, LineEnd, Stop };
@@ -48,14 +51,16 @@ void ColoursInput() {
 void ShowTimeAndStrokes(const Run &r) {
     gotoxy(39, 1);
     ColoursCounters(r);
-    cprintf("Zeit:%4d Anschl\x84ge: %4d", r.t, Anschlaege);
+    cprintf("Zeit:%s Anschl\x84ge: %s", CounterField(r.t, TIME_MIN, TIME_MAX).c_str(),
+            CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str());
     ColoursInput();
 }
 
 void ShowErrors(const Run &r) {
     gotoxy(65, 1);
     ColoursCounters(r);
-    cprintf("Fehler: %2d S%3d", Fehler, SummeFehler);
+    cprintf("Fehler: %s S%s", CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
     ColoursInput();
 }
 
@@ -139,8 +144,20 @@ void WrongKey(Run &r, int c) {
     if (separator) r.wortfehler = 0;
 }
 
+// The character the text expects next: the text's own, or the line end's
+// blank; 0 where nothing is expected (free writing, the Return line end).
+int Expected(const Run &r) {
+    if (r.flag_leer) return 0;
+    if (r.i < r.l) return static_cast<unsigned char>(r.text[r.i]);
+    return CRTaste ? 0 : ' ';
+}
+
 KeyResult KeyStroke(Run &r) {
     ShowTimeAndStrokes(r);
+    if (r.hint) {
+        ShowKeyHint(Expected(r));
+        ColoursInput();
+    }
     if (r.i >= SHOWLEN) r.i = SHOWLEN - 1;
     gotoxy(SHOWATX + r.i, SHOWLINE);
     r.t = Seconds(StartZeit);
@@ -154,6 +171,7 @@ KeyResult KeyStroke(Run &r) {
 
     if (c == 27 || (r.flag_min10 && r.t >= 600)) return KeyResult::Stop;
     CountStroke(c, Anschlaege, r.umschalt);
+    if (c != 8 && Expected(r)) TallyKey(Expected(r), c);
 
     if (c == 8) {
         Backspace(r);
@@ -258,6 +276,8 @@ int StartText(int) {
 
     ShowName(3);
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
+    ResetTally();
+    r.hint = KeyHintOn() && Keyboard > 0;
     ShowTextStatus(0);
     gotoxy(SHOWATX, SHOWLINE);
     ColoursInput();
@@ -275,5 +295,6 @@ int StartText(int) {
     }
 
     while (TypeLine(r)) AktZeile = NextLine(AktZeile);
+    if (r.hint) ShowKeyHint(0);
     return 0;
 }

@@ -2,6 +2,7 @@
 // each of its source files. The variables are defined in state.cpp.
 #pragma once
 #include <ctime>
+#include <string>
 
 #include "console.h"
 #include "druckert.h"
@@ -109,6 +110,15 @@ int DrawKB();
 int DrawKeys(const char *s);
 int GetName();
 
+// A key of the picture: the finger group that colours it (0 the left
+// little finger ... 7 the right one; -1 for a key left white) and the
+// offsets of its cap.
+struct KeyInfo {
+    int finger, x, y;
+};
+// False for a label the picture does not show.
+bool PictureKey(char label, KeyInfo &key);
+
 // --- evaluation and result records (evaluation.cpp) ---
 
 struct Zeile {
@@ -154,6 +164,20 @@ void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int
 // --- configuration file (config.cpp) ---
 
 extern const char *CFG_On, *CFG_Off, *CFG_All;
+
+// Non-zero while a local file may change only the exercise and screen
+// settings: the teacher's settings restrict the learner, there is no
+// configuration menu, and the local file is not the global one.
+extern int ConfigLimited;
+// Sets ConfigLimited after the global file was read: what the command line
+// and the global file restrict, the local file cannot undo.
+void LimitLocalConfig(const char *global);
+
+// The global configuration file: in the exercise directory.
+std::string GlobalConfigPath();
+// True when name is, or leads by links to, a file named velmor.cfg (in any
+// case) or the global or the local configuration file itself.
+bool IsConfigFile(const char *name);
 
 int readtoken(FILE *fp, char *buf, int max);
 int CFGState(FILE *fp);

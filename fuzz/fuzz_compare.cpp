@@ -13,6 +13,7 @@
 #include "console.h"
 #include "exercise.h"
 #include "menue.h"
+#include "progress.h"
 #include "testbackend.h"
 #include "velmor20.h"
 
@@ -86,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Input in = Split(data, size);
     TestReset();
     ResetVelmorState();
+    // The comparison is fuzzed, not the history beside the result file.
+    HistoryOn = 0;
 
     char *lines[2] = {in.text.data(), in.text.data()};
     TextZeile = lines;

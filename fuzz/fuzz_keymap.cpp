@@ -1,10 +1,13 @@
-// The key decoding on arbitrary input: characters read from the terminal,
-// terminal key names and the console's key queue. Whatever arrives, the
-// programs see a code page 437 byte or 0 followed by a scan code they know.
+// The key decoding on arbitrary input: bytes and characters read from the
+// terminal, terminal key names, Alt keys and the console's key queue.
+// Whatever arrives, the programs see a code page 437 byte or 0 followed by
+// a scan code they know.
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +35,29 @@ bool ValidKey(int key) {
 // What a typed character may become: a code page 437 byte or nothing.
 bool CharKey(int key) { return key == -1 || (key >= 1 && key <= 255); }
 
+// Alt with a letter, a digit, Escape, Backspace, Enter or Tab.
+bool AltScan(int scan) {
+    return scan == 1 || scan == 14 || (scan >= 16 && scan <= 25) || (scan >= 28 && scan <= 38) ||
+           (scan >= 44 && scan <= 50) || (scan >= 120 && scan <= 129) || scan == 165;
+}
+
+// Typed bytes in UTF-8: whatever they are, every ASCII byte comes out as
+// itself and in its place, and every character becomes a key or nothing.
+void CheckTypedBytes(std::string_view in) {
+    TypedBytes typed;
+    std::string ascii, kept;
+    for (char b : in) {
+        if (static_cast<unsigned char>(b) < 0x80) ascii += b;
+        char32_t u;
+        if (!TypedByte(typed, static_cast<unsigned char>(b), u)) continue;
+        if (u < 0x80) kept += static_cast<char>(u);
+        if (!CharKey(KeyFromChar(u))) abort();
+        int alt = AltKey(u);
+        if (alt != -1 && (!IsExtKey(alt) || !AltScan(alt & 0xFF))) abort();
+    }
+    if (kept != ascii) abort();
+}
+
 // Every raw sequence is an escape sequence for a key the programs know.
 void CheckRawKeys() {
     for (const RawKey &k : RawKeys())
@@ -41,10 +67,12 @@ void CheckRawKeys() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const bool rawChecked = (CheckRawKeys(), true);
+    static const bool rawChecked = (CheckRawKeys(), setlocale(LC_CTYPE, "C.UTF-8"), true);
     (void)rawChecked;
     TestReset();
     std::string_view in(reinterpret_cast<const char *>(data), size);
+
+    CheckTypedBytes(in);
 
     std::vector<int> keys;
     int named = KeyFromName(in);

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int i = 0; i < Zeilen; ++i) {
         const char *line = TextZeile[i] ? TextZeile[i] : "";
         size_t len = strlen(line);
-        if (len > 79 || (i > 0 && i == Zeilen - 1 && len == 0)) abort();
+        if (len > SHOWLEN - 1 || (i > 0 && i == Zeilen - 1 && len == 0)) abort();
         for (size_t k = 0; k < len; ++k) {
             unsigned char c = static_cast<unsigned char>(line[k]);
             if (c < 32 && c != 21) abort();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cp437.h"
 #include "puredir.h"
 
 namespace {
@@ -19,6 +20,11 @@ int Match(const std::string &name, int n, const std::string &wc) {
     memcpy(s.get(), name.c_str(), name.size() + 1);
     memcpy(w.get(), wc.c_str(), wc.size() + 1);
     return wcnequal(s.get(), n, w.get());
+}
+
+std::string Folded(std::string s) {
+    for (char &c : s) c = Cp437Lower(c);
+    return s;
 }
 
 bool Plain(const std::string &wc) { return wc.find_first_of("*?") == std::string::npos; }
@@ -41,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Looking further than the name's end changes nothing.
     if (Match(name, 1000, wc) != full) abort();
     if (wc.empty() && !r) abort();
-    if (Plain(wc) && !wc.empty() && full != (name == wc)) abort();
+    if (Plain(wc) && !wc.empty() && full != (Folded(name) == Folded(wc))) abort();
     if (Plain(name) && Match(name, static_cast<int>(name.size()) + 1, name + "*") != 0) abort();
     if (!name.empty() && !Match(name, 1000, "*")) abort();
 
@@ -53,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         memcpy(blk.ff_name, entry.c_str(), entry.size() + 1);
         AppendFile(&blk, wc.c_str());
     }
+    FirstDirEntry = SortDir(FirstDirEntry);
     const DirEntry *prev = nullptr;
     for (const DirEntry *e = FirstDirEntry; e; prev = e, e = e->Next) {
         if (!memchr(e->Name, 0, sizeof e->Name)) abort();

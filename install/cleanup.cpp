@@ -8,9 +8,9 @@
 
 namespace {
 
-// Deletes the files the copying wrote into dir (ending with the separator).
-// Files that were there before and were not overwritten stay, and so does
-// a directory that is not empty afterwards. No shell sees the path.
+// Deletes the files the copying created in dir (ending with the separator).
+// Files that were there before stay, replaced or not, and so does a
+// directory that is not empty afterwards. No shell sees the path.
 void DeleteWritten(const std::string &dir) {
     for (const std::string &f : Written)
         if (f.size() > dir.size() && f.compare(0, dir.size(), dir) == 0 &&
@@ -36,5 +36,7 @@ int CleanUp() {
         if (!dir.empty() && dir.back() == PATHSEP) dir.pop_back();
         RemoveDir(dir.c_str());
     }
+    // The parents this run made for the base, when they are empty now.
+    for (auto d = Made.rbegin(); d != Made.rend(); ++d) RemoveDir(d->c_str());
     return 1;
 }

@@ -1,7 +1,10 @@
 // Copies the files of one directory with a progress bar per file.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,19 +52,21 @@ void ProgressMark(long long i) {
     ConsoleFlushOut();
 }
 
-// True when both paths name the same file, which copying would empty.
-bool SameFile(const std::string &a, const std::string &b) {
-    struct stat sa, sb;
-    return stat(OsName(a.c_str()).c_str(), &sa) == 0 && stat(OsName(b.c_str()).c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+// Reports in the log that the target file cannot be opened, and why; the
+// directory then is not completely copied.
+void CannotOpen(const std::string &to, const std::string &why) {
+    ConsolePrintf("Kann Zieldatei %s nicht \x94" "ffnen: %s\n", to.c_str(), why.c_str());
+    CopiedAll = false;
 }
 
 // Copies one file in 1024-byte reads; false when the copy was broken off:
-// by the user with Escape, or by a write that failed (a full disk), which
-// would otherwise leave a cut-off program behind a report of success.
+// by the user with Escape, or by a write that failed (a full disk, a file
+// size limit), which would otherwise leave a cut-off program behind a
+// report of success. The copy is written beside the target and renamed
+// onto it when complete, so that a file of an earlier installation is
+// never left half overwritten, and a broken-off copy leaves nothing.
 bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
-    ConsolePrintf("%-15s ", e.Name);
+    ConsolePrintf("%-15s ", ShownName(e.Name).c_str());
     long long per = ReadsPerStep(e.Size / 1024 + 1);
     long long steps = (e.Size / 1024 + per) / per;
     std::string from = std::string(p1) + e.Name;
@@ -69,15 +74,29 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     FILE *in = fopen(OsName(from.c_str()).c_str(), "rb");
     if (!in) {
         ConsolePrintf("Kann Quelldatei %s nicht \x94" "ffnen\n", from.c_str());
+        CopiedAll = false;
         return true;
     }
-    FILE *out = SameFile(from, to) ? nullptr : fopen(OsName(to.c_str()).c_str(), "wb");
-    if (!out) {
-        ConsolePrintf("Kann Zieldatei %s nicht \x94" "ffnen\n", to.c_str());
+    struct stat target;
+    bool existed = stat(OsName(to.c_str()).c_str(), &target) == 0;
+    // A file copied onto itself would be emptied.
+    if (SamePath(from.c_str(), to.c_str()) || (existed && S_ISDIR(target.st_mode))) {
+        CannotOpen(to, existed && S_ISDIR(target.st_mode) ? Reason(EISDIR) : "es ist die Quelldatei selbst");
         fclose(in);
         return true;
     }
-    Written.push_back(to);
+    std::string beside = OsName((std::string(p2) + "." + e.Name + ".XXXXXX").c_str());
+    int fd = mkstemp(beside.data());
+    FILE *out = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!out) {
+        CannotOpen(to, Reason(errno));
+        if (fd >= 0) {
+            close(fd);
+            unlink(beside.c_str());
+        }
+        fclose(in);
+        return true;
+    }
     struct stat st;
     // The owner keeps the right to write, so that a tree copied from a
     // read-only medium can be installed over again.
@@ -87,20 +106,37 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     size_t got;
     long long reads = 0;
     bool escape = false, written = true;
+    int err = 0;
     do {
         if (reads % per == 0) ProgressMark(reads / per);
         ++reads;
         got = fread(Buffer, 1, sizeof Buffer, in);
         escape = EscapePressed();
-        if (!escape) written = fwrite(Buffer, 1, got, out) == got;
+        if (!escape && fwrite(Buffer, 1, got, out) != got) {
+            written = false;
+            err = errno;
+        }
     } while (!escape && written && got == sizeof Buffer);
     fclose(in);
-    written = fclose(out) == 0 && written;
-    if (!escape && written) {
-        ConsolePrintf("\n");
-        return true;
+    if (!escape && written && (fflush(out) != 0 || fsync(fileno(out)) != 0)) {
+        written = false;
+        err = errno;
     }
-    if (!written) ConsolePrintf("\nKann Zieldatei %s nicht schreiben", to.c_str());
+    if (fclose(out) != 0 && written) {
+        written = false;
+        err = errno;
+    }
+    if (!escape && written) {
+        if (rename(beside.c_str(), OsName(to.c_str()).c_str()) == 0) {
+            if (!existed) Written.push_back(to);
+            ConsolePrintf("\n");
+            return true;
+        }
+        written = false;
+        err = errno;
+    }
+    unlink(beside.c_str());
+    if (!written) ConsolePrintf("\nKann Zieldatei %s nicht schreiben: %s", to.c_str(), Reason(err).c_str());
     ConsolePrintf("\nKopiervorgang abgebrochen!\n");
     return false;
 }
@@ -125,6 +161,7 @@ int CopyDirectory(const char *p1, const char *p2) {
     // Every file, not only names with a "." as the DOS pattern "*.*" took:
     // programs and scripts here have no extension.
     DirEntry *list = GetDir(dir.data(), "*", FA_ARCH);
+    CopiedAll = list != nullptr;
     if (!list) ConsolePrintf("Kann Verzeichnis %s nicht lesen.\n", p1);
     for (DirEntry *e = list; e; e = e->Next) {
         // Only regular files: a pipe or device would block the copy.

@@ -1,6 +1,8 @@
 // Asks for, creates and copies the directories of the distribution.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console.h"
 #include "install.h"
@@ -23,6 +25,7 @@ bool Wanted(const SubDirs &d) {
 bool MakeRowDir(const SubDirs &d) {
     bool fits = strlen(MainDir) + strlen(d.Name) + 2 <= sizeof MainDir;
     strlappend(MainDir, d.Name, sizeof MainDir);
+    if (!fits) DirError = ENAMETOOLONG;
     return fits && DirExists(MainDir, sizeof MainDir);
 }
 
@@ -39,15 +42,17 @@ int CreateDirs() {
         if (MakeRowDir(d)) {
             d.Flags |= SD_CREATED;
             MainDir[base] = 0;
-            if (!CopyDir(d.Name) &&
-                Request(" Abbruch ", "\n  Wollen Sie die Installation fortsetzen?  \n\n",
-                        " Weitermachen | Abbrechen ") != 1)
+            bool copied = CopyDir(d.Name);
+            if (copied && CopiedAll) d.Flags |= SD_COMPLETE;
+            if (!copied && Request(" Abbruch ", "\n  Wollen Sie die Installation fortsetzen?  \n\n",
+                                   " Weitermachen | Abbrechen ") != 1)
                 return 0;
         } else {
-            char text[PATHSIZE + 96];
-            snprintf(text, sizeof text, "\n  Ich konnte das Verzeichnis  \n  %s nicht erstellen!  \n\n", MainDir);
+            std::string text = "\n  Ich konnte das Verzeichnis  \n" +
+                               PathLine("  ", MainDir, " nicht erstellen!  ") + "\n" +
+                               ReasonLine() + "\n";
             MainDir[base] = 0;
-            if (Request(" Fehler ", text, " Weitermachen | Abbrechen ") != 1) return 0;
+            if (Request(" Fehler ", text.c_str(), " Weitermachen | Abbrechen ") != 1) return 0;
         }
         MainDir[base] = 0;
     }

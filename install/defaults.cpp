@@ -23,10 +23,16 @@ std::string DistributionTree() {
     return dir.string();
 }
 
+// A preset path copied into a path buffer; one that does not fit is no
+// preset (the field stays empty), never a cut one.
+void Preset(char *buf, const std::string &path) {
+    if (path.size() < PATHSIZE) strlcopy(buf, path.c_str(), PATHSIZE);
+}
+
 // path with one trailing separator, copied into a path buffer.
 void SetPath(char *buf, std::string path) {
     if (path.empty() || path.back() != PATHSEP) path += PATHSEP;
-    strlcopy(buf, path.c_str(), PATHSIZE);
+    Preset(buf, path);
 }
 
 } // namespace
@@ -35,5 +41,5 @@ void SetDefaultPaths() {
     SetPath(FromDir, FromOsName(DistributionTree().c_str()));
     const char *home = getenv("HOME");
     std::string main = home && *home ? (fs::path(home) / "velmor").string() : "velmor";
-    strlcopy(MainDir, FromOsName(main.c_str()).c_str(), PATHSIZE);
+    Preset(MainDir, FromOsName(main.c_str()));
 }

@@ -11,6 +11,7 @@ constexpr int PATHSIZE = 256;
 // Bits of SubDirs::Flags.
 constexpr int SD_CREATED = 0x01;  // exists, its copying has begun
 constexpr int SD_ALWAYS = 0x02;   // installed without asking
+constexpr int SD_COMPLETE = 0x04; // every file of it has been copied
 
 // One directory to install, relative to both the source and the base.
 struct SubDirs {
@@ -20,6 +21,8 @@ struct SubDirs {
 };
 
 constexpr int NUMDIRS = 6;
+// The row of the program directory, without which nothing starts.
+constexpr int PROGRAM_ROW = 2;
 
 extern const char *ProgName;
 extern const char *TestFile;
@@ -29,9 +32,31 @@ extern char FromDir[PATHSIZE];
 extern char Buffer[1024];
 extern SubDirs Dirs[NUMDIRS];
 
-// Every target file the copying opened for writing, so that the clean-up
-// takes back only what the installer put there.
+// Every target file the copying created (a file that was there before is
+// only ever replaced by a complete copy), and every directory this run
+// made, in order: the clean-up takes back only these.
 extern std::vector<std::string> Written;
+extern std::vector<std::string> Made;
+
+// The system's reason (an errno value) why the last DirExists gave 0; 0
+// when the user declined.
+extern int DirError;
+
+// True when the last CopyDirectory copied every file of its directory.
+extern bool CopiedAll;
+
+// The reason for the failure err (an errno value) in German words.
+std::string Reason(int err);
+// A message row "Grund: ..." naming DirError, or nothing when it is 0.
+std::string ReasonLine();
+
+// path shortened in its middle with "..." to at most room columns; the end,
+// which names the directory itself, is kept.
+std::string ShortPath(const std::string &path, size_t room);
+
+// The message row lead + path + rest when it fits a box; else the path on
+// a row of its own between the two parts, shortened to fit the screen.
+std::string PathLine(const std::string &lead, const std::string &path, const std::string &rest);
 
 // Puts every program-wide variable of the installer back to its initial
 // value (paths empty; tests).
@@ -42,15 +67,21 @@ void ResetInstall();
 void SetDefaultPaths();
 
 int GetFromPath();
+// Asks for the base; the source itself is refused as base, since copying
+// its files onto themselves would empty them.
 int GetMainPath();
+
+// True when both paths name the same file or directory, however spelt.
+bool SamePath(const char *a, const char *b);
 
 // 1 if path + file can be opened for reading. path (a buffer of size bytes)
 // gets a trailing separator unless it has one; an empty path becomes "/".
 int FileExists(char *path, int size, const char *file);
 
-// 1 if the directory path can be written to, or has just been created with
-// the user's consent. On return path (a buffer of size bytes) ends with the
-// separator.
+// 1 if the directory path can be written to, or has just been created
+// (with the parents it lacks) with the user's consent; an existing
+// directory that takes no files is not offered for creating. On return path
+// (a buffer of size bytes) ends with the separator.
 int DirExists(char *path, int size);
 
 int CreateDirs();
@@ -60,7 +91,8 @@ int CopyDir(const char *path);
 
 // Copies every regular file of directory p1 into directory p2 (both ending
 // with the separator) with a progress bar; 0 when the copying was broken
-// off, by Escape or by a file that could not be written, else 1.
+// off, by Escape or by a file that could not be written, else 1. Each file
+// is written beside its target and renamed onto it when complete.
 int CopyDirectory(const char *p1, const char *p2);
 
 // Offers to delete what has been installed and does so; 1 when it did.

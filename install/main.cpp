@@ -1,5 +1,6 @@
 // The installer program: source, base, directories, final message.
 #include <clocale>
+#include <csignal>
 
 #include "console.h"
 #include "install.h"
@@ -16,6 +17,9 @@ int Finish() {
 
 int main() {
     setlocale(LC_ALL, "");
+    // A file-size limit is a failed write like a full disk: the copy is
+    // broken off and the clean-up offered.
+    signal(SIGXFSZ, SIG_IGN);
     SetDefaultPaths();
     if (!GetFromPath() || !GetMainPath()) return Finish();
     if (!CreateDirs()) {

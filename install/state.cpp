@@ -10,6 +10,9 @@ char FromDir[PATHSIZE];
 char Buffer[1024];
 SubDirs Dirs[NUMDIRS];
 std::vector<std::string> Written;
+std::vector<std::string> Made;
+int DirError = 0;
+bool CopiedAll = false;
 
 namespace {
 
@@ -29,6 +32,9 @@ void ResetInstall() {
     FromDir[0] = 0;
     memcpy(Dirs, InitialDirs, sizeof Dirs);
     Written.clear();
+    Made.clear();
+    DirError = 0;
+    CopiedAll = false;
 }
 
 namespace {

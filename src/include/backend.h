@@ -3,6 +3,7 @@
 // choice is made at link time.
 #pragma once
 #include <ctime>
+#include <sys/types.h>
 
 struct Cell;
 
@@ -34,3 +35,8 @@ time_t BackendTime();
 // redrawing every cell at the next BackendPresent.
 void BackendSuspend();
 void BackendResume();
+
+// While the screen is left to a child: gives the terminal to the child's
+// process group (pgid > 0), which a signal that ends this program ends
+// too, or takes it back (0). False when there is no terminal to give.
+bool BackendForeground(pid_t pgid);

@@ -1,6 +1,10 @@
 #include "cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -19,7 +23,32 @@ const ReverseMap &Reverse() {
     return map;
 }
 
+struct StandIn {
+    char32_t from, to;  // a range of code points
+    const char *typed;
+};
+constexpr StandIn STANDINS[] = {
+    {0x00A0, 0x00A0, " "},   {0x00AB, 0x00AB, "\""},  {0x00B4, 0x00B4, "'"},  {0x00BB, 0x00BB, "\""},
+    {0x00D7, 0x00D7, "x"},   {0x2000, 0x200A, " "},
+    {0x2010, 0x2015, "-"},   {0x2018, 0x201B, "'"},   {0x201C, 0x201F, "\""}, {0x2024, 0x2024, "."},
+    {0x2025, 0x2025, ".."},  {0x2026, 0x2026, "..."}, {0x2027, 0x2027, "-"},  {0x202F, 0x202F, " "},
+    {0x2032, 0x2032, "'"},   {0x2033, 0x2033, "\""},  {0x2039, 0x203A, "'"},  {0x2043, 0x2043, "-"},
+    {0x205F, 0x205F, " "},   {0x2212, 0x2212, "-"},   {0x3000, 0x3000, " "},
+};
+
 } // namespace
+
+std::string_view TypedStandIn(char32_t u) {
+    // The ranges are in order: the last one that begins at or before u.
+    const StandIn *s = std::upper_bound(std::begin(STANDINS), std::end(STANDINS), u,
+                                        [](char32_t v, const StandIn &r) { return v < r.from; });
+    if (s == std::begin(STANDINS) || u > (--s)->to) return {};
+    return s->typed;
+}
+
+bool Invisible(char32_t u) {
+    return u == 0x00AD || (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+}
 
 char32_t Cp437ToUnicode(unsigned char c) { return CP437_GLYPH[c]; }
 
@@ -28,6 +57,15 @@ int UnicodeToCp437(char32_t u) {
     if (u >= 0x10000) return -1;
     int c = Reverse().code[u];
     return c ? c : -1;
+}
+
+char Cp437Lower(char c) {
+    switch (static_cast<unsigned char>(c)) {
+    case 0x8E: return static_cast<char>(0x84);
+    case 0x99: return static_cast<char>(0x94);
+    case 0x9A: return static_cast<char>(0x81);
+    default: return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
 }
 
 void AppendUtf8(std::string &out, char32_t u) {
@@ -86,7 +124,17 @@ long DecodeUtf8(std::string_view s, size_t &pos) {
 bool IsUtf8Text(std::string_view s) {
     bool wide = false;
     for (size_t pos = 0; pos < s.size();) {
-        if (static_cast<unsigned char>(s[pos]) >= 0x80) wide = true;
+        // Eight ASCII bytes at a time: most texts are mostly ASCII.
+        uint64_t eight;
+        if (pos + 8 <= s.size() && (memcpy(&eight, s.data() + pos, 8), !(eight & 0x8080808080808080))) {
+            pos += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        wide = true;
         if (DecodeUtf8(s, pos) < 0) return false;
     }
     return wide;

@@ -13,6 +13,10 @@ char32_t Cp437ToUnicode(unsigned char c);
 // page has none. Control characters below 32 map to themselves.
 int UnicodeToCp437(char32_t u);
 
+// The lower-case form of an ASCII letter or of Ä, Ö, Ü; every other code
+// unchanged.
+char Cp437Lower(char c);
+
 // Appends the UTF-8 encoding of u to out.
 void AppendUtf8(std::string &out, char32_t u);
 
@@ -26,6 +30,14 @@ bool IsUtf8Text(std::string_view s);
 // Decodes one UTF-8 character from s at pos; returns the code point and
 // advances pos, or returns -1 and advances by one byte on a malformed one.
 long DecodeUtf8(std::string_view s, size_t &pos);
+
+// What a German keyboard types for a typographic character of a UTF-8
+// text: „ “ ” « » as ", ‚ ‘ ’ as ', dashes as -, … as ..., the many spaces as a
+// blank. Empty for a character that has no stand-in, and for the
+// invisible ones (soft hyphen, zero-width characters) that are to vanish;
+// Invisible tells these apart.
+std::string_view TypedStandIn(char32_t u);
+bool Invisible(char32_t u);
 
 // UTF-8 text converted to code page 437; characters without a code are
 // dropped.

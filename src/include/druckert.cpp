@@ -1,9 +1,12 @@
 #include "druckert.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <new>
 
 #include "platform.h"
+#include "request.h"
 
 // Static storage: every entry starts as none, never as stray memory.
 PrinterChars PrinterHead = {0, nullptr}, PrinterFoot = {0, nullptr};
@@ -76,8 +79,9 @@ unsigned char *ReadArg(FILE *fp, int *length) {
     *length = 0;
     long start = ftell(fp);
     int count = 0;
-    while (getfullchar(fp) >= 0) ++count;
-    if (count == 0) return nullptr;
+    while (count <= MAXDRIVERBYTES && getfullchar(fp) >= 0) ++count;
+    if (count > MAXDRIVERBYTES) SkipLine(fp);
+    if (count == 0 || count > MAXDRIVERBYTES) return nullptr;
     if (start < 0 || fseek(fp, start, SEEK_SET) != 0) return nullptr;
     auto *text = new (std::nothrow) unsigned char[count + 1];
     if (!text) {
@@ -94,6 +98,15 @@ unsigned char *ReadArg(FILE *fp, int *length) {
 int ReadPrinter(const char *file) {
     FILE *fp = OpenRegularFile(file);
     if (!fp) return 0;
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0 || st.st_size > MAXDRIVERBYTES) {
+        fclose(fp);
+        char msg[80];
+        snprintf(msg, sizeof msg, "\n  Der Druckertreiber ist zu gro\xE1: h\x94" "chstens %d KB.  \n\n",
+                 MAXDRIVERBYTES >> 10);
+        Request(" Problem ", msg, " OK ");
+        return 0;
+    }
     Clear(PrinterHead);
     PrinterHead.Text = ReadArg(fp, &PrinterHead.Length);
     Clear(PrinterFoot);

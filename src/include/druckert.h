@@ -13,6 +13,10 @@ extern PrinterChars PrinterChar[256];
 extern char PrinterDriverName[256];
 extern char PrinterName[256];
 
+// More than any driver holds; a larger file is refused unread (with a
+// message), a longer line is no sequence.
+constexpr int MAXDRIVERBYTES = 64 << 10;
+
 int ReadPrinter(const char *file);
 int getfullchar(FILE *fp);
 unsigned char *ReadArg(FILE *fp, int *length);

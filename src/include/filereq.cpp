@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console.h"
+#include "cp437.h"
 #include "puredir.h"
 #include "request.h"
 
@@ -93,12 +94,22 @@ bool NameAllowed(const std::string &root, const char *path, const char *name) {
     return lstat(OsName(full.c_str()).c_str(), &st) != 0 || Inside(root, full);
 }
 
+// Restricted, a typed name opens no more than the list offers: a file of
+// the pattern (in any case), not the class's result file beside the texts.
+// A directory is no file to open; its caller reports that.
+bool OfPattern(const char *name, const char *wc) {
+    std::string n = name, p = wc;
+    for (char &c : n) c = lowercase(c);
+    for (char &c : p) c = lowercase(c);
+    return wcnequal(n.c_str(), static_cast<int>(n.size()), p.c_str());
+}
+
 // One row of the box: the label and text cut or padded to the inner width.
 void DrawField(int row, const char *label, const char *text) {
     gotoxy(FR_LEFT + 1, FR_TOP + row);
     cputs(label);
     int len = static_cast<int>(strlen(label));
-    showstring(FR_LEFT + 1 + len, FR_TOP + row, 0, text, FR_WIDTH - 2 - len);
+    showstring(FR_LEFT + 1 + len, FR_TOP + row, 0, ShownName(text).c_str(), FR_WIDTH - 2 - len);
 }
 
 void DrawScrollBar(int numde, int numfirst) {
@@ -182,7 +193,7 @@ void FileReqState::GoUp() {
         const char *last = strrchr(path, PATHSEP);
         if (n == 0 || strcmp(last ? last + 1 : path, "..") == 0) {
             std::string up = Join(path, "..");
-            if (up.size() >= PATHLEN) return;
+            if (RefusePath(up, PATHLEN)) return;
             strlcopy(path, up.c_str(), PATHLEN);
         } else if (!last) {
             path[0] = 0;
@@ -210,7 +221,7 @@ void FileReqState::Enter(int &result) {
         return;
     }
     std::string sub = Join(path, e->Name);
-    if (sub.size() >= PATHLEN) return;
+    if (RefusePath(sub, PATHLEN)) return;
     if (Restricted() && !Inside(root, sub)) {
         Refuse();
         return;
@@ -226,8 +237,9 @@ void FileReqState::Search(char c) {
     prefix[prefixlen++] = c;
     int k = 0;
     for (DirEntry *e = de; e; e = e->Next, ++k) {
+        std::string shown = ShownName(e->Name);
         int i = 0;
-        while (i < prefixlen && e->Name[i] && lowercase(e->Name[i]) == prefix[i]) ++i;
+        while (i < prefixlen && shown[i] && lowercase(shown[i]) == prefix[i]) ++i;
         if (i == prefixlen) {
             num = k;
             numfirst = num - ListRows() / 2;
@@ -242,6 +254,7 @@ void FileReqState::MakeDirectory() {
     flags |= FR_REDRAW;
     if (Restricted()) return;
     char dir[PATHLEN];
+    if (RefusePath(Join(path, ""), sizeof dir)) return;
     strlcopy(dir, Join(path, "").c_str(), sizeof dir);
     if (getstring(FR_LEFT + 1, FR_TOP + 2, dir, FR_WIDTH - 4, PATHLEN) != 13) return;
     MakeDir(dir);
@@ -259,7 +272,7 @@ void FileReqState::EditRows(int &result) {
         Colors(FR_HI_FILE, FR_HI_BACK);
         int key = getstring(x, y, texts[row], FR_WIDTH - 3 - len, sizes[row]);
         Colors(FR_BORDER, FR_BACKGR);
-        showstring(x, y, 0, texts[row], FR_WIDTH - 2 - len);
+        showstring(x, y, 0, ShownName(texts[row]).c_str(), FR_WIDTH - 2 - len);
         if (key == 13 || key == 27) break;
         if (Restricted()) continue;
         switch (key) {
@@ -270,7 +283,8 @@ void FileReqState::EditRows(int &result) {
         }
     }
     flags |= FR_REDRAW;
-    if (name[0] && Restricted() && !NameAllowed(root, path, name)) {
+    if (name[0] && Restricted() &&
+        (!NameAllowed(root, path, name) || !(OfPattern(name, wc) || IsDirectory(Join(path, name).c_str())))) {
         Refuse();
         name[0] = 0;
     }
@@ -290,14 +304,7 @@ void FileReqState::Clamp() {
 
 } // namespace
 
-char lowercase(char c) {
-    switch (static_cast<unsigned char>(c)) {
-    case 0x8E: return static_cast<char>(0x84);
-    case 0x99: return static_cast<char>(0x94);
-    case 0x9A: return static_cast<char>(0x81);
-    default: return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-}
+char lowercase(char c) { return Cp437Lower(c); }
 
 // The name is cut before the number part when both do not fit; control
 // codes in a name show as "?" so that they cannot move the cursor.
@@ -308,7 +315,7 @@ int MakeFileReqEntry(DirEntry *de, int flags, char *s, int max) {
     s[m] = 0;
     if (!de) return m;
     bool isDir = de->Attribute & FA_DIREC;
-    std::string text = de->Name;
+    std::string text = ShownName(de->Name);
     // Cut at the first "." after the first character, so ".." stays visible.
     size_t dot = text.find('.', 1);
     if ((flags & FR_NOEXT) && dot != std::string::npos && text != "..") text.resize(dot);

@@ -1,6 +1,7 @@
 #include "keymap.h"
 
 #include <charconv>
+#include <cwchar>
 
 #include "cells.h"
 #include "cp437.h"
@@ -57,6 +58,12 @@ constexpr RawKey RAW_KEYS[] = {
     {"\033[[E", ExtKey(SC_F5)},
 };
 
+// The PC AT scan codes of Alt with a letter (either case), a digit and the
+// control keys that have one.
+// The letters in the order of their keys, a blank for each key between.
+constexpr std::string_view ALT_LETTERS = "qwertyuiop    asdfghjkl     zxcvbnm";
+constexpr int ALT_Q = 16, ALT_1 = 120, ALT_ESC = 1, ALT_BACKSPACE = 14, ALT_ENTER = 28, ALT_TAB = 165;
+
 // F1 to F10 as "KEY_F(n)"; the programs know no other function keys.
 int FunctionKey(std::string_view name) {
     constexpr std::string_view prefix = "KEY_F(";
@@ -80,6 +87,38 @@ int KeyFromChar(char32_t u) {
     if (u < 32) return static_cast<int>(u);
     int c = UnicodeToCp437(u);
     return c > 0 ? c : -1;
+}
+
+int AltKey(char32_t u) {
+    if (u >= 'A' && u <= 'Z') u += 'a' - 'A';
+    if (u >= 'a' && u <= 'z') return ExtKey(ALT_Q + static_cast<int>(ALT_LETTERS.find(static_cast<char>(u))));
+    if (u >= '1' && u <= '9') return ExtKey(ALT_1 + static_cast<int>(u - '1'));
+    switch (u) {
+    case '0': return ExtKey(ALT_1 + 9);
+    case 27: return ExtKey(ALT_ESC);
+    case 8: case 127: return ExtKey(ALT_BACKSPACE);
+    case 10: case 13: return ExtKey(ALT_ENTER);
+    case 9: return ExtKey(ALT_TAB);
+    default: return -1;
+    }
+}
+
+bool TypedByte(TypedBytes &typed, unsigned char b, char32_t &u) {
+    typed.bytes[typed.len++] = static_cast<char>(b);
+    wchar_t wc;
+    mbstate_t state{};
+    size_t r = mbrtowc(&wc, typed.bytes, typed.len, &state);
+    if (r == static_cast<size_t>(-2) && typed.len < sizeof typed.bytes) return false;
+    bool broken = r == static_cast<size_t>(-1) || r == static_cast<size_t>(-2);
+    if (broken && typed.len > 1) {
+        // The byte may begin the next character: only what came before is lost.
+        typed.len = 0;
+        return TypedByte(typed, b, u);
+    }
+    typed.len = 0;
+    if (broken) return false;
+    u = static_cast<char32_t>(wc);
+    return true;
 }
 
 int KeyFromName(std::string_view name) {

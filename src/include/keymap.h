@@ -2,6 +2,7 @@
 // library that reads them: typed characters become code page 437 bytes and
 // named terminal keys become PC scan codes.
 #pragma once
+#include <climits>
 #include <span>
 #include <string_view>
 
@@ -9,6 +10,24 @@
 // for the character u read from the keyboard, or -1 when the code page has
 // no such character and the key is to be dropped.
 int KeyFromChar(char32_t u);
+
+// The key code for Alt with the character u, as a PC keyboard gives it:
+// ExtKey(scan) of the key that carries the letter, digit or control key,
+// -1 for a character the PC has no Alt key for.
+int AltKey(char32_t u);
+
+// The bytes of a typed character read so far, in the encoding of the
+// locale (LC_CTYPE); start empty.
+struct TypedBytes {
+    char bytes[MB_LEN_MAX];
+    size_t len = 0;
+};
+
+// Adds the byte b. Returns true with the character in u once it is
+// complete. A byte that cannot begin or continue a character of the locale
+// is dropped, together with the unfinished character it breaks into; a
+// byte that begins a new character after it is kept.
+bool TypedByte(TypedBytes &typed, unsigned char b, char32_t &u);
 
 // The key code for a terminal key known by its curses or terminfo name
 // ("KEY_LEFT", "KEY_F(5)", "kLFT5"): ExtKey(scan) for an extended key, 8 or

@@ -330,14 +330,16 @@ int GetItem(MenuItem *item, int left, int top, int *it, int *sub) {
     return result;
 }
 
-int GetMenu(Menu *menu, int *men, int *it, int *sub) {
+int GetMenu(Menu *menu, int *men, int *it, int *sub) { return GetMenuFrom(menu, 1, men, it, sub); }
+
+int GetMenuFrom(Menu *menu, int first, int *men, int *it, int *sub) {
     if (!menu) {
         ShowMenuBar(nullptr, 0);
         return 27;
     }
     int count = 0;
     for (Menu *m = menu; m; m = m->Next) ++count;
-    int cur = 1;
+    int cur = first >= 1 && first <= count ? first : 1;
     int result = 0;
     while (!result) {
         ShowMenuBar(menu, cur);

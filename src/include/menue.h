@@ -47,6 +47,9 @@ void DrawMenuBorder(int l, int t, int w, int h);
 void DrawMenuHelp(const char *help);
 
 int GetMenu(Menu *menu, int *men, int *it, int *sub);
+// GetMenu with menu number first highlighted (and pulled down) at the
+// start; a number that does not exist starts at menu 1.
+int GetMenuFrom(Menu *menu, int first, int *men, int *it, int *sub);
 int GetItem(MenuItem *item, int left, int top, int *it, int *sub);
 
 void *MenuAddress(Menu *menu, int m, int i, int s);

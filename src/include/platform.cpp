@@ -10,17 +10,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend.h"
-#include "cp437.h"
 #include "console.h"
 
 extern char **environ;
+
+int SPOOLER_WAIT = 5000;
 
 void NativePath(char *path) {
     for (; *path; ++path)
@@ -120,7 +123,7 @@ bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
         if (!(s.attrib & FA_HIDDEN)) return false;
         attr |= FA_HIDDEN;
     }
-    if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), name, 0) != 0) return false;
+    if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), ShownName(name).c_str(), FNM_CASEFOLD) != 0) return false;
     std::string full = OsName((s.path + name).c_str());
     struct stat st;
     if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
@@ -141,14 +144,6 @@ bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
 
 } // namespace
 
-std::string OsName(const char *cp437) { return Cp437ToUtf8(cp437); }
-
-std::string FromOsName(const char *os) {
-    if (!IsUtf8Text(os)) return os;
-    std::string name = Utf8ToCp437(os);
-    return Cp437ToUtf8(name) == os ? name : std::string(os);
-}
-
 int findfirst(const char *pattern, ffblk *blk, int attrib) {
     auto *s = new Search{nullptr, "", pattern, attrib};
     if (const char *slash = strrchr(pattern, PATHSEP)) {
@@ -168,8 +163,12 @@ int findfirst(const char *pattern, ffblk *blk, int attrib) {
 int findnext(ffblk *blk) {
     auto *s = static_cast<Search *>(blk->ff_dir);
     if (!s) return -1;
-    while (const dirent *e = readdir(s->dir))
-        if (TakeEntry(*s, FromOsName(e->d_name).c_str(), blk)) return 0;
+    while (const dirent *e = readdir(s->dir)) {
+        // A name whose inside form does not fit would name another file
+        // once cut.
+        std::string name = FromOsName(e->d_name);
+        if (name.size() < sizeof blk->ff_name && TakeEntry(*s, name.c_str(), blk)) return 0;
+    }
     findclose(blk);
     return -1;
 }
@@ -234,67 +233,175 @@ int WaitChild(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Waits for a command that has the terminal. One stopped before it got the
+// terminal, or by Ctrl-Z with no shell here to resume it, goes on.
+int WaitForeground(pid_t pid) {
+    int status;
+    for (;;) {
+        if (waitpid(pid, &status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (!WIFSTOPPED(status)) break;
+        BackendForeground(pid);
+        kill(-pid, SIGCONT);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// On a terminal of ours the command runs in a process group of its own
+// that has the terminal, so that a signal ending this program can end all
+// that it started.
 int RunShell(const char *cmdline) {
     ChildAttr a;
+    bool own = BackendForeground(0);
+    if (own) {
+        posix_spawnattr_setpgroup(&a.attr, 0);
+        posix_spawnattr_setflags(&a.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    }
     char *argv[] = {const_cast<char *>("sh"), const_cast<char *>("-c"), const_cast<char *>(cmdline), nullptr};
     pid_t pid;
     if (posix_spawn(&pid, "/bin/sh", nullptr, &a.attr, argv, environ) != 0) return -1;
-    return WaitChild(pid);
+    if (!own) return WaitChild(pid);
+    BackendForeground(pid);
+    int status = WaitForeground(pid);
+    BackendForeground(0);
+    return status;
 }
 
-// Printouts that go to a spooler process, with its process id.
+// Printouts that go to a spooler process: the stream, the process and the
+// pipe its messages come back on.
 struct Spooled {
     FILE *fp;
     pid_t pid;
+    int said;
 };
 std::vector<Spooled> spooled;
 
+// The environment with messages in the C locale, so that the spooler's
+// words can be told apart whatever language the learner reads.
+std::vector<char *> SpoolerEnvironment() {
+    static char c[] = "LC_ALL=C";
+    std::vector<char *> env{c};
+    for (char **e = environ; *e; ++e)
+        if (strncmp(*e, "LC_ALL=", 7) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    return env;
+}
+
 FILE *StartSpooler() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return nullptr;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[0], 0);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    ChildAttr a;
-    char *argv[] = {const_cast<char *>("lp"), nullptr};
-    pid_t pid;
-    int err = posix_spawnp(&pid, "lp", &fa, &a.attr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[0]);
-    FILE *fp = err == 0 ? fdopen(fds[1], "wb") : nullptr;
-    if (!fp) {
-        close(fds[1]);
-        if (err == 0) WaitChild(pid);
+    int in[2], said[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return nullptr;
+    if (pipe2(said, O_CLOEXEC | O_NONBLOCK) != 0) {
+        close(in[0]);
+        close(in[1]);
         return nullptr;
     }
-    spooled.push_back({fp, pid});
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, said[1], 2);
+    ChildAttr a;
+    char *argv[] = {const_cast<char *>("lp"), nullptr};
+    std::vector<char *> env = SpoolerEnvironment();
+    pid_t pid;
+    int err = posix_spawnp(&pid, "lp", &fa, &a.attr, argv, env.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    close(said[1]);
+    FILE *fp = err == 0 ? fdopen(in[1], "wb") : nullptr;
+    if (!fp) {
+        int why = err ? err : errno;
+        close(in[1]);
+        close(said[0]);
+        if (err == 0) WaitChild(pid);
+        errno = why;
+        return nullptr;
+    }
+    spooled.push_back({fp, pid, said[0]});
     return fp;
+}
+
+// Waits at most ms milliseconds for the child to end; false while it runs.
+bool WaitChildFor(pid_t pid, int ms, int &status) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        int st;
+        pid_t r = waitpid(pid, &st, WNOHANG);
+        if (r == pid) {
+            status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            return true;
+        }
+        if (r < 0 && errno != EINTR) {
+            status = -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Ends a spooler that did not finish in time, asking first and then forcing.
+void StopSpooler(pid_t pid) {
+    int status;
+    kill(pid, SIGTERM);
+    if (WaitChildFor(pid, 1000, status)) return;
+    kill(pid, SIGKILL);
+    WaitChild(pid);
+}
+
+// What the spooler wrote to its error output, as far as it is there.
+std::string SpoolerSaid(int fd) {
+    std::string said;
+    char buf[512];
+    ssize_t n;
+    while (said.size() < 4096 && (n = read(fd, buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return said;
+}
+
+// The spooler's answer to a printout whose input is closed.
+PrintResult SpoolerResult(const Spooled &s, bool written) {
+    int status;
+    bool ended = WaitChildFor(s.pid, SPOOLER_WAIT, status);
+    if (!ended) StopSpooler(s.pid);
+    std::string said = SpoolerSaid(s.said);
+    if (!ended) return PRINT_NO_ANSWER;
+    if (status == 0) return written ? PRINT_HANDED_OVER : PRINT_FAILED;
+    // lp's words when neither the user, the system nor the server names a
+    // printer that exists.
+    for (const char *words : {"no default destination", "does not exist"})
+        if (strcasestr(said.c_str(), words)) return PRINT_NO_PRINTER;
+    return PRINT_FAILED;
 }
 
 } // namespace
 
 int RunCommand(const char *cmdline) { return ConsoleSuspended(RunShell, cmdline); }
 
+bool IsSpooler(const char *name) {
+    // Device names know no case on DOS: "lpt1" is the printer too.
+    return strcasecmp(name, DEFAULT_PRINTER) == 0;
+}
+
 FILE *OpenPrinter(const char *name) {
     // A spooler or device that stops reading must show up as a write error
     // when the printout is closed, not end the program.
     signal(SIGPIPE, SIG_IGN);
-    // Device names know no case on DOS: "lpt1" is the printer too.
-    if (strcasecmp(name, DEFAULT_PRINTER) == 0) return StartSpooler();
+    if (IsSpooler(name)) return StartSpooler();
     return fopen(OsName(name).c_str(), "wb");
 }
 
-int ClosePrinter(FILE *fp) {
-    if (!fp) return -1;
+PrintResult ClosePrinter(FILE *fp) {
+    if (!fp) return PRINT_FAILED;
     bool ok = fflush(fp) == 0 && !ferror(fp);
     ok = fclose(fp) == 0 && ok;
     for (auto it = spooled.begin(); it != spooled.end(); ++it)
         if (it->fp == fp) {
-            ok = WaitChild(it->pid) == 0 && ok;
+            Spooled s = *it;
             spooled.erase(it);
-            break;
+            return SpoolerResult(s, ok);
         }
-    return ok ? 0 : -1;
+    return ok ? PRINT_WRITTEN : PRINT_FAILED;
 }

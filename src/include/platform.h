@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "cp437name.h"
+
 // The path separator of every algorithm that looks for or appends one.
 constexpr char PATHSEP = '/';
 
@@ -13,12 +15,6 @@ constexpr char PATHSEP = '/';
 // line into the native separator.
 void NativePath(char *path);
 
-// File names are code page 437 inside the programs and UTF-8 on disk.
-// OsName gives the name to hand to the system; FromOsName the name to show
-// and keep (a name that is no UTF-8, or that holds characters code page 437
-// lacks, is kept byte for byte).
-std::string OsName(const char *cp437);
-std::string FromOsName(const char *os);
 
 // Copies src into dst of size bytes; always terminated, cut when too long.
 void strlcopy(char *dst, const char *src, size_t size);
@@ -90,10 +86,25 @@ int RunCommand(const char *cmdline);
 
 // The default printer name; printouts to it go to the print spooler.
 constexpr const char *DEFAULT_PRINTER = "LPT1";
+// How long the spooler may take over a printout once it has all of it, in
+// milliseconds; then it is stopped, so that the program never hangs on it.
+extern int SPOOLER_WAIT;
 
+// What became of a printout.
+enum PrintResult {
+    PRINT_WRITTEN,      // the file or device took all of it
+    PRINT_HANDED_OVER,  // the spooler accepted the job
+    PRINT_FAILED,       // writing failed or the spooler refused the job
+    PRINT_NO_PRINTER,   // the spooler knows no printer to send it to
+    PRINT_NO_ANSWER,    // the spooler did not finish in time
+};
+
+// True for the printer name that means the spooler.
+bool IsSpooler(const char *name);
 // Opens the printer or file name for a printout, replacing a file of that
 // name. The default printer starts the spooler "lp" (no shell) with the
-// printout on its standard input; null when that is not possible.
+// printout on its standard input; null when that is not possible, errno
+// ENOENT for the spooler meaning that there is no "lp" to start.
 FILE *OpenPrinter(const char *name);
-// Closes a printout; 0 when everything reached its destination.
-int ClosePrinter(FILE *fp);
+// Closes a printout and says what became of it.
+PrintResult ClosePrinter(FILE *fp);

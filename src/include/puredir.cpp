@@ -1,7 +1,10 @@
 #include "puredir.h"
 
+#include "cp437.h"
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -38,7 +41,7 @@ DirEntry *GetDir(char *name, const char *wc, int flag) {
         if (dotdot && root) continue;
         AppendFile(&myblock, wc);
     } while (findnext(&myblock) == 0);
-    DirEntry *list = FirstDirEntry;
+    DirEntry *list = SortDir(FirstDirEntry);
     FirstDirEntry = nullptr;
     return list;
 }
@@ -53,24 +56,34 @@ void FreeDir(DirEntry *de) {
 
 void AppendFile(ffblk *blk, const char *wc) {
     bool isDir = blk->ff_attrib & FA_DIREC;
-    if (!isDir && !wcnequal(blk->ff_name, sizeof blk->ff_name, wc)) return;
+    if (!isDir && !wcnequal(ShownName(blk->ff_name).c_str(), sizeof blk->ff_name, wc)) return;
     auto *e = new (std::nothrow) DirEntry;
     if (!e) return;
-    e->Next = nullptr;
     e->Attribute = blk->ff_attrib;
     memcpy(e->Name, blk->ff_name, sizeof e->Name);
     e->Time = blk->ff_ftime;
     e->Date = blk->ff_fdate;
     e->Size = blk->ff_fsize;
+    // Taken in at the head, put in order once by SortDir: sorted insertion
+    // would make a large directory take quadratic time.
+    e->Next = FirstDirEntry;
+    FirstDirEntry = e;
+}
 
-    DirEntry **at = &FirstDirEntry;
-    for (; *at; at = &(*at)->Next) {
-        bool otherDir = (*at)->Attribute & FA_DIREC;
-        if (isDir == otherDir && strcmp(e->Name, (*at)->Name) < 0) break;
-        if (isDir && !otherDir) break;
+DirEntry *SortDir(DirEntry *list) {
+    std::vector<DirEntry *> all;
+    for (; list; list = list->Next) all.push_back(list);
+    std::reverse(all.begin(), all.end());
+    std::stable_sort(all.begin(), all.end(), [](const DirEntry *a, const DirEntry *b) {
+        bool ad = a->Attribute & FA_DIREC, bd = b->Attribute & FA_DIREC;
+        return ad != bd ? ad : strcmp(a->Name, b->Name) < 0;
+    });
+    DirEntry *head = nullptr;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        (*it)->Next = head;
+        head = *it;
     }
-    e->Next = *at;
-    *at = e;
+    return head;
 }
 
 namespace {
@@ -104,14 +117,14 @@ struct Matcher {
                 ++j;
                 for (; left > 0 && s[i]; ++i, --left)
                     if (Known(i, j)) return 1;
-                return s[i] == wc[j];
+                return Cp437Lower(s[i]) == Cp437Lower(wc[j]);
             }
-            if (wc[j] != '?' && wc[j] != s[i]) return 0;
+            if (wc[j] != '?' && Cp437Lower(wc[j]) != Cp437Lower(s[i])) return 0;
             ++i;
             ++j;
             --left;
         }
-        return s[i] == wc[j];
+        return Cp437Lower(s[i]) == Cp437Lower(wc[j]);
     }
 };
 

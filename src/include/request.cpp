@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "console.h"
 
@@ -261,4 +262,12 @@ int StringRequest(const char *title, const char *text, char *buf, int max) {
     while (result != 13 && result != 27);
     CloseBox(b);
     return result;
+}
+
+bool RefusePath(const std::string &path, size_t size) {
+    if (path.size() < size) return false;
+    std::string text = "\n  Der Pfad ist l\x84nger als " + std::to_string(size - 1) + " Zeichen:  \n  ..." +
+                       path.substr(path.size() - 40) + "  \n\n";
+    Request(" Problem ", text.c_str(), " OK ");
+    return true;
 }

@@ -1,6 +1,8 @@
 // Framed message boxes with button rows, one-line input, the line editor
 // and the file requester.
 #pragma once
+#include <cstddef>
+#include <string>
 
 struct DirEntry;
 
@@ -19,6 +21,11 @@ int showstring(int x, int y, int start, const char *s, int len);
 int getstring(int x, int y, char *s, int len, int max);
 int Request(const char *title, const char *text, const char *keys);
 int StringRequest(const char *title, const char *text, char *buf, int max);
+
+// Refuses a path that does not fit the buffer of size bytes meant for it,
+// in a requester that names the path's end; true when it was refused. A
+// path is never cut to fit: the cut one names another file.
+bool RefusePath(const std::string &path, size_t size);
 
 // Restricted mode (flag 0x20) keeps the user to the start directory and
 // the directories below it.

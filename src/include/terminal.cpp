@@ -6,6 +6,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -14,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +25,7 @@
 #include "cp437.h"
 #include "keymap.h"
 #include "termout.h"
+#include "termrequest.h"
 
 namespace {
 
@@ -36,6 +40,7 @@ struct Restore {
     size_t len = 0;
     volatile sig_atomic_t active = 0;     // the terminal is in our mode
     volatile sig_atomic_t suspended = 0;  // a child process has it
+    volatile pid_t child = 0;             // the process group that has it
 };
 
 Restore restore;
@@ -49,6 +54,8 @@ struct Term {
     bool cursor = true;
     bool tooSmall = false;
     int timeoutMs = -2;     // as last given to curses
+    bool metaEscape = false;  // xterm's Alt mode was set
+    TypedBytes typed;       // a character not yet read to its end
     std::map<int, int> rawCodes;  // curses key code -> key, for RawKeys()
 };
 
@@ -66,10 +73,36 @@ void RestoreFromSignal() {
     tcsetattr(restore.fd, TCSADRAIN, &restore.mode);
 }
 
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT end the program. While a child runs on
-// the terminal, Ctrl-C and Ctrl-\ are meant for the child, not for us.
+// Makes pgid the terminal's foreground process group; SIGTTOU would stop
+// a caller that is not in it. False when the terminal is not ours to give.
+bool SetForeground(pid_t pgid) {
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &old);
+    bool ok = tcsetpgrp(restore.fd, pgid) == 0;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return ok;
+}
+
+// Ends the child that has the terminal with the same signal and waits for
+// it, so that no pager is left behind reading the learner's keys.
+void EndChild(int sig) {
+    pid_t child = restore.child;
+    kill(-child, sig);
+    kill(-child, SIGCONT);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    SetForeground(getpgrp());
+    tcsetattr(restore.fd, TCSADRAIN, &restore.mode);
+}
+
+// A signal whose default action ends the program ends it here, after the
+// terminal is given back. While a child runs on the terminal, Ctrl-C and
+// Ctrl-\ are meant for the child, not for us.
 void OnTerminate(int sig) {
     if (restore.suspended && (sig == SIGINT || sig == SIGQUIT)) return;
+    if (restore.suspended && restore.child > 0) EndChild(sig);
     RestoreFromSignal();
     _exit(128 + sig);
 }
@@ -81,18 +114,39 @@ void OnCrash(int sig) {
     raise(sig);
 }
 
-// A terminating signal that was ignored when the program started (nohup)
-// stays ignored.
+// Installs handler for sig unless the signal was ignored when the program
+// started (nohup): then it stays ignored.
+void Catch(int sig, const struct sigaction &sa) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+}
+
+// Every signal whose default action ends the program, but SIGXFSZ, which
+// the programs take as a write error. Those that dump core keep doing so.
 void InstallSignals() {
-    struct sigaction sa {}, old;
+    struct sigaction sa {};
     sigfillset(&sa.sa_mask);
     sa.sa_handler = OnTerminate;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+                    SIGPROF, SIGIO, SIGPWR, SIGSTKFLT})
+        Catch(sig, sa);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, sa);
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = OnCrash;
     sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGXCPU}) Catch(sig, sa);
+}
+
+// Writes a control sequence straight to the terminal, past curses.
+void Send(const std::string &seq) {
+    ssize_t ignored = write(restore.fd, seq.data(), seq.size());
+    (void)ignored;
+}
+
+// xterm sends Alt+key as a byte with the eighth bit set unless told to
+// send Escape and the key, the form the key decoder knows.
+void MetaEscape(bool on) {
+    if (t.metaEscape) Send(on ? META_ESCAPE_ON : META_ESCAPE_RESTORE);
 }
 
 // Hands the terminal back to curses in the state curses believes it in:
@@ -108,16 +162,21 @@ void AtExit() {
     restore.active = 0;
     ToCurses();
     endwin();
+    MetaEscape(false);
+}
+
+// Appends s to the reset sequence.
+void AddReset(const char *s) {
+    size_t n = strlen(s);
+    if (restore.len + n > sizeof restore.seq) return;
+    memcpy(restore.seq + restore.len, s, n);
+    restore.len += n;
 }
 
 // Appends a terminfo string capability to the reset sequence.
 void AddResetCap(const char *name) {
     const char *s = tigetstr(name);
-    if (!s || s == reinterpret_cast<const char *>(-1)) return;
-    size_t n = strlen(s);
-    if (restore.len + n > sizeof restore.seq) return;
-    memcpy(restore.seq + restore.len, s, n);
-    restore.len += n;
+    if (s && s != reinterpret_cast<const char *>(-1)) AddReset(s);
 }
 
 bool Refuse(const char *why) {
@@ -172,6 +231,7 @@ void Redraw() {
 // presentation draws every cell.
 void Reenter() {
     reset_prog_mode();
+    MetaEscape(true);
     restore.suspended = 0;
     restore.active = 1;
     // Curses takes the screen back (alternate screen, keypad) in an update
@@ -193,6 +253,107 @@ void SetTimeout(int ms) {
     if (ms == t.timeoutMs) return;
     wtimeout(stdscr, ms);
     t.timeoutMs = ms;
+}
+
+// A terminal smaller than the screen is asked to grow to it, and given a
+// moment to do so before the notice is shown; a key typed meanwhile ends
+// the wait and is kept.
+void AskForScreenSize() {
+    if (LINES >= SCREEN_H && COLS >= SCREEN_W) return;
+    Send(WindowSizeRequest(std::max(COLS, SCREEN_W), std::max(LINES, SCREEN_H)));
+    long long deadline = BackendMillis() + 500;
+    while (LINES < SCREEN_H || COLS < SCREEN_W) {
+        long long left = deadline - BackendMillis();
+        if (left <= 0) return;
+        SetTimeout(static_cast<int>(left));
+        int c = wgetch(stdscr);
+        if (c != ERR && c != KEY_RESIZE) {
+            ungetch(c);
+            return;
+        }
+    }
+}
+
+// True when a failed read means the terminal is gone: an I/O error, end of
+// file (a blocking read that fails without a reason) or a hang-up.
+bool TerminalGone(int err, bool blocking) {
+    if (err == EIO || err == ENXIO || (blocking && err == 0)) return true;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+// What one read from the terminal gave.
+struct Typed {
+    enum { NOTHING, CHARACTER, CODE } kind = NOTHING;
+    int value = 0;  // the character, or the curses key code
+};
+
+// Reads bytes until a character is complete or curses has a key, for at
+// most ms milliseconds (negative: for ever). A character cut off by the
+// time limit is finished by the next read; bytes that are no character of
+// the locale are dropped. Ends the program when the terminal is gone.
+Typed ReadTyped(int ms) {
+    for (;;) {
+        SetTimeout(ms);
+        errno = 0;
+        int c = wgetch(stdscr);
+        int err = errno;
+        if (c == ERR) {
+            if (err != EINTR && TerminalGone(err, ms < 0)) exit(128 + SIGHUP);
+            if (ms >= 0 || err == EINTR) return {};
+            // A blocking read failed for another reason, such as a
+            // descriptor that a child left non-blocking: wait, then retry.
+            BackendSleep(10);
+            continue;
+        }
+        if (c >= KEY_MIN) {
+            t.typed.len = 0;
+            return {Typed::CODE, c};
+        }
+        char32_t u;
+        if (TypedByte(t.typed, static_cast<unsigned char>(c), u)) return {Typed::CHARACTER, static_cast<int>(u)};
+    }
+}
+
+// The key code of what was read, or -1; a resize redraws.
+int KeyOf(Typed in) {
+    switch (in.kind) {
+    case Typed::CHARACTER: return KeyFromChar(static_cast<char32_t>(in.value));
+    case Typed::CODE:
+        if (in.value != KEY_RESIZE) return DecodeKeyCode(in.value);
+        Redraw();
+        return -1;
+    default: return -1;
+    }
+}
+
+// Drops the rest of an escape sequence that curses does not know:
+// parameter and intermediate bytes up to the final byte.
+void SkipSequence() {
+    for (;;) {
+        Typed in = ReadTyped(0);
+        if (in.kind != Typed::CHARACTER || in.value < 0x20 || in.value >= 0x40) return;
+    }
+}
+
+// An Escape with more input right behind it is Alt and that key, as no
+// one types the two within the escape wait; Alt+key is an extended key
+// that no dialogue takes for Escape. A lone Escape is Escape.
+int EscapeOrAlt() {
+    Typed next = ReadTyped(0);
+    switch (next.kind) {
+    case Typed::NOTHING: return 27;
+    case Typed::CODE:
+        // Alt with a named key is dropped; a resize still redraws.
+        KeyOf(next);
+        return -1;
+    default: break;
+    }
+    if (next.value == '[' || next.value == 'O') {
+        SkipSequence();
+        return -1;
+    }
+    return AltKey(static_cast<char32_t>(next.value));
 }
 
 } // namespace
@@ -227,6 +388,8 @@ bool BackendStart() {
     // within 30 ms; escape sequences of keys arrive well within that.
     set_escdelay(20);
     DefineRawKeys();
+    t.metaEscape = strncmp(term, "xterm", 5) == 0;
+    if (t.metaEscape) AddReset(META_ESCAPE_RESTORE);
     restore.active = 1;
     InstallSignals();
     atexit(AtExit);
@@ -235,6 +398,8 @@ bool BackendStart() {
     wnoutrefresh(stdscr);
     doupdate();
     TermOutStart(restore.fd);
+    MetaEscape(true);
+    AskForScreenSize();
     Redraw();
     return true;
 }
@@ -244,6 +409,7 @@ void BackendStop() {
     restore.active = 0;
     ToCurses();
     endwin();
+    MetaEscape(false);
 }
 
 void BackendPresent(const Cell *cells, int x, int y, bool cursorVisible) {
@@ -260,16 +426,8 @@ int BackendReadKey(int timeoutMs) {
     for (;;) {
         long long left = deadline < 0 ? -1 : deadline - BackendMillis();
         if (deadline >= 0 && left < 0) left = 0;
-        SetTimeout(static_cast<int>(left));
-        wint_t ch;
-        errno = 0;
-        int r = wget_wch(stdscr, &ch);
-        // A blocking read fails only when the terminal has gone away.
-        if (r == ERR && timeoutMs < 0 && errno != EINTR) exit(128 + SIGHUP);
-        int key = -1;
-        if (r == KEY_CODE_YES && ch == KEY_RESIZE) Redraw();
-        else if (r == KEY_CODE_YES) key = DecodeKeyCode(static_cast<int>(ch));
-        else if (r == OK) key = KeyFromChar(static_cast<char32_t>(ch));
+        int key = KeyOf(ReadTyped(static_cast<int>(left)));
+        if (key == 27) key = EscapeOrAlt();
         // Keys typed blind while the screen cannot be shown are dropped,
         // all that wait at once, so that a resize behind them is seen now.
         if (key >= 0 && !t.tooSmall) return key;
@@ -297,6 +455,13 @@ void BackendSuspend() {
     restore.suspended = 1;
     restore.active = 0;
     endwin();
+    MetaEscape(false);
+}
+
+bool BackendForeground(pid_t pgid) {
+    if (!t.screen) return false;
+    restore.child = pgid;
+    return SetForeground(pgid > 0 ? pgid : getpgrp());
 }
 
 void BackendResume() {

@@ -125,3 +125,4 @@ long long BackendMillis() { return ts.now; }
 time_t BackendTime() { return TestEpoch + static_cast<time_t>(ts.now / 1000); }
 void BackendSuspend() { ++ts.suspends; }
 void BackendResume() {}
+bool BackendForeground(pid_t) { return false; }

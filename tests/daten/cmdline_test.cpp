@@ -68,6 +68,26 @@ TEST_F(CmdlineTest, SwitchesSetTheirVariables) {
     }
 }
 
+// A path too long for its buffer is refused whole, never cut: the cut one
+// would name another file (a directory of 254 characters plus the
+// separator fills VMTDir; one more and the separator would be lost).
+TEST_F(CmdlineTest, PathsThatDoNotFitAreRefused) {
+    const std::string fits(254, 'd'), full(255, 'f'), over(256, 'o');
+    for (const std::string &word : {"-F" + over, "-f" + over, "-d" + over, "-t" + over, "-s" + full}) {
+        ResetVelmorState();
+        EXPECT_EQ(Run({word}), 10) << word.substr(0, 2);
+        EXPECT_NE(out.find("Pfad zu lang"), std::string::npos) << word.substr(0, 2);
+        EXPECT_STREQ(SaveFile, "save_vmt.txt");
+        EXPECT_STREQ(PrinterName, "LPT1");
+        EXPECT_STREQ(PrinterDriverName, "");
+        EXPECT_STREQ(VMTDir, "");
+    }
+    ResetVelmorState();
+    EXPECT_EQ(Run({"-s" + fits, "-f" + full}), -1);
+    EXPECT_EQ(VMTDir, fits + "/");
+    EXPECT_EQ(SaveFile, full);
+}
+
 TEST_F(CmdlineTest, MonochromeSetsTheColours) {
     EXPECT_EQ(Run({"-m"}), -1);
     EXPECT_EQ(Flags, 0x12);
@@ -101,6 +121,16 @@ TEST_F(CmdlineTest, BadWordsAndMissingNamesEndTheProgram) {
         EXPECT_EQ(out, expected) << c.words.back();
         EXPECT_EQ(Flags & (FL_NOASK | FL_CFGMENU), 0) << c.words.back();
     }
+}
+
+TEST_F(CmdlineTest, LongOptionsForHelpAndVersionEndWithZero) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(out, Cp437ToUtf8(OptionsHelp));
+    EXPECT_EQ(Run({"-a", "--version", "-x"}), 0);
+    EXPECT_EQ(out.rfind("velmor 2.0, erstellt am 20", 0), 0u) << out;
+    EXPECT_NE(out.find(", Stand "), std::string::npos) << out;
+    EXPECT_EQ(Run({"--hilfe"}), 10);
+    EXPECT_EQ(out, "Unbekannte Option --hilfe\n" + Cp437ToUtf8(OptionsHelp));
 }
 
 TEST_F(CmdlineTest, HelpIsPrintedAsUtf8WithEveryLine) {

@@ -157,6 +157,15 @@ TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
     EXPECT_STREQ(PrinterName, "out.prn");
 }
 
+// Decided per file: UTF-8 as an editor writes it, or code page 437.
+TEST_F(ConfigTest, FilesInUtf8OrCodePage437) {
+    ASSERT_EQ(Read("speichername /x/\xC3\x9C" "bungen/ergebnis.txt\ndrucker \xE2\x82\xAC\xC3\xA4\n"), 1);
+    EXPECT_STREQ(SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
+    EXPECT_STREQ(PrinterName, "\x84");
+    ASSERT_EQ(Read("speichername /x/\x9A" "bungen/ergebnis.txt\n"), 1);
+    EXPECT_STREQ(SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
+}
+
 TEST_F(ConfigTest, FilesThatChangeNothing) {
     int flags = Flags;
     EXPECT_EQ(ReadConfig("missing.cfg"), 0);
@@ -371,3 +380,88 @@ TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
 }
 
 } // namespace
+
+TEST_F(ConfigTest, ANameWithABlankIsNotWrittenAsFurtherKeys) {
+    strcpy(PrinterName, "lp dateierweitert an");
+    SaveConfig("velmor.cfg");
+    EXPECT_TRUE(ScreenShows("  lp dateierweitert an  "));
+    EXPECT_TRUE(ScreenShows("  enth\x84lt ein Leer- oder Steuerzeichen.  "));
+    EXPECT_FALSE(std::filesystem::exists("velmor.cfg"));
+}
+
+TEST_F(ConfigTest, ALimitedFileChangesOnlyExerciseAndScreenSettings) {
+    strcpy(SaveFile, "klasse.txt");
+    ConfigLimited = 1;
+    ASSERT_EQ(Read("speichernabfrage an dateianhaengen an dateiname an speichername x.txt zweitexte an "
+                   "dateierweitert an vmtverzeichnis / druckertreiber x.vmp drucker x.prn "
+                   "monochrom an zeilenlineal an korrektur an fehler 3 tastatur an"),
+              1);
+    EXPECT_EQ(Flags, FL_CFGMENU | FL_MONO | FL_RULER);
+    EXPECT_EQ(FileReqFlags & 0x20, 0x20);
+    EXPECT_STREQ(SaveFile, "klasse.txt");
+    EXPECT_STREQ(VMTDir, "");
+    EXPECT_STREQ(PrinterDriverName, "");
+    EXPECT_STREQ(PrinterName, "LPT1");
+    EXPECT_TRUE(Checked(3, 3, 0));
+    EXPECT_EQ(MaxFehler, 3);
+    EXPECT_EQ(CheckedSubs(11, 3), std::vector<int>{2});
+}
+
+TEST_F(ConfigTest, TheLocalFileIsLimitedOnlyWhenRestrictedAndNotTheGlobalOne) {
+    std::filesystem::create_directory("vm");
+    WriteBytes("vm/velmor.cfg", "");
+    WriteBytes("velmor.cfg", "");
+    struct Case {
+        int fileReqFlags;
+        const char *global;
+        int limited;
+    } cases[] = {{0x24, "vm/velmor.cfg", 1}, {0x04, "vm/velmor.cfg", 0}, {0x24, "velmor.cfg", 0},
+                 {0x24, "./velmor.cfg", 0},  {0x24, "missing/velmor.cfg", 1}};
+    for (const Case &c : cases) {
+        FileReqFlags = c.fileReqFlags;
+        Flags = 0;
+        LimitLocalConfig(c.global);
+        EXPECT_EQ(ConfigLimited, c.limited) << c.global << " " << c.fileReqFlags;
+        Flags = FL_CFGMENU;
+        LimitLocalConfig(c.global);
+        EXPECT_EQ(ConfigLimited, 0) << c.global << " " << c.fileReqFlags;
+    }
+}
+
+TEST_F(ConfigTest, ConfigurationFilesAreKnownByNameLinkAndIdentity) {
+    std::filesystem::create_directory("vm");
+    strcpy(VMTDir, "vm/");
+    WriteBytes("vm/velmor.cfg", "");
+    WriteBytes("save_vmt.txt", "");
+    symlink("vm/velmor.cfg", "link.txt");
+    symlink("vm/VELMOR.CFG.new/../Velmor.Cfg", "dangling.txt");
+    symlink("save_vmt.txt", "harmless.txt");
+    link("vm/velmor.cfg", "hard.txt");
+    const std::pair<const char *, bool> cases[] = {
+        {"velmor.cfg", true},       {"VELMOR.CFG", true},    {"sub/Velmor.cfg", true}, {"link.txt", true},
+        {"dangling.txt", true},     {"hard.txt", true},      {"save_vmt.txt", false},  {"harmless.txt", false},
+        {"velmor.cfg.txt", false}, {"missing.txt", false},
+    };
+    for (const auto &[name, config] : cases) EXPECT_EQ(IsConfigFile(name), config) << name;
+}
+
+// A name too long for its buffer is refused whole with a message; its tail
+// does not become a key. The global file of a long exercise directory is
+// saved under its full name, not a cut one.
+TEST_F(ConfigTest, LongNamesAreNeverCut) {
+    strcpy(SaveFile, "klasse.txt");
+    ASSERT_EQ(Read("speichername " + std::string(255, 'a') + "bmonochrom an\nzeilenlineal an\n"), 1);
+    EXPECT_STREQ(SaveFile, "klasse.txt");
+    EXPECT_EQ(Flags & FL_MONO, 0);
+    EXPECT_NE(Flags & FL_RULER, 0);
+    EXPECT_TRUE(ScreenShows(" Problem "));
+    EXPECT_TRUE(ScreenShows("  Der Pfad ist l\x84nger als 255 Zeichen:  "));
+
+    std::string top = std::filesystem::path(dir.path()).string();
+    std::string vm = top + "/" + std::string(248 - top.size(), 'v');
+    std::filesystem::create_directory(vm);
+    strcpy(VMTDir, (vm + "/").c_str());
+    ConfigMenu(14);
+    EXPECT_TRUE(std::filesystem::exists(vm + "/velmor.cfg"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(vm), {}), 1);
+}

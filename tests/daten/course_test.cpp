@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,12 +29,70 @@ const fs::path VM = fs::path(VELMOR_SOURCE_DIR) / "dist" / "VM";
 // The longest line that leaves room for the line-end key in the window.
 constexpr size_t MAXLINE = 70;
 
-// The labels of the keyboard picture, letters in lower case (code page 437).
-const std::string KeyLabels =
-    "1234567890\xE1'\xAE"
-    "qwertzuiop\x81+"
-    "asdfghjkl\x94\x84#"
-    "<yxcvbnm,.-";
+// What a German keyboard types: per key of the picture (its label) the
+// characters without and with Shift and with AltGr, code page 437. The
+// accent key right of ß gives é and, with Shift, à. Backspace («) types
+// nothing.
+struct Key {
+    char label;
+    const char *plain, *shift, *altgr;
+};
+const Key Layout[] = {
+    {'1', "1", "!", ""},       {'2', "2", "\"", ""},       {'3', "3", "\x15", ""},
+    {'4', "4", "$", ""},       {'5', "5", "%", ""},        {'6', "6", "&", ""},
+    {'7', "7", "/", "{"},      {'8', "8", "(", "["},       {'9', "9", ")", "]"},
+    {'0', "0", "=", "}"},      {'\xE1', "\xE1", "?", "\\"}, {'\'', "\x82", "\x85", ""},
+    {'Q', "q", "Q", "@"},      {'W', "w", "W", ""},        {'E', "e", "E", ""},
+    {'R', "r", "R", ""},       {'T', "t", "T", ""},        {'Z', "z", "Z", ""},
+    {'U', "u", "U", ""},       {'I', "i", "I", ""},        {'O', "o", "O", ""},
+    {'P', "p", "P", ""},       {'\x9A', "\x81", "\x9A", ""}, {'+', "+", "*", "~"},
+    {'A', "a", "A", ""},       {'S', "s", "S", ""},        {'D', "d", "D", ""},
+    {'F', "f", "F", ""},       {'G', "g", "G", ""},        {'H', "h", "H", ""},
+    {'J', "j", "J", ""},       {'K', "k", "K", ""},        {'L', "l", "L", ""},
+    {'\x99', "\x94", "\x99", ""}, {'\x8E', "\x84", "\x8E", ""}, {'#', "#", "'", ""},
+    {'<', "<", ">", "|"},      {'Y', "y", "Y", ""},        {'X', "x", "X", ""},
+    {'C', "c", "C", ""},       {'V', "v", "V", ""},        {'B', "b", "B", ""},
+    {'N', "n", "N", ""},       {'M', "m", "M", ""},        {',', ",", ";", ""},
+    {'.', ".", ":", ""},       {'-', "-", "_", ""},
+};
+
+// The home key of each finger group, left little finger to right little.
+const char Home[] = "asdfjkl\x94";
+
+const char *const FingerName[8] = {"left little", "left ring", "left middle", "left index",
+                                   "right index", "right middle", "right ring", "right little"};
+
+// The finger that types c as the program's keyboard picture colours its key;
+// a key it leaves white belongs to the little finger of its side, which is
+// the finger of the nearest coloured key in its row. -1 when no key types c.
+int FingerOf(unsigned char c) {
+    for (const Key &k : Layout) {
+        if (!strchr(k.plain, c) && !strchr(k.shift, c) && !strchr(k.altgr, c)) continue;
+        KeyInfo key{};
+        if (!PictureKey(k.label, key)) return -1;
+        if (key.finger >= 0) return key.finger;
+        int best = -1, distance = 1000;
+        for (int l = 1; l < 256; l++) {
+            KeyInfo other{};
+            if (PictureKey(char(l), other) && other.y == key.y && other.finger >= 0 &&
+                std::abs(other.x - key.x) < distance) {
+                distance = std::abs(other.x - key.x);
+                best = other.finger;
+            }
+        }
+        return best;
+    }
+    return -1;
+}
+
+std::string Utf8(unsigned char c) { return Cp437ToUtf8(std::string(1, char(c))); }
+
+std::vector<std::string> Words(const std::string &line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
 
 std::string ReadAll(const fs::path &p) {
     std::ifstream in(p, std::ios::binary);
@@ -91,7 +150,49 @@ TEST_F(CourseTest, EveryTextLoadsWithDrillAndTextLinesThatFitTheWindow) {
     }
 }
 
-TEST_F(CourseTest, LessonsDrillEveryKeyBeforeTheirTextsUseIt) {
+TEST_F(CourseTest, KeyboardPictureGivesEveryTypedCharacterAFinger) {
+    for (int g = 0; g < 8; g++) EXPECT_EQ(FingerOf((unsigned char)Home[g]), g) << Utf8(Home[g]);
+    const struct {
+        unsigned char c;
+        int finger;
+    } cases[] = {{'<', 0}, {'>', 0}, {'|', 0}, {'2', 0}, {'3', 1}, {'6', 3}, {'7', 4},
+                 {'9', 5}, {'0', 6}, {0xE1, 7}, {'+', 7}, {'~', 7}, {0x82, 7}, {'@', 0}};
+    for (const auto &c : cases) EXPECT_EQ(FingerOf(c.c), c.finger) << Utf8(c.c);
+    EXPECT_EQ(FingerOf(0xAE), -1) << "Backspace types no character";
+}
+
+// The home key of the finger that types c, 0 when no key types it.
+unsigned char HomeOf(unsigned char c) {
+    const int finger = FingerOf(c);
+    return finger >= 0 ? (unsigned char)Home[finger] : 0;
+}
+
+bool IsHome(unsigned char c) { return c && strchr(Home, char(c)); }
+
+bool IsGroup(const std::string &w) { return w.size() >= 3 && w.find_first_not_of(w[0]) == std::string::npos; }
+
+// The pairs (home key, key) a drill line shows: a group after a group
+// ("fff rrr") and a three-letter alternation, read both ways ("frf").
+std::vector<std::pair<unsigned char, unsigned char>> Pairs(const std::string &line) {
+    std::vector<std::pair<unsigned char, unsigned char>> pairs;
+    const auto words = Words(line);
+    for (size_t i = 0; i < words.size(); i++) {
+        const std::string &w = words[i];
+        if (i + 1 < words.size() && IsGroup(w) && IsGroup(words[i + 1]) && w[0] != words[i + 1][0])
+            pairs.emplace_back(w[0], words[i + 1][0]);
+        if (w.size() == 3 && w[0] == w[2] && w[0] != w[1]) {
+            pairs.emplace_back(w[0], w[1]);
+            pairs.emplace_back(w[1], w[0]);
+        }
+    }
+    return pairs;
+}
+
+// Every lesson introduces its new keys in its drill lines, a home key in a
+// group of its own ("aaa"), every other key paired with the home key of the
+// finger the keyboard picture gives it; its text lines use only keys
+// drilled by then, and every line only characters a German keyboard types.
+TEST_F(CourseTest, LessonsDrillEveryKeyWithItsFingerBeforeTheirTextsUseIt) {
     const auto lessons = TextFiles(VM / "LEKTION");
     ASSERT_FALSE(lessons.empty());
     std::set<unsigned char> taught = {' '};
@@ -99,14 +200,36 @@ TEST_F(CourseTest, LessonsDrillEveryKeyBeforeTheirTextsUseIt) {
         SCOPED_TRACE(f.filename().string());
         const auto lines = Load(f);
         ASSERT_GE(ErsteText, 1) << "a lesson begins with drill lines";
-        for (int i = 0; i < ErsteText; i++) taught.insert(lines[i].begin(), lines[i].end());
+        for (const auto &l : lines)
+            for (unsigned char c : l)
+                EXPECT_TRUE(c == ' ' || HomeOf(c)) << "no key types '" << Utf8(c) << "': " << Cp437ToUtf8(l);
+        std::set<unsigned char> fresh, paired;
+        for (int i = 0; i < ErsteText; i++) {
+            for (unsigned char c : lines[i])
+                if (!taught.count(c)) fresh.insert(c);
+            for (const auto &w : Words(lines[i]))
+                if (IsGroup(w) && IsHome(w[0])) paired.insert(w[0]);
+        }
+        for (int i = 0; i < ErsteText; i++)
+            for (auto [home, key] : Pairs(lines[i])) {
+                if (!fresh.count(key) || !IsHome(home) || IsHome(key)) continue;
+                EXPECT_EQ(home, HomeOf(key)) << "'" << Utf8(key) << "' drilled from '" << Utf8(home)
+                                             << "', the picture gives it the "
+                                             << (HomeOf(key) ? FingerName[FingerOf(key)] : "no")
+                                             << " finger: " << Cp437ToUtf8(lines[i]);
+                if (home == HomeOf(key)) paired.insert(key);
+            }
+        for (unsigned char c : fresh)
+            EXPECT_TRUE(c == ' ' || paired.count(c)) << "'" << Utf8(c) << "' is new but never drilled from its home key";
+        taught.insert(fresh.begin(), fresh.end());
         for (size_t i = size_t(ErsteText); i < lines.size(); i++)
             for (unsigned char c : lines[i])
-                EXPECT_TRUE(taught.count(c)) << "'" << Cp437ToUtf8(std::string(1, char(c)))
-                                             << "' not drilled yet: " << Cp437ToUtf8(lines[i]);
+                EXPECT_TRUE(taught.count(c)) << "'" << Utf8(c) << "' not drilled yet: " << Cp437ToUtf8(lines[i]);
     }
-    for (unsigned char k : KeyLabels)
-        EXPECT_TRUE(taught.count(k)) << "key never drilled: " << Cp437ToUtf8(std::string(1, char(k)));
+    for (const Key &k : Layout)
+        for (const char *signs : {k.plain, k.shift, k.altgr})
+            for (const char *c = signs; *c; c++)
+                EXPECT_TRUE(taught.count((unsigned char)*c)) << "never drilled: " << Utf8(*c);
 }
 
 std::string PrintThrough(const unsigned char *s) {

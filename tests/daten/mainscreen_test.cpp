@@ -1,7 +1,9 @@
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "cp437.h"
+#include "exercise.h"
 #include "trainer_fixture.h"
 
 namespace {
@@ -151,6 +153,33 @@ TEST_F(MainScreenTest, StatusRowHoldsTheCountersFromColumn39) {
     ShowTextStatus(0);
     kbhit();
     EXPECT_EQ(TestText(39, 78, 1), "Zeit:   0 Anschl\x84ge:    0 Fehler: 0 S  0");
+}
+
+// Counters that outgrow their columns saturate with a "+" and stay in
+// their fields: nothing reaches the next text or the next row.
+TEST_F(MainScreenTest, StatusRowCountersStayInsideTheirFields) {
+    struct Case {
+        int t, strokes, errors, total;
+        const char *text;  // columns 39 to 80
+    } cases[] = {
+        {9999, 99999, 99, 9999, "Zeit:9999 Anschl\x84ge: 99999 Fehler:99 S9999"},
+        {10000, 100000, 100, 10000, "Zeit:999+ Anschl\x84ge: 9999+ Fehler:9+ S999+"},
+        {123456, 1000000, 5000, 2000000000, "Zeit:999+ Anschl\x84ge: 9999+ Fehler:9+ S999+"},
+    };
+    kbhit();
+    for (const Case &c : cases) {
+        std::string before = TestRow(2);
+        Anschlaege = c.strokes;
+        Fehler = c.errors;
+        SummeFehler = c.total;
+        ShowTextStatus(c.t);
+        kbhit();
+        EXPECT_EQ(TestText(39, 80, 1), c.text) << c.strokes;
+        EXPECT_EQ(TestRow(2), before) << c.strokes;
+    }
+    for (const auto &[v, min, max, text] : {std::tuple{7, 4, 5, "   7"}, {-12, 3, 4, "-12"}, {12345, 4, 5, "12345"},
+                                             {123456, 4, 5, "9999+"}, {100, 2, 2, "9+"}})
+        EXPECT_EQ(CounterField(v, min, max), text) << v;
 }
 
 // The picture as the screen shows it.

@@ -10,6 +10,10 @@
 
 namespace {
 
+std::string Seq(const PrinterChars &pc) {
+    return pc.Text ? std::string(reinterpret_cast<const char *>(pc.Text), pc.Length) : "<none>";
+}
+
 class LoadPrinterTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +59,16 @@ TEST_F(LoadPrinterTest, EscapeKeepsTheDriverInUse) {
     EXPECT_NE(PrinterChar[14].Text, nullptr);
     EXPECT_STREQ(PrinterDriverName, "laser.vmp");
     EXPECT_FALSE(ScreenShows(" Problem "));
+}
+
+// A name the code page cannot spell is chosen from the list and opened by
+// its bytes on disk; the message shows the stand-in.
+TEST_F(LoadPrinterTest, DriverWhoseNameTheCodePageCannotSpell) {
+    WriteBytes(dir / "\xE2\x82\xAC" "uro.vmp", "EURO\n");
+    TestKeys({0, SC_END, 13});
+    EXPECT_EQ(LoadPrinter(), 1);
+    EXPECT_EQ(Seq(PrinterHead), "EURO");
+    EXPECT_TRUE(ScreenShows("  Druckertreiber \xFE" "uro.vmp  "));
 }
 
 TEST_F(LoadPrinterTest, DriverThatCannotBeReadIsReported) {

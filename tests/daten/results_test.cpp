@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "testbackend.h"
@@ -87,6 +92,14 @@ TEST_F(ResultsTest, TypingResultWithOneErrorAndTheLearnersName) {
     EXPECT_EQ(Saved_(), Dos(std::string("\nName: Eva M\x81ller\n") + TypingBlock));
     EXPECT_EQ(Saved, 1);
     EXPECT_TRUE(ScreenShows(" \x9A" "bung ist abgespeichert. "));
+}
+
+// A result file whose name the code page cannot spell, as the requester
+// gives it, is written under its bytes on disk.
+TEST_F(ResultsTest, ResultFileWhoseNameTheCodePageCannotSpell) {
+    strlcopy(SaveFile, (dir / "\x7F\xC5\x7F\x82" "ERG.txt").c_str(), sizeof SaveFile);
+    SaveText();
+    EXPECT_EQ(ReadBytes(dir / "\xC5\x82" "ERG.txt"), Dos(TypingBlock));
 }
 
 TEST_F(ResultsTest, RunningTextResultWithTheTenMinuteLine) {
@@ -331,8 +344,40 @@ TEST_F(PrintTest, DefaultPrinterGoesToTheSpoolerLikeTheFile) {
     Saved = 0;
     PrintNow();
     EXPECT_EQ(ReadBytes(dir / "spooled"), file);
-    EXPECT_TRUE(ScreenShows(" \x9A" "bung ist ausgedruckt. "));
+    EXPECT_TRUE(ScreenShows(" \x9A" "bung ist zum Drucken \x81" "bergeben. "));
     EXPECT_EQ(Saved, 0);
+}
+
+// The spooler's outcomes that a printer does not have get words of their
+// own; a refused job keeps the printer's.
+TEST_F(PrintTest, SpoolerOutcomesAreToldInTheirOwnWords) {
+    struct Case {
+        const char *lp;  // the stand-in spooler's script, or null for none
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"cat >/dev/null\necho 'lp: Error - No default destination.' >&2\nexit 1\n",
+         " Es ist kein Drucker eingerichtet! "},
+        {"cat >/dev/null\nexec sleep 600\n", " Druckdienst antwortet nicht! "},
+        {"cat >/dev/null\necho 'lp: Error - Unable to send data.' >&2\nexit 1\n", " Drucker antwortet nicht! "},
+        {nullptr, "  Ich finde kein Druckprogramm (lp)!  "},
+    };
+    int wait = SPOOLER_WAIT;
+    SPOOLER_WAIT = 200;
+    for (const Case &c : cases) {
+        std::filesystem::remove(dir / "lp");
+        if (c.lp) {
+            WriteBytes(dir / "lp", std::string("#!/bin/sh\n") + c.lp);
+            std::filesystem::permissions(dir / "lp", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", c.lp ? (dir.path() + ":" + path_).c_str() : dir.path().c_str(), 1);
+        PrintNow();
+        EXPECT_TRUE(ScreenShows(c.shown)) << c.shown;
+        EXPECT_FALSE(ScreenShows("ausgedruckt")) << c.shown;
+        EXPECT_FALSE(ScreenShows("bergeben")) << c.shown;
+    }
+    EXPECT_TRUE(ScreenShows("  Bitte das Paket cups-client installieren."));
+    SPOOLER_WAIT = wait;
 }
 
 TEST_F(PrintTest, PrinterFileGetsHeadTranslationAndFoot) {
@@ -370,3 +415,87 @@ TEST_F(PrintTest, FailuresOfThePrinterAreReported) {
 }
 
 } // namespace
+
+// Twenty learners append large results to one file at the same moment and
+// one of them hits a file-size limit: every result reported as saved is in
+// the file whole, one after the other, and nothing else is.
+TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
+    constexpr int N = 20, FAILING = 7;
+    KillLines(&AktBew);
+    for (int i = 0; i < 150; ++i) Type(AktBew, {"eine lange Zeile, die den Puffer des Datenstroms weit uebersteigt"});
+    Flags |= FL_APPEND;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> pids;
+    for (int i = 0; i < N; ++i) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            snprintf(UserName, sizeof UserName, "Lerner %02d", i);
+            signal(SIGXFSZ, SIG_IGN);
+            if (i == FAILING) {
+                rlimit small{1, 1};
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            char c;
+            if (read(go[0], &c, 1) != 0) _exit(3);
+            SaveText();
+            _exit(Saved == 1 ? 0 : 1);
+        }
+        pids.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    std::vector<int> saved;
+    for (int i = 0; i < N; ++i) {
+        int status;
+        ASSERT_EQ(waitpid(pids[i], &status, 0), pids[i]);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) saved.push_back(i);
+    }
+    EXPECT_EQ(saved.size(), static_cast<size_t>(N - 1));
+    // Each record as one learner alone writes it.
+    std::string data = ReadBytes(SaveFile), rest = data;
+    std::filesystem::remove(SaveFile);
+    for (int i : saved) {
+        snprintf(UserName, sizeof UserName, "Lerner %02d", i);
+        SaveText();
+        std::string record = ReadBytes(SaveFile);
+        std::filesystem::remove(SaveFile);
+        size_t at = rest.find(record);
+        ASSERT_NE(at, std::string::npos) << UserName;
+        rest.erase(at, record.size());
+    }
+    EXPECT_EQ(rest, "") << data.size();
+}
+
+// A save killed between creating its temporary file and the rename leaves
+// the file behind; the next save of that file removes it, but nothing
+// that is not such a leftover: a fresh or locked one (a save still
+// running), another file's, another name, a directory.
+TEST_F(ResultsTest, StaleTemporaryFilesOfTheSavedFileAreRemoved) {
+    const char *stale = "save_vmt.txt.Ab3dE9";
+    struct Keep {
+        const char *name;
+        bool old;
+    } keep[] = {{"save_vmt.txt.Fresh1", false}, {"save_vmt.txt.Lock42", true}, {"other.txt.Ab3dE9", true},
+                {"save_vmt.txt.Ab3d", true},    {"save_vmt.txt.Ab3dE9x", true}, {"save_vmt.txt~Ab3dE9", true}};
+    auto make = [&](const char *name, bool old) {
+        WriteBytes(dir / name, "temp");
+        if (old) {
+            timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            utimensat(AT_FDCWD, (dir / name).c_str(), times, 0);
+        }
+    };
+    make(stale, true);
+    for (const Keep &k : keep) make(k.name, k.old);
+    std::filesystem::create_directory(dir / "save_vmt.txt.Dir123");
+    int held = open((dir / "save_vmt.txt.Lock42").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    SaveText();
+    close(held);
+    EXPECT_EQ(Saved, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / stale));
+    for (const Keep &k : keep) EXPECT_TRUE(std::filesystem::exists(dir / k.name)) << k.name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "save_vmt.txt.Dir123"));
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "exercise_fixture.h"
+#include "include/tempdir.h"
 
 namespace {
 
@@ -69,6 +70,21 @@ TEST_F(TypingTest, ComparesEveryKeyWithTheText) {
         EXPECT_EQ(SummeFehler, k.errors) << k.text << " / " << k.keys;
         EXPECT_EQ(Anschlaege, k.strokes) << k.text << " / " << k.keys;
     }
+}
+
+// A loaded line longer than the input row comes as lines that fit: typed
+// exactly, each ends without an error, and the record holds what was typed.
+TEST_F(TypingTest, ALongLoadedLineIsTypedAsTheLinesItWasWrappedInto) {
+    TempDir dir;
+    const std::string first = std::string(67, 'a') + " bbb";
+    dir.File("LANG.VMT", first + " cccc\nzz\n");
+    ReadTextFile(dir.path().c_str(), "LANG.VMT");
+    Choose(6, 6);
+    Type(first + " cccc ");
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{first, "cccc", ""}));
+    EXPECT_EQ(SummeFehler, 0);
+    EXPECT_EQ(Anschlaege, 77);
+    FreeText();
 }
 
 TEST_F(TypingTest, CorrectionModeBackspaceTakesBackTheErasedKey) {

@@ -44,8 +44,14 @@ class Workdir:
 def velmor(build, wd, *args, **kw):
     """velmor with args in wd, between two `stty -g` of its terminal; the
     pane's exit status is velmor's."""
+    return between_stty(program(build, "velmor"), wd, *args, **kw)
+
+
+def between_stty(path, wd, *args, **kw):
+    """The program at path with args in wd, between two `stty -g` of its
+    terminal; the pane's exit status is the program's."""
     before, after = wd.file("stty.before"), wd.file("stty.after")
-    cmd = shlex.join([program(build, "velmor"), *args])
+    cmd = shlex.join([path, *args])
     script = (f"stty -g > {shlex.quote(before)}; {cmd}; rc=$?; "
               f"stty -g > {shlex.quote(after)}; (exit $rc)")
     t = Terminal(script, cwd=wd.path, **kw)
@@ -59,11 +65,11 @@ def stty_kept(t):
         return b.read() == a.read()
 
 
-def to_main_screen(t, letter="A", timeout=5.0):
+def to_main_screen(t, letter="A", timeout=5.0, name="Erika Muster 7b"):
     """Name, first text (chosen by its first letter), main screen; timeout
     for each step."""
     t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:", timeout=timeout)
-    t.send("Erika Muster 7b")
+    t.send(name)
     t.key("Enter")
     t.wait_for(" Wähle eine Datei! ", timeout=timeout)
     t.send(letter.lower())
@@ -72,20 +78,33 @@ def to_main_screen(t, letter="A", timeout=5.0):
     return t.wait_for("(Menü mit ESC)", timeout=timeout)
 
 
-def velmor_pid(t):
-    """The process id of velmor in the pane."""
+def type_first_line(t):
+    """From the main screen: the first line typed, the exercise ended and its
+    evaluation closed."""
+    t.key("F5")
+    t.wait_for("Anschläge")
+    t.send("Alpha eins, zwei.")
+    t.wait_for("Anschläge:   18")
+    t.key("Escape")
+    t.wait_for(" Auswertung ")
+    t.key("Enter")
+    t.wait_for("(Menü mit ESC)")
+
+
+def velmor_pid(t, name="velmor"):
+    """The process id of velmor (or the program called name) in the pane."""
     for pid in t.pids():
         try:
             with open(f"/proc/{pid}/comm") as f:
-                if f.read().strip() == "velmor":
+                if f.read().strip() == name:
                     return pid
         except OSError:
             continue
-    raise AssertionError("velmor is not running")
+    raise AssertionError(f"{name} is not running")
 
 
-def kill(t, sig):
-    os.kill(velmor_pid(t), sig)
+def kill(t, sig, name="velmor"):
+    os.kill(velmor_pid(t, name), sig)
 
 
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGTERM)

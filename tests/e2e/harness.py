@@ -36,6 +36,7 @@ import traceback
 WIDTH, HEIGHT = 80, 25
 DEFAULT_TERM = "tmux-256color"
 TARGET = "=t:"
+ESCAPE_PAUSE = 0.05
 
 
 class HarnessError(AssertionError):
@@ -55,6 +56,19 @@ def program(build, *parts):
             return os.path.join(root, name)
     raise HarnessError(f"program {name!r} not found below {build}")
 
+
+
+def distribution(build, dest):
+    """A fresh copy at dest of the distribution tree as the build ships it:
+    the files the manifest lists, with their modes, and nothing a user may
+    have left in the build's own tree. Returns dest."""
+    with open(os.path.join(build, "dist-manifest.txt"), encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            rel, source = line.split("\t")
+            target = os.path.join(dest, rel)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy2(source, target)
+    return dest
 
 class Terminal:
     """A program running in a fresh detached tmux server of its own.
@@ -143,7 +157,22 @@ class Terminal:
         C-c, M-x ...; "PgUp", "PgDn", "C-PgUp", "C-PgDn" are understood too."""
         alias = {"PgUp": "PPage", "PgDn": "NPage", "C-PgUp": "C-PPage", "C-PgDn": "C-NPage",
                  "Ins": "IC", "Del": "DC", "Backspace": "BSpace"}
-        self._tmux("send-keys", "-t", TARGET, "--", *[alias.get(n, n) for n in names])
+        # Escape and the next key within the escape wait are Alt and that
+        # key; a hand is never that fast, so the harness waits after Escape.
+        group = []
+        for n in names:
+            group.append(alias.get(n, n))
+            if n == "Escape":
+                self._tmux("send-keys", "-t", TARGET, "--", *group)
+                group = []
+                time.sleep(ESCAPE_PAUSE)
+        if group:
+            self._tmux("send-keys", "-t", TARGET, "--", *group)
+
+    def send_hex(self, *codes):
+        """Sends raw bytes given as two hex digits each, e.g. "ff", as a
+        terminal would pass them on (also bytes that are no UTF-8)."""
+        self._tmux("send-keys", "-t", TARGET, "-H", "--", *codes)
 
     def resize(self, width, height):
         """Changes the terminal's size, as a user dragging the window."""

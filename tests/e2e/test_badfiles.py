@@ -65,8 +65,8 @@ def load_by_letter(t, letter):
 
 def test_exercise_texts_of_every_kind_load_or_are_refused(build):
     expected_first = {
-        "BINAER": None, "EMPTY": "", "LINES": "Zeile 0000000 " + "x" * 65,
-        "ONELINE": "Anfang " + "y" * 72, "UTF8BAD": None, "NULS": "Alphaeins",
+        "BINAER": None, "EMPTY": "", "LINES": "Zeile 0000000",
+        "ONELINE": "Anfang", "UTF8BAD": None, "NULS": "Alphaeins",
     }
     for name, make in CONTENTS.items():
         with Workdir({name + ".VMT": make()}) as wd, velmor(build, wd) as t:
@@ -93,7 +93,7 @@ def test_a_text_of_more_lines_than_any_exercise_is_refused(build):
     # Ten million empty lines: the line array alone would take 80 MB.
     with Workdir({"FEEDS.VMT": b"\n" * 10_000_000}) as wd, velmor(build, wd) as t:
         load_by_letter(t, "f")
-        t.wait_for("Kein Speicher frei zum Laden.", timeout=SLOW)
+        t.wait_for("Der Text hat zu viele Zeilen: höchstens 4194304.", timeout=SLOW)
         t.key("Enter")
         t.wait_for("(Menü mit ESC)")
         t.key("F5")
@@ -152,6 +152,12 @@ def start_with_driver(build, wd, driver):
 def test_printer_drivers_of_every_kind_load_or_are_refused(build):
     for name, make in CONTENTS.items():
         with Workdir({name + ".VMP": make()}) as wd, start_with_driver(build, wd, name + ".VMP") as t:
+            if name in ("LINES", "ONELINE"):
+                # Larger than a driver can be: refused at once, with the limit.
+                t.wait_for("Der Druckertreiber ist zu groß: höchstens 64 KB.", timeout=SLOW)
+                t.key("Enter")
+                t.wait_for(DRIVER_REFUSED)
+                t.key("Enter")
             to_main_screen(t, timeout=SLOW)
             assert peak_kib(t, build) < 200_000, (name, peak_kib(t, build))
     with Workdir() as wd:

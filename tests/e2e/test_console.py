@@ -79,7 +79,7 @@ def test_every_key_has_its_dos_code(build):
             ("PgDn", "0,81"), ("IC", "0,82"), ("DC", "0,83"), ("C-Left", "0,115"),
             ("C-Right", "0,116"), ("C-PgDn", "0,118"), ("C-PgUp", "0,132"), ("BSpace", "8"),
             ("C-h", "8"), ("Enter", "13"), ("C-j", "13"), ("Tab", "9"), ("C-c", "3"),
-            ("C-s", "19"), ("C-z", "26"), ("Escape", "27")]
+            ("C-s", "19"), ("C-z", "26"), ("Escape", "27"), ("M-x", "0,45"), ("M-1", "0,120")]
     for term in ("tmux-256color", "xterm-256color"):
         with Terminal(demo(build, "keys"), term=term) as t:
             t.wait_for("BEREIT")

@@ -190,8 +190,9 @@ def test_menu_settings_and_keyboard_picture(build):
         plus = t.cell(73, 6)
         assert plus.ch == "+" and plus.fg == 0, plus
         # Escape and Enter open the menu as F10 does; Left from " Datei "
-        # wraps round to " Einstellungen "; the check mark stayed.
-        for opener, moves in (("Escape", ("Left",)), ("Enter", ("Right", "Right"))):
+        # wraps round to the last menu, " Fortschritt ", then reaches
+        # " Einstellungen "; the check mark stayed.
+        for opener, moves in (("Escape", ("Left", "Left")), ("Enter", ("Right", "Right"))):
             t.key(opener)
             t.wait_for("Übung laden        F2")
             t.key(*moves)
@@ -287,7 +288,7 @@ def test_switches_for_colours_ruler_menu_and_directories(build):
             assert f.read() == "-m velmor.hlp\n"
         t.key("F10")
         t.wait_for("Übung laden        F2")
-        t.key("Left")
+        t.key("Left", "Left")
         t.wait_for("Voller Dateirequester")
         rows = {name: next(r for r in t.lines() if name in r)
                 for name in ("Monochrom", "Voller Dateirequester", "Zeilenlineal")}

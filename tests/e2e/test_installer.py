@@ -4,12 +4,13 @@ be written, a new user's way from installing to typing lesson one, and the
 installed copy's preset source."""
 import filecmp
 import os
+import shlex
 import shutil
 import stat
 import subprocess
 import tempfile
 
-from harness import Terminal, main, program
+from harness import Terminal, distribution, main
 
 
 def mode(path):
@@ -31,19 +32,41 @@ def answer(t, prompt, *keys, timeout=5.0):
     t.key(*keys)
 
 
+def tail(path, room=40):
+    """The end of a path as a field of the installer shows it however long
+    the path is: the field scrolls to keep its end in view."""
+    return path[-room:]
+
+
 def start(t, source, home):
     """Welcome, the preset source and the preset base."""
     answer(t, "Willkommen zur Installation von Velmor.", "Enter")
-    answer(t, source + "/", "Enter")
+    answer(t, tail(source + "/"), "Enter")
     answer(t, home + "/velmor", "Enter")
     answer(t, f"'{home}/velmor'.", "Enter")
 
 
+def lesson_one(t):
+    """A learner's name, lesson one from the preset directory, its first
+    line typed without an error, the evaluation closed."""
+    answer(t, "Bitte geben Sie Name, Vorname und Klasse ein:", *"Muster Lea 7b", "Enter")
+    answer(t, "LEKTION", "Down", "Enter")
+    answer(t, "lekt01.vmt", "Down", "Enter")
+    t.wait_for(lambda t: "LEKT01.VMT" in t.row(25) and "Muster Lea 7b" in t.row(25))
+    t.key("F5")
+    t.wait_for("(Abbrechen mit ESC)")
+    t.send("aaa sss ddd fff jjj kkk lll ööö ")
+    t.key("Escape")
+    t.wait_for("0 Fehler in")
+    t.key("Enter")
+    t.wait_for("Auswertung", gone=True)
+
+
 def test_installs_every_row_but_a_declined_one_byte_for_byte(build):
-    source = os.path.join(build, "dist")
     with tempfile.TemporaryDirectory() as home:
+        source = distribution(build, os.path.join(home, "dist"))
         base = os.path.join(home, "velmor")
-        with Terminal(program(build, "dist", "install"), env={"HOME": home}) as t:
+        with Terminal([os.path.join(source, "install")], env={"HOME": home}) as t:
             start(t, source, home)
             answer(t, "Wollen Sie Zusatzprogramme für Lehrer übertragen?", "Right", "Enter")
             answer(t, f"'{base}/VM'.", "Enter")
@@ -74,7 +97,7 @@ def test_installs_every_row_but_a_declined_one_byte_for_byte(build):
 def test_escape_during_a_copy_and_the_clean_up_take_everything_back(build):
     with tempfile.TemporaryDirectory() as scratch:
         source = os.path.join(scratch, "quelle")
-        shutil.copytree(os.path.join(build, "dist"), source)
+        distribution(build, source)
         big = os.path.join(source, "VM", "AAA.DAT")
         with open(big, "wb") as f:
             f.truncate(256 * 1024 * 1024)
@@ -89,8 +112,8 @@ def test_escape_during_a_copy_and_the_clean_up_take_everything_back(build):
             answer(t, "AAA.DAT", "Escape")
             t.wait_for("Kopiervorgang abgebrochen!")
             assert t.cursor()[2], "the cursor is never hidden"
-            partial = os.path.getsize(os.path.join(base, "VM", "AAA.DAT"))
-            assert partial < os.path.getsize(big)
+            # No cut-off copy is left, under its name or beside it.
+            assert os.listdir(os.path.join(base, "VM")) == []
             assert os.path.isfile(os.path.join(base, "velmor.sh"))
             t.key("Space")
             answer(t, "Wollen Sie die Installation fortsetzen?", "Right", "Enter")
@@ -101,13 +124,16 @@ def test_escape_during_a_copy_and_the_clean_up_take_everything_back(build):
 
 
 def test_base_under_a_regular_file_is_refused(build):
-    with tempfile.TemporaryDirectory() as home:
+    with tempfile.TemporaryDirectory() as scratch:
+        source = distribution(build, os.path.join(scratch, "dist"))
+        home = os.path.join(scratch, "home")
+        os.mkdir(home)
         blocker = os.path.join(home, "datei")
         with open(blocker, "w") as f:
             f.write("bleibt")
-        with Terminal(program(build, "dist", "install"), env={"HOME": home}) as t:
+        with Terminal([os.path.join(source, "install")], env={"HOME": home}) as t:
             answer(t, "Willkommen zur Installation von Velmor.", "Enter")
-            answer(t, os.path.join(build, "dist") + "/", "Enter")
+            answer(t, tail(source + "/"), "Enter")
             t.wait_for(home + "/velmor")
             t.key(*["BSpace"] * len("velmor"))
             t.send("datei/velmor")
@@ -123,12 +149,12 @@ def test_base_under_a_regular_file_is_refused(build):
 
 
 def test_a_new_user_installs_and_types_lesson_one(build):
-    source = os.path.join(build, "dist")
     with tempfile.TemporaryDirectory() as home:
+        source = distribution(build, os.path.join(home, "dist"))
         base = os.path.join(home, 'Velmor "7b" von Lea\'s Klasse')
-        with Terminal(program(build, "dist", "install"), env={"HOME": home}) as t:
+        with Terminal([os.path.join(source, "install")], env={"HOME": home}) as t:
             answer(t, "Willkommen zur Installation von Velmor.", "Enter")
-            answer(t, source + "/", "Enter")
+            answer(t, tail(source + "/"), "Enter")
             t.wait_for(home + "/velmor")
             t.key(*["BSpace"] * len("velmor"))
             t.send(os.path.basename(base))
@@ -145,17 +171,7 @@ def test_a_new_user_installs_and_types_lesson_one(build):
         elsewhere = os.path.join(home, "anderswo")
         os.mkdir(elsewhere)
         with Terminal([os.path.join(base, "velmor.sh")], cwd=elsewhere, env={"HOME": home}) as t:
-            answer(t, "Bitte geben Sie Name, Vorname und Klasse ein:", *"Muster Lea 7b", "Enter")
-            answer(t, "LEKTION", "Down", "Enter")
-            answer(t, "lekt01.vmt", "Down", "Enter")
-            t.wait_for(lambda t: "LEKT01.VMT" in t.row(25) and "Muster Lea 7b" in t.row(25))
-            t.key("F5")
-            t.wait_for("(Abbrechen mit ESC)")
-            t.send("aaa sss ddd fff jjj kkk lll ööö ")
-            t.key("Escape")
-            t.wait_for("0 Fehler in")
-            t.key("Enter")
-            t.wait_for("Auswertung", gone=True)
+            lesson_one(t)
             t.key("F1")
             t.wait_for("Velmor - Hilfe zum Tastschreibtrainer")
             if shutil.which("less"):
@@ -177,7 +193,7 @@ def test_installed_copy_offers_the_shared_tree(build):
                        capture_output=True)
         with Terminal([os.path.join(prefix, "bin", "velmor-install")], env={"HOME": prefix}) as t:
             answer(t, "Willkommen zur Installation von Velmor.", "Enter")
-            answer(t, os.path.join(prefix, "share", "velmor") + "/", "Enter")
+            answer(t, tail(os.path.join(prefix, "share", "velmor") + "/"), "Enter")
             answer(t, "Wohin wollen Sie Velmor installiert haben?", "Escape")
             assert t.wait_exit() == 0
         assert not os.path.exists(os.path.join(prefix, "velmor"))

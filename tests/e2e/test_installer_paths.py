@@ -5,11 +5,10 @@ and nothing in a name is ever run as a command."""
 
 import filecmp
 import os
-import shutil
 import subprocess
 import tempfile
 
-from harness import Terminal, main, program
+from harness import Terminal, distribution, main
 from test_installer import files_below
 
 # Short enough that the base's longest directory still fits a message row.
@@ -25,7 +24,7 @@ def answer(t, prompt, key="Enter", timeout=10.0):
 def test_paths_with_shell_characters_are_only_paths(build):
     with tempfile.TemporaryDirectory() as scratch:
         source = os.path.join(scratch, "quelle " + NASTY + "\nzweite Zeile")
-        shutil.copytree(os.path.join(build, "dist"), source, symlinks=True)
+        distribution(build, source)
         home = os.path.join(scratch, NASTY)
         os.mkdir(home)
         base = os.path.join(home, "velmor")

@@ -78,5 +78,28 @@ def test_typed_names_and_links_stay_inside(build):
         shutil.rmtree(out, ignore_errors=True)
 
 
+
+def test_typed_names_open_only_files_of_the_pattern(build):
+    # The class's result file beside the texts stays closed; a text of the
+    # pattern still opens by its typed name.
+    with Workdir({"save_vmt.txt": (SECRET + " Name: Max\r\n").encode(), "NOTIZ": SECRET.encode()}) as wd:
+        with velmor(build, wd) as t:
+            to_main_screen(t)
+            for name in ("save_vmt.txt", "NOTIZ", "ALPHA.VMT.txt"):
+                open_requester(t)
+                t.key("DC")
+                t.send(name)
+                t.key("Enter")
+                try:
+                    refused_then_closed(t)
+                except AssertionError as e:
+                    raise AssertionError(f"typed {name!r}: {e}") from e
+            open_requester(t)
+            t.key("DC")
+            t.send("ALPHA.VMT")
+            t.key("Enter")
+            screen = t.wait_for(TITLE, gone=True)
+            assert "Alpha eins, zwei." in screen and SECRET not in screen
+
 if __name__ == "__main__":
     main(globals())

@@ -7,17 +7,17 @@ import shutil
 import tempfile
 import time
 
-from harness import Terminal, main, program
+from harness import Terminal, distribution, main, program
 
 TEXT = "abc def ghi\r\njkl mno pqr\r\n"
 
 
-def start(build, *args, d=None):
+def start(build, *args, d=None, env=None):
     if d is None:
         d = tempfile.mkdtemp(prefix="velmor-results-")
         with open(os.path.join(d, "UEBUNG.VMT"), "w", encoding="cp437", newline="") as f:
             f.write(TEXT)
-    t = Terminal([program(build, "velmor"), *args], cwd=d)
+    t = Terminal([program(build, "velmor"), *args], cwd=d, env=env)
     t.dir = d
     t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
     t.send("Eva Muster")
@@ -180,8 +180,7 @@ def test_switches_hold_in_the_shipped_tree(build):
     """The start script reads the shipped configuration after the command
     line: saving without the question and the printer file still apply."""
     base = tempfile.mkdtemp(prefix="velmor-tree-")
-    tree = os.path.join(base, "dist")
-    shutil.copytree(os.path.join(build, "dist"), tree)
+    tree = distribution(build, os.path.join(base, "dist"))
     vm = os.path.join(tree, "VM")
     with Terminal([os.path.join(tree, "velmor.sh"), "-Fergebnis.txt", "-ddruck.prn"], cwd=base) as t:
         t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")

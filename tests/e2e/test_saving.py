@@ -7,8 +7,9 @@ import os
 import shlex
 import shutil
 
-from faults import Workdir, to_main_screen, unprivileged, velmor
+from faults import Workdir, to_main_screen, type_first_line, unprivileged, velmor
 from harness import Terminal, main, program
+from test_results import menu_entry
 
 FULL = "Diskette ist voll!"
 SAVED = "Übung ist abgespeichert."
@@ -19,14 +20,7 @@ OLD = b"Altes Ergebnis\r\n"
 def exercise(t):
     """A typed line and its evaluation, so that there is a result to save."""
     to_main_screen(t)
-    t.key("F5")
-    t.wait_for("Anschläge")
-    t.send("Alpha eins, zwei.")
-    t.wait_for("Anschläge:   18")
-    t.key("Escape")
-    t.wait_for(" Auswertung ")
-    t.key("Enter")
-    t.wait_for("(Menü mit ESC)")
+    type_first_line(t)
 
 
 def save(t, expect):
@@ -40,6 +34,15 @@ def save(t, expect):
     return screen
 
 
+def read_only_dir(build, wd, writable):
+    """A copy of velmor in wd, which an unprivileged user may not write to,
+    beside the file writable that the user may write."""
+    shutil.copy(program(build, "velmor"), wd.file("velmor"))
+    os.chmod(wd.path, 0o755)
+    os.chmod(wd.file(writable), 0o666)
+    os.chmod(wd.file("velmor"), 0o755)
+
+
 def test_a_full_device_is_reported(build):
     with Workdir() as wd, velmor(build, wd, "-F/dev/full") as t:
         exercise(t)
@@ -47,11 +50,13 @@ def test_a_full_device_is_reported(build):
 
 
 def test_a_full_disk_keeps_the_old_result(build):
-    # A file size limit of 0 makes every write fail as on a full disk.
-    for append in ([], ["-a"]):
+    # A file size limit of 0 makes every write fail as on a full disk; the
+    # limit's signal, ignored or not, does not end the program.
+    for append, limit in [(a, l) for a in ([], ["-a"]) for l in ("trap '' XFSZ; ulimit -f 0; {}",
+                                                                  "(ulimit -f 0; {})")]:
         with Workdir({"res.txt": OLD}) as wd:
             cmd = shlex.join([program(build, "velmor"), "-F" + wd.file("res.txt"), *append])
-            with Terminal(f"trap '' XFSZ; ulimit -f 0; {cmd}", cwd=wd.path) as t:
+            with Terminal(limit.format(cmd), cwd=wd.path) as t:
                 t.wd = wd
                 exercise(t)
                 save(t, FULL)
@@ -66,6 +71,8 @@ def test_a_directory_gone_before_saving_is_reported(build):
         target = wd.file("gone/res.txt")
         with velmor(build, wd, "-F" + target) as t:
             exercise(t)
+            # The evaluation wrote the exercise history beside the result.
+            os.remove(wd.file("gone/velmor-verlauf.tsv"))
             os.rmdir(wd.file("gone"))
             screen = save(t, CANNOT_WRITE)
             assert "gone/res.txt" in screen
@@ -95,10 +102,7 @@ def test_a_read_only_directory_keeps_the_old_result(build):
         print("skipped: no way to run as an unprivileged user")
         return
     with Workdir({"res.txt": OLD}) as wd:
-        shutil.copy(program(build, "velmor"), wd.file("velmor"))
-        os.chmod(wd.path, 0o755)
-        os.chmod(wd.file("res.txt"), 0o666)
-        os.chmod(wd.file("velmor"), 0o755)
+        read_only_dir(build, wd, "res.txt")
         with Terminal(prefix + [wd.file("velmor"), "-F" + wd.file("res.txt")], cwd=wd.path) as t:
             exercise(t)
             save(t, CANNOT_WRITE)
@@ -115,6 +119,30 @@ def test_a_writable_file_takes_the_result(build):
             data = f.read()
         assert data != OLD and b"Alpha eins, zwei." in data
 
+
+def test_a_writable_configuration_in_a_read_only_directory_is_saved(build):
+    # The directory takes no temporary file: the file is rewritten in place.
+    prefix = unprivileged()
+    if prefix is None:
+        print("skipped: no way to run as an unprivileged user")
+        return
+    with Workdir({"velmor.cfg": b"monochrom aus\r\n"}) as wd:
+        read_only_dir(build, wd, "velmor.cfg")
+        with Terminal(prefix + [wd.file("velmor"), "-c"], cwd=wd.path) as t:
+            to_main_screen(t)
+            menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
+            t.key("Enter")
+            screen = t.wait_for("(Menü mit ESC)")
+            assert "nicht speichern" not in screen
+            t.key("F8")
+            t.wait_for(" Programm-Ende ")
+            t.key("Enter")
+            assert t.wait_exit() == 0
+        with open(wd.file("velmor.cfg"), "rb") as f:
+            data = f.read()
+        assert data.startswith(b"# Velmor-Konfiguration\r\n# gespeichert von Erika Muster 7b\r\n"), data
+        assert b"\r\ntastatur aus\r\n" in data, data
+        assert sorted(os.listdir(wd.path)) == ["ALPHA.VMT", "velmor", "velmor.cfg"]
 
 if __name__ == "__main__":
     main(globals())

@@ -4,8 +4,15 @@ the same mode as before the start, the shell's screen again."""
 import signal
 import time
 
-from faults import SIGNALS, Workdir, kill, stty_kept, to_main_screen, velmor
-from harness import main
+from faults import SIGNALS, Workdir, between_stty, kill, stty_kept, to_main_screen
+from harness import main, program
+
+# The other signals whose default action ends a program (SIGXFSZ is a
+# write error instead); those of a crash that dump core come last.
+OTHER_SIGNALS = (signal.SIGQUIT, signal.SIGPIPE, signal.SIGALRM, signal.SIGUSR1, signal.SIGUSR2,
+                 signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGRTMIN,
+                 signal.SIGXCPU, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGSYS,
+                 signal.SIGTRAP)
 
 
 def main_loop(t):
@@ -33,11 +40,11 @@ def running_text(t):
     time.sleep(0.3)
 
 
-def check_all_signals(build, reach, signals=SIGNALS):
+def check_all_signals(build, reach, signals=SIGNALS, name="velmor"):
     for sig in signals:
-        with Workdir() as wd, velmor(build, wd) as t:
+        with Workdir() as wd, between_stty(program(build, name), wd) as t:
             reach(t)
-            kill(t, sig)
+            kill(t, sig, name)
             assert t.wait_exit() == 128 + sig, sig
             assert stty_kept(t), f"terminal mode changed by {sig!r}"
             assert not t.alternate_screen(), sig
@@ -62,6 +69,18 @@ def test_signal_in_the_running_text(build):
 def test_crash_signal_in_the_typing_exercise(build):
     # A crash gives the terminal back, then dies of the same signal.
     check_all_signals(build, typing, (signal.SIGSEGV, signal.SIGABRT))
+
+
+def test_other_ending_signals_in_the_typing_exercise(build):
+    check_all_signals(build, typing, OTHER_SIGNALS)
+
+
+def installer_welcome(t):
+    t.wait_for("Willkommen zur Installation von Velmor.")
+
+
+def test_signals_in_the_installer(build):
+    check_all_signals(build, installer_welcome, SIGNALS + OTHER_SIGNALS, name="install")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "druckert.h"
@@ -128,6 +129,28 @@ TEST_F(DruckertTest, LaterFilesReplaceOnlyWhatTheyDefine) {
     FreePrinter();
     EXPECT_EQ(Seq(PrinterHead), "<none>");
     for (const PrinterChars &pc : PrinterChar) EXPECT_EQ(pc.Text, nullptr);
+}
+
+// A huge driver is refused at once and named with its limit; a line past
+// the limit is no sequence and its count cannot overflow.
+TEST_F(DruckertTest, OversizedDriversAndLinesAreRefused) {
+    ASSERT_EQ(Load("H\n"), 1);
+    WriteBytes(dir / "big.vmp", "");
+    std::filesystem::resize_file(dir / "big.vmp", 3ULL << 30);
+    TestKey(13);
+    EXPECT_EQ(ReadPrinter((dir / "big.vmp").c_str()), 0);
+    EXPECT_EQ(TestKeysLeft(), 0u);
+    EXPECT_EQ(Seq(PrinterHead), "H");
+    WriteBytes(dir / "long", std::string(MAXDRIVERBYTES + 10, 'x') + "\nnext\n");
+    FILE *fp = fopen((dir / "long").c_str(), "rb");
+    int length = 7;
+    EXPECT_EQ(ReadArg(fp, &length), nullptr);
+    EXPECT_EQ(length, 0);
+    unsigned char *next = ReadArg(fp, &length);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char *>(next), length), "next");
+    delete[] next;
+    fclose(fp);
 }
 
 TEST_F(DruckertTest, CharacterReaderAndArgumentReaderAtLineEnds) {

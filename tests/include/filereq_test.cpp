@@ -200,6 +200,25 @@ TEST_F(SearchTest, PrefixRules) {
     ExpectChoices(cases);
 }
 
+TEST_F(FileReqTest, NamesTheCodePageCannotSpellAreShownFoundAndChosen) {
+    dir.File("\xC5\x82" "dir.VMT");
+    dir.File("MU\xCC\x88LLER.VMT");
+    dir.File("A.VMT");
+    TestKeys({'m', 13});
+    EXPECT_EQ(FileReq("", path, name, wc, FILESONLY), 1);
+    EXPECT_EQ(TestText(11, 24, 8), "a.vmt         ");
+    EXPECT_EQ(TestText(11, 24, 9), "m\x81ller.vmt    ");
+    EXPECT_EQ(TestText(11, 24, 10), "\xFE" "dir.vmt      ");
+    FILE *fp = OpenRegularFile((std::string(path) + "/" + name).c_str());
+    ASSERT_TRUE(fp);
+    fclose(fp);
+    // A path holding such a name shows the stand-in too.
+    SetPath(dir.path() + "/\x7F\xC5\x7F\x82");
+    dir.Dir("\xC5\x82");
+    Run({27}, FILESONLY);
+    EXPECT_EQ(TestText(11, 48, 4).find("\xFE"), 7 + dir.path().size() + 1);
+}
+
 TEST_F(SearchTest, OverlongPrefixTakesNoMoreCharacters) {
     for (int i = 0; i < 300; ++i) TestKey('m');
     TestKeys({13});
@@ -233,6 +252,9 @@ TEST_F(FileReqTest, ListRowsFormatNameSizeAndAttributes) {
         {"SUB", 0x3F, 0x08, "SUB           dalshr"},
         {"\x8E" "RGER\nX", 0x20, 0, "\x84rger?x             "},
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0x20, 0, "abcdefghijklmnopqrst"},
+        // Kept raw on disk: a stand-in, never another letter.
+        {"\x7F\xE2\x7F\x82\x7F\xAC" "URO.VMT", 0x20, 0, "\xFEuro.vmt            "},
+        {"MU\x7F\xCC\x7F\x88LLER.VMT", 0x20, 0, "m\x81ller.vmt          "},
     };
     for (const EntryCase &c : cases) {
         DirEntry de{};
@@ -406,8 +428,8 @@ TEST_F(RestrictedTest, TypedNamesMustStayInTheStartDirectory) {
 }
 
 TEST_F(RestrictedTest, PathAndPatternCannotBeEditedNorDirectoriesMade) {
-    EXPECT_EQ(Run({DEL, UP, PGUP, 'x', 13}, RESTRICTED), 1);
-    EXPECT_STREQ(name, "x");
+    EXPECT_EQ(Run({DEL, UP, PGUP, 'x', '.', 'v', 'm', 't', 13}, RESTRICTED), 1);
+    EXPECT_STREQ(name, "x.vmt");
     EXPECT_STREQ(wc, "*.VMT");
     EXPECT_EQ(Run({INS, 27}, RESTRICTED), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "start"), {}), 5);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "keymap.h"
@@ -77,6 +79,61 @@ TEST(KeymapTest, RawSequencesAreDistinctEscapeSequencesOfKnownKeys) {
     }
     EXPECT_TRUE(seen.count("\033[1;5D") && seen.count("\033[1;5C") && seen.count("\033[5;5~") &&
                 seen.count("\033[6;5~"));
+}
+
+TEST(KeymapTest, AltKeysBecomePcScanCodes) {
+    const CharCase cases[] = {
+        {U'q', ExtKey(16)}, {U'p', ExtKey(25)}, {U'a', ExtKey(30)}, {U'l', ExtKey(38)},
+        {U'z', ExtKey(44)}, {U'm', ExtKey(50)}, {U'x', ExtKey(45)}, {U'X', ExtKey(45)},
+        {U'y', ExtKey(21)}, {U'Y', ExtKey(21)}, {U'1', ExtKey(120)}, {U'9', ExtKey(128)},
+        {U'0', ExtKey(129)}, {27, ExtKey(1)},  {127, ExtKey(14)},  {8, ExtKey(14)},
+        {13, ExtKey(28)},   {9, ExtKey(165)},
+    };
+    for (const CharCase &c : cases) EXPECT_EQ(AltKey(c.typed), c.key) << std::hex << uint32_t(c.typed);
+    // No scan code, and never Escape or a typed character.
+    for (char32_t u : {U' ', U'.', U'[', U'\u00FC', U'\u20AC', char32_t(0)}) EXPECT_EQ(AltKey(u), -1) << uint32_t(u);
+}
+
+// The characters that a run of typed bytes gives in a locale.
+std::vector<char32_t> Decode(const char *locale, const std::string &bytes) {
+    std::string old = setlocale(LC_CTYPE, nullptr);
+    EXPECT_NE(setlocale(LC_CTYPE, locale), nullptr) << locale;
+    TypedBytes typed;
+    std::vector<char32_t> out;
+    for (unsigned char b : bytes) {
+        char32_t u;
+        if (TypedByte(typed, b, u)) out.push_back(u);
+    }
+    setlocale(LC_CTYPE, old.c_str());
+    return out;
+}
+
+TEST(KeymapTest, TypedBytesThatAreNoCharacterAreDropped) {
+    using V = std::vector<char32_t>;
+    const struct {
+        const char *locale;
+        std::string bytes;
+        V chars;
+    } cases[] = {
+        {"C.UTF-8", "a\xC3\xBC\xC3\x9F", V{U'a', U'\u00FC', U'\u00DF'}},
+        {"C.UTF-8", "\xE2\x82\xAC", V{U'\u20AC'}},
+        {"C.UTF-8", "\xFF" "x", V{U'x'}},                        // never a UTF-8 byte
+        {"C.UTF-8", "\xC3" "x\r", V{U'x', U'\r'}},              // a lone lead byte
+        {"C.UTF-8", "\xFC\x1B", V{27}},                       // Latin-1 ü, then Escape
+        {"C.UTF-8", "\xC3\xC3\xBC", V{U'\u00FC'}},           // a new lead byte starts again
+        {"C.UTF-8", "\xBC\xBC\xBC" "z", V{U'z'}},                // stray continuation bytes
+        {"C.UTF-8", "\xC0\xAF" "q", V{U'q'}},                     // overlong form of /
+        {"C", "\xC3\xBC" "ok", V{U'o', U'k'}},                   // UTF-8 ü under LANG=C
+        {"C", "\xFF\x1B", V{27}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(Decode(c.locale, c.bytes), c.chars) << c.locale << " " << c.bytes;
+}
+
+TEST(KeymapTest, TypedBytesAreDecodedByALatin1Locale) {
+    if (!setlocale(LC_CTYPE, "de_DE.ISO-8859-1")) GTEST_SKIP() << "de_DE.ISO-8859-1 is not installed";
+    setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(Decode("de_DE.ISO-8859-1", "\xFC\xC4\xDF\xFF" "a"),
+              (std::vector<char32_t>{U'\u00FC', U'\u00C4', U'\u00DF', U'\u00FF', U'a'}));
 }
 
 } // namespace

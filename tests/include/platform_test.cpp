@@ -4,9 +4,12 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 
 #include "include/tempdir.h"
@@ -121,20 +124,48 @@ TEST_F(PlatformTest, SearchGivesSizeAndPackedTimeOfTheLastChange) {
 
 TEST(FileNames, CodePage437InsideUtf8OnDisk) {
     struct Case {
-        const char *os, *inside;
+        const char *os, *inside, *shown;
     };
     const Case cases[] = {
-        {"LEKT01.VMT", "LEKT01.VMT"},
-        {"\xC3\x9C" "bung.VMT", "\x9A" "bung.VMT"},
-        {"Stra\xC3\x9F" "e/\xC3\xA4", "Stra\xE1" "e/\x84"},
-        {"caf\xE9", "caf\xE9"},             // no UTF-8: kept byte for byte
-        {"\xE2\x82\xAC.txt", "\xE2\x82\xAC.txt"},  // the euro sign has no code
+        {"LEKT01.VMT", "LEKT01.VMT", "LEKT01.VMT"},
+        {"\xC3\x9C" "bung.VMT", "\x9A" "bung.VMT", "\x9A" "bung.VMT"},
+        {"Stra\xC3\x9F" "e/\xC3\xA4", "Stra\xE1" "e/\x84", "Stra\xE1" "e/\x84"},
+        // A Latin-1 byte, the euro sign, l with stroke: kept raw, one
+        // stand-in each.
+        {"caf\xE9", "caf\x7F\xE9", "caf\xFE"},
+        {"\xE2\x82\xAC.txt", "\x7F\xE2\x7F\x82\x7F\xAC.txt", "\xFE.txt"},
+        {"\xC5\x82" "dir", "\x7F\xC5\x7F\x82" "dir", "\xFE" "dir"},
+        // Decomposed umlauts show as the umlaut.
+        {"MU\xCC\x88LLER", "MU\x7F\xCC\x7F\x88LLER", "M\x9A" "LLER"},
+        {"a\xCC\x88o\xCC\x88", "a\x7F\xCC\x7F\x88o\x7F\xCC\x7F\x88", "\x84\x94"},
+        {"\xCC\x88x", "\x7F\xCC\x7F\x88x", "\xFEx"},
+        // Invalid UTF-8, a glyph of a control position, the escape byte.
+        {"\xC3(\xFF\xE2\x82", "\x7F\xC3(\x7F\xFF\x7F\xE2\x7F\x82", "\xFE(\xFE\xFE\xFE"},
+        {"\xE2\x98\xBA", "\x7F\xE2\x7F\x98\x7F\xBA", "\xFE"},
+        {"a\x7F" "b", "a\x7F\x7F" "b", "a\xFE" "b"},
+        {"\x01", "\x01", "\x01"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FromOsName(c.os), c.inside) << c.os;
+        EXPECT_EQ(OsName(c.inside), c.os) << c.os;
+        EXPECT_EQ(ShownName(c.inside), c.shown) << c.os;
     }
     EXPECT_EQ(OsName("\x9A" "bung.VMT"), "\xC3\x9C" "bung.VMT");
     EXPECT_EQ(OsName("a/b c.txt"), "a/b c.txt");
+}
+
+TEST(FileNames, EveryNameOfTheSystemComesBackByteForByte) {
+    std::mt19937 random(12);
+    const unsigned char likely[] = {0x7F, 0xC3, 0x9C, 0xCC, 0x88, 0xE2, 0x82, 0xAC, 0xC5, 'U', 'a', '/'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string os;
+        int len = static_cast<int>(random() % 12) + 1;
+        for (int i = 0; i < len; ++i) {
+            unsigned b = random() % 2 ? likely[random() % sizeof likely] : random() % 255 + 1;
+            os += static_cast<char>(b);
+        }
+        ASSERT_EQ(OsName(FromOsName(os.c_str()).c_str()), os);
+    }
 }
 
 TEST_F(PlatformTest, NamesWithUmlautsAreListedAndOpenedInCodePage437) {
@@ -215,7 +246,7 @@ TEST_F(PlatformTest, PrinterNameOtherThanTheDefaultIsAFileReplaced) {
     FILE *fp = OpenPrinter((dir / "druck.txt").c_str());
     ASSERT_TRUE(fp);
     dosputs("Zeile\n", fp);
-    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_WRITTEN);
     EXPECT_EQ(ReadBytes(dir / "druck.txt"), "Zeile\r\n");
     EXPECT_EQ(OpenPrinter((dir / "no/such/dir").c_str()), nullptr);
 }
@@ -224,7 +255,7 @@ TEST_F(PlatformTest, PrintingToAFullDeviceFails) {
     FILE *fp = OpenPrinter("/dev/full");
     ASSERT_TRUE(fp);
     dosputs("Zeile\n", fp);
-    EXPECT_NE(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_FAILED);
 }
 
 // Puts a fake spooler first on PATH for one test and takes it away again.
@@ -253,7 +284,7 @@ TEST_F(SpoolerTest, DefaultPrinterFeedsTheSpoolerAndKeepsItsOutputOffTheScreen) 
     FILE *fp = OpenPrinter(DEFAULT_PRINTER);
     ASSERT_TRUE(fp);
     dosputs("Seite 1\n\f", fp);
-    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_HANDED_OVER);
     EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
     EXPECT_EQ(ReadBytes(dir / "args"), "\n");
 }
@@ -263,7 +294,7 @@ TEST_F(SpoolerTest, PrinterNameIsFoundWhateverItsCase) {
     FILE *fp = OpenPrinter("lpt1");
     ASSERT_TRUE(fp);
     dosputs("x", fp);
-    EXPECT_EQ(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_HANDED_OVER);
     EXPECT_EQ(ReadBytes(dir / "printed"), "x");
     EXPECT_FALSE(std::filesystem::exists("lpt1"));
 }
@@ -273,7 +304,7 @@ TEST_F(SpoolerTest, SpoolerFailureIsReported) {
     FILE *fp = OpenPrinter(DEFAULT_PRINTER);
     ASSERT_TRUE(fp);
     dosputs("x\n", fp);
-    EXPECT_NE(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_FAILED);
 }
 
 TEST_F(SpoolerTest, SpoolerThatStopsReadingGivesAWriteErrorNotASignal) {
@@ -282,12 +313,51 @@ TEST_F(SpoolerTest, SpoolerThatStopsReadingGivesAWriteErrorNotASignal) {
     ASSERT_TRUE(fp);
     std::string page(4096, 'x');
     for (int i = 0; i < 256; ++i) fputs(page.c_str(), fp);
-    EXPECT_NE(ClosePrinter(fp), 0);
+    EXPECT_EQ(ClosePrinter(fp), PRINT_FAILED);
 }
 
 TEST_F(SpoolerTest, NoSpoolerOnPathGivesNull) {
     setenv("PATH", (dir / "bin").c_str(), 1);
     EXPECT_EQ(OpenPrinter(DEFAULT_PRINTER), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// lp's words for no printer, in the locale it is given; the spooler must
+// speak C whatever the learner's locale says.
+TEST_F(SpoolerTest, SpoolerWithoutAPrinterIsToldApart) {
+    struct Case {
+        const char *words;
+        PrintResult result;
+    };
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    for (Case c : {Case{"No default destination.", PRINT_NO_PRINTER},
+                   Case{"The printer or class does not exist.", PRINT_NO_PRINTER},
+                   Case{"Unable to connect.", PRINT_FAILED}}) {
+        FakeLp(std::string("[ \"$LC_ALL\" = C ] || exit 2\ncat > /dev/null\necho \"lp: Error - ") + c.words +
+               "\" >&2\nexit 1\n");
+        FILE *fp = OpenPrinter(DEFAULT_PRINTER);
+        ASSERT_TRUE(fp);
+        dosputs("x\n", fp);
+        EXPECT_EQ(ClosePrinter(fp), c.result) << c.words;
+    }
+    unsetenv("LC_ALL");
+}
+
+// A spooler that takes the printout and never ends is stopped after the
+// wait, and the program goes on.
+TEST_F(SpoolerTest, SpoolerThatNeverEndsIsStoppedAfterTheWait) {
+    FakeLp("echo $$ > '" + (dir / "pid") + "'\ncat > /dev/null\nexec sleep 600\n");
+    int saved = SPOOLER_WAIT;
+    SPOOLER_WAIT = 300;
+    FILE *fp = OpenPrinter(DEFAULT_PRINTER);
+    ASSERT_TRUE(fp);
+    dosputs("x\n", fp);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ClosePrinter(fp), PRINT_NO_ANSWER);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    SPOOLER_WAIT = saved;
+    pid_t pid = std::stoi(ReadBytes(dir / "pid"));
+    EXPECT_NE(kill(pid, 0), 0) << "the spooler still runs";
 }
 
 } // namespace

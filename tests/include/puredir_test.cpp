@@ -32,7 +32,11 @@ TEST(Wildcard, MatchesLikeTheDosSearch) {
         {"A.B", 256, "*.*", 1},
         {"A.", 256, "*.*", 0},
         {"LEKTION1.VMT", 256, "*.VMT", 1},
-        {"lektion1.vmt", 256, "*.VMT", 0},
+        {"lektion1.vmt", 256, "*.VMT", 1},
+        {"save_vmt.txt", 256, "*.TXT", 1},
+        {"\x81" "bung.vmt", 256, "\x9A" "BUNG.*", 1},
+        {"\x84", 256, "\x8E", 1},
+        {"\x84", 256, "\x94", 0},
         {"LEKTION1.VMTX", 256, "*.VMT", 0},
         {"ab.VMT.VMT", 256, "*.VMT", 1},
         {"ABC", 256, "A?C", 1},
@@ -94,10 +98,11 @@ protected:
 using V = std::vector<std::string>;
 
 TEST_F(ListingTest, DirectoriesFirstThenMatchingFilesEachInByteOrder) {
-    EXPECT_EQ(List(dir.path(), "*.VMT", 0), (V{"../", "TEXTE/", "ZZZ/", "a/", "AAA.VMT", "B.VMT"}));
+    EXPECT_EQ(List(dir.path(), "*.VMT", 0), (V{"../", "TEXTE/", "ZZZ/", "a/", "AAA.VMT", "B.VMT", "lek.vmt"}));
     EXPECT_EQ(List(dir.path() + "/", "*.*", 0), (V{"../", "TEXTE/", "ZZZ/", "a/", "AAA.VMT", "B.VMT", "lek.vmt"}));
     EXPECT_EQ(List(dir.path(), "*", 0), (V{"../", "TEXTE/", "ZZZ/", "a/", "AAA.VMT", "B.VMT", "README", "lek.vmt"}));
-    EXPECT_EQ(List(dir.path(), "*.VMT", 1), (V{"AAA.VMT", "B.VMT"}));
+    EXPECT_EQ(List(dir.path(), "*.VMT", 1), (V{"AAA.VMT", "B.VMT", "lek.vmt"}));
+    EXPECT_EQ(List(dir.path(), "*.vmt", 1), (V{"AAA.VMT", "B.VMT", "lek.vmt"}));
 }
 
 TEST_F(ListingTest, EntriesCarrySizeAndAttributes) {
@@ -139,7 +144,37 @@ TEST_F(ListingTest, LongNamesAreKeptWhole) {
     std::string longName(200, 'x');
     dir.File(longName + ".VMT");
     V got = List(dir.path(), "*.VMT", 1);
-    EXPECT_EQ(got, (V{"AAA.VMT", "B.VMT", longName + ".VMT"}));
+    EXPECT_EQ(got, (V{"AAA.VMT", "B.VMT", "lek.vmt", longName + ".VMT"}));
+}
+
+TEST_F(ListingTest, NamesTheCodePageCannotSpellAreListedAndMatched) {
+    dir.File("\xE2\x82\xAC" "URO.VMT");
+    dir.File("CAF\xC9.VMT");
+    dir.File("MU\xCC\x88LLER.VMT");
+    dir.Dir("\xE2\x82\xAC" "DIR");
+    dir.Dir("D\xC9R");
+    V got = List(dir.path(), "*.VMT", 0);
+    EXPECT_EQ(got, (V{"../", "D\x7F\xC9R/", "TEXTE/", "ZZZ/", "a/", "\x7F\xE2\x7F\x82\x7F\xAC" "DIR/", "AAA.VMT", "B.VMT",
+                      "CAF\x7F\xC9.VMT", "MU\x7F\xCC\x7F\x88LLER.VMT", "lek.vmt",
+                      "\x7F\xE2\x7F\x82\x7F\xAC" "URO.VMT"}));
+    // A decomposed umlaut matches as the umlaut.
+    EXPECT_EQ(List(dir.path(), "M\x9A*", 1), (V{"MU\x7F\xCC\x7F\x88LLER.VMT"}));
+}
+
+// Entries taken in random order come out sorted; the benchmark times this
+// at 100 000 entries.
+TEST(SortDir, PutsDirectoriesFirstThenEachGroupInByteOrder) {
+    const char *names[] = {"b", "A", "c", "a", "B"};
+    for (int k = 0; k < 5; ++k) {
+        ffblk blk{};
+        blk.ff_attrib = static_cast<unsigned char>(k % 2 ? FA_DIREC : FA_ARCH);
+        strlcopy(blk.ff_name, names[k], sizeof blk.ff_name);
+        AppendFile(&blk, "*");
+    }
+    DirEntry *list = SortDir(FirstDirEntry);
+    FirstDirEntry = nullptr;
+    EXPECT_EQ(Names(list), (V{"A/", "a/", "B", "b", "c"}));
+    FreeDir(list);
 }
 
 } // namespace

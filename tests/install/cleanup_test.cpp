@@ -51,6 +51,41 @@ TEST_F(CleanUpTest, DeletesTheMarkedRowsFromTheLastToTheFirst) {
     EXPECT_EQ(TestKeysLeft(), 0u);
 }
 
+// Breaking off a re-install leaves the earlier installation as it was or
+// with complete new copies, and the clean-up deletes nothing of it.
+TEST_F(CleanUpTest, BreakingOffAReinstallKeepsTheEarlierInstallation) {
+    std::string base = dst / "ziel";
+    for (const char *d : {"LEHRER", "VM/LEKTION", "VM/UEBUNGEN", "VM/TEXTE"}) fs::create_directories(base + "/" + d);
+    for (const char *f : {"velmor.sh", "VM/velmor", "VM/LEKTION/L1.VMT"}) dst.File(std::string("ziel/") + f, "alt");
+    SetPath(MainDir, base + "/");
+    At(1, {RIGHT, ENTER, ESC}); // row 1: no; Escape while the program directory is copied
+    At(2, {'x'});
+    At(3, {RIGHT, ENTER});      // Abbruch: Abbrechen
+    ASSERT_EQ(CreateDirs(), 0);
+    At(4, {ENTER});
+    EXPECT_EQ(CleanUp(), 1);
+    EXPECT_EQ(ReadBytes(base + "/velmor.sh"), "velmor.sh");
+    EXPECT_EQ(ReadBytes(base + "/VM/velmor"), "alt");
+    EXPECT_EQ(ReadBytes(base + "/VM/LEKTION/L1.VMT"), "alt");
+    // velmor and the three rows below, no half copy beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(base + "/VM"), {}), 4);
+    EXPECT_EQ(TestKeysLeft(), 0u);
+}
+
+TEST_F(CleanUpTest, ParentsMadeForANewBaseGoWithIt) {
+    std::string base = dst / "neu/tief/ziel";
+    SetPath(MainDir, base);
+    TestKeys({ENTER});
+    ASSERT_EQ(DirExists(MainDir, PATHSIZE), 1);
+    At(1, {ESC});
+    At(2, {ENTER});
+    At(3, {ESC, ESC, ESC});
+    ASSERT_EQ(CreateDirs(), 1);
+    At(4, {ENTER});
+    EXPECT_EQ(CleanUp(), 1);
+    EXPECT_TRUE(fs::is_empty(dst.path()));
+}
+
 TEST_F(CleanUpTest, DeclinedCleanUpLeavesEverything) {
     for (std::initializer_list<int> keys : {std::initializer_list<int>{RIGHT, ENTER}, {ESC}}) {
         TestReset();

@@ -51,6 +51,17 @@ TEST_F(CopyTest, ProgressBarFillsOneDotPerTwoReads) {
     }
 }
 
+TEST_F(CopyTest, NamesTheCodePageCannotSpellAreCopiedByteForByte) {
+    const std::string names[] = {"\xE2\x82\xAC" "URO.VMT", "CAF\xC9.VMT", "MU\xCC\x88LLER.VMT", "\xC5\x82.txt"};
+    for (const std::string &n : names) from.File(n, n);
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
+    for (const std::string &n : names) EXPECT_EQ(ReadBytes(to / n), n) << n;
+    ConsoleFlushOut();
+    // Each shows a stand-in for what the code page lacks, the umlaut as itself.
+    const char *shown[] = {"CAF\xFE.VMT ", "M\x9ALLER.VMT ", "\xFE.txt ", "\xFEURO.VMT "};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Line(3 + i).substr(0, strlen(shown[i])), shown[i]);
+}
+
 TEST_F(CopyTest, DotsMarkTheLengthOfTheBarBeforeTheFirstRead) {
     from.File("big.dat", std::string(4096 + 7, 'x'));
     TestKey(ESC);
@@ -93,7 +104,7 @@ TEST_F(CopyTest, CopiesEveryRegularFileByteForByteWithItsMode) {
     EXPECT_EQ(Line(6), "velmor          \xDB\xDD");
 }
 
-TEST_F(CopyTest, EscapeBreaksOffAndLeavesThePartAlreadyWritten) {
+TEST_F(CopyTest, EscapeBreaksOffAndLeavesNoPartOfTheFile) {
     std::string bytes(64 * 1024, 'v');
     from.File("gross.dat", bytes);
     TestDrawCost(1);
@@ -105,12 +116,30 @@ TEST_F(CopyTest, EscapeBreaksOffAndLeavesThePartAlreadyWritten) {
     EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
-    size_t written = ReadBytes(to / "gross.dat").size();
-    EXPECT_GT(written, 0u);
-    EXPECT_LT(written, bytes.size());
-    EXPECT_EQ(written % 1024, 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(to.path()));
     EXPECT_TRUE(OnScreen("Kopiervorgang abgebrochen!"));
-    EXPECT_EQ(Written, std::vector<std::string>{to / "gross.dat"});
+    EXPECT_TRUE(Written.empty());
+}
+
+// A file of an earlier installation is replaced only by a complete copy,
+// and a replaced file is not one the clean-up may take back.
+TEST_F(CopyTest, AnEarlierFileStaysUntilItsCopyIsComplete) {
+    from.File("velmor.sh", std::string(64 * 1024, 'n'));
+    to.File("velmor.sh", "alt");
+    chmod((to / "velmor.sh").c_str(), 0755);
+    TestDrawCost(1);
+    TestKey(ESC, 20);
+    TestKey(ENTER, 21);
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 0);
+    EXPECT_EQ(ReadBytes(to / "velmor.sh"), "alt");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(to.path()), {}), 1);
+
+    TestReset();
+    EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
+    EXPECT_EQ(ReadBytes(to / "velmor.sh"), std::string(64 * 1024, 'n'));
+    EXPECT_EQ(Mode(to / "velmor.sh"), Mode(from / "velmor.sh"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(to.path()), {}), 1);
+    EXPECT_TRUE(Written.empty());
 }
 
 // Writes beyond a few kilobytes fail as on a full disk, for as long as it
@@ -151,11 +180,15 @@ TEST_F(CopyTest, AFileThatCannotBeWrittenBreaksTheCopyOff) {
         EXPECT_FALSE(TestScriptExhausted()) << size;
         ConsoleFlushOut();
         EXPECT_EQ(Line(3).substr(0, 16), "a.dat           ") << size;
-        EXPECT_EQ(Line(4), "Kann Zieldatei " + p2 + "a.dat nicht schreiben") << size;
-        EXPECT_EQ(Line(5), "Kopiervorgang abgebrochen!") << size;
-        EXPECT_EQ(ReadBytes(to / "a.dat").size(), 8u * 1024) << size;
-        EXPECT_FALSE(std::filesystem::exists(to / "b.dat")) << size;
-        EXPECT_EQ(Written, std::vector<std::string>{to / "a.dat"}) << size;
+        // The message may wrap at the end of the row.
+        int end = RowOf("Kopiervorgang abgebrochen!");
+        std::string message;
+        for (int y = 4; y < end; ++y) message += Line(y);
+        EXPECT_EQ(message, "Kann Zieldatei " + p2 + "a.dat nicht schreiben: der Datentr\x84ger ist voll")
+            << size;
+        // No cut-off copy is left, nor the file it was written into.
+        EXPECT_TRUE(std::filesystem::is_empty(to.path())) << size;
+        EXPECT_TRUE(Written.empty()) << size;
     }
 }
 
@@ -175,8 +208,8 @@ TEST_F(CopyTest, TargetThatCannotBeOpenedIsReportedAndTheNextFileCopied) {
     to.Dir("a.txt");
     EXPECT_EQ(CopyDirectory(p1.c_str(), p2.c_str()), 1);
     ConsoleFlushOut();
-    EXPECT_EQ(Line(3),
-              "a.txt           Kann Zieldatei " + p2 + "a.txt nicht \x94" "ffnen");
+    EXPECT_EQ(Line(3) + Line(4),
+              "a.txt           Kann Zieldatei " + p2 + "a.txt nicht \x94" "ffnen: dort ist ein Verzeichnis");
     EXPECT_EQ(ReadBytes(to / "b.txt"), "b");
 }
 

@@ -131,4 +131,34 @@ TEST_F(CreateDirsTest, EscapeDuringACopyOffersToGoOn) {
     EXPECT_EQ(TestKeysLeft(), 0u);
 }
 
+// A source without its program directory, or one the copy stopped in,
+// does not count as installed.
+TEST_F(CreateDirsTest, TheProgramRowIsCompleteOnlyWhenEveryFileArrived) {
+    struct Case {
+        const char *name;
+        void (*spoil)(const TempDir &src, const TempDir &dst);
+        bool complete;
+    } cases[] = {
+        {"whole", [](const TempDir &, const TempDir &) {}, true},
+        {"no VM", [](const TempDir &src, const TempDir &) { fs::remove_all(src / "VM"); }, false},
+        {"target in the way", [](const TempDir &, const TempDir &dst) { dst.Dir("ziel/VM/velmor"); }, false},
+    };
+    for (const Case &c : cases) {
+        TestReset();
+        ResetInstall();
+        SetPath(FromDir, src.path() + "/");
+        fs::remove_all(dst / "ziel");
+        Existing(dst / "ziel");
+        fs::create_directories(src / "VM");
+        src.File("VM/velmor", "Inhalt von VM/velmor");
+        c.spoil(src, dst);
+        At(1, {ESC});
+        At(2, {ESC});
+        At(3, {ESC});
+        At(4, {ESC});
+        EXPECT_EQ(CreateDirs(), 1) << c.name;
+        EXPECT_EQ((Dirs[PROGRAM_ROW].Flags & SD_COMPLETE) != 0, c.complete) << c.name;
+    }
+}
+
 } // namespace

@@ -92,6 +92,7 @@ TEST_F(DialoguesTest, BaseUnderARegularFileIsAskedAgain) {
 
 TEST_F(DialoguesTest, FinalMessageNamesBaseAndStartFiles) {
     SetPath(MainDir, "/home/lea/velmor/");
+    Dirs[PROGRAM_ROW].Flags |= SD_CREATED | SD_COMPLETE;
     TestKeys({ENTER});
     EXPECT_EQ(Ready(), 1);
     EXPECT_TRUE(OnScreen(" Info "));
@@ -100,6 +101,100 @@ TEST_F(DialoguesTest, FinalMessageNamesBaseAndStartFiles) {
     EXPECT_TRUE(OnScreen("  /home/lea/velmor/ die Datei velmor.sh, die das  "));
     EXPECT_TRUE(OnScreen("  bitte vmconfig.sh, das zus\x84tzlich ein Einstellungen-Men\x81 enth\x84lt."));
     EXPECT_TRUE(OnScreen("  Ich w\x81nsche Ihnen nun noch viel Spa\xE1 mit Velmor  "));
+}
+
+TEST_F(DialoguesTest, ShortPathKeepsTheEndAndMarksTheGap) {
+    std::string longPath = "/" + std::string(100, 'a') + "/Schule/Klasse 7b/velmor/";
+    struct Case {
+        std::string path;
+        size_t room;
+        std::string shown;
+    } cases[] = {
+        {"/home/lea/velmor/", 74, "/home/lea/velmor/"},
+        {"/home/lea/velmor/", 17, "/home/lea/velmor/"},
+        {"/home/lea/velmor/", 15, "/hom.../velmor/"},
+        {longPath, 74, "/" + std::string(22, 'a') + "..." + std::string(23, 'a') + "/Schule/Klasse 7b/velmor/"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ShortPath(c.path, c.room), c.shown) << c.path << " " << c.room;
+        EXPECT_LE(ShortPath(c.path, c.room).size(), c.room);
+    }
+}
+
+// With a path of any length every sentence of a box stays whole and inside
+// the screen: the path moves to a row of its own, shortened in its middle.
+TEST_F(DialoguesTest, LongPathsStayInsideTheirBoxes) {
+    std::string deep = tmp.path();
+    while (deep.size() < 150) deep += "/Unterverzeichnis";
+    fs::create_directories(deep);
+    std::string shown = ShortPath(deep + "/", 74);
+    ASSERT_LT(shown.size(), deep.size());
+
+    SetPath(MainDir, deep + "/");
+    Dirs[PROGRAM_ROW].Flags |= SD_CREATED | SD_COMPLETE;
+    TestKeys({ENTER});
+    Ready();
+    EXPECT_TRUE(OnScreen("  Um Velmor zu starten finden Sie im Verzeichnis  "));
+    EXPECT_TRUE(OnScreen("  " + shown + "  "));
+    EXPECT_TRUE(OnScreen("  die Datei velmor.sh, die das  "));
+    EXPECT_TRUE(OnScreen("  Programm aufruft. Um das Programm zu konfigurieren benutzen Sie"));
+
+    TestReset();
+    SetPath(FromDir, deep + "/");
+    TestKeys({ENTER, ENTER, ESC});
+    EXPECT_EQ(GetFromPath(), 0);
+    EXPECT_TRUE(OnScreen("  Ich kann die Datei velmor.sh in  "));
+    EXPECT_TRUE(OnScreen("  " + shown + "  "));
+    EXPECT_TRUE(OnScreen("  nicht \x94" "ffnen!  "));
+
+    TestReset();
+    tmp.File("datei");
+    std::string blocked = tmp / "datei" + deep.substr(tmp.path().size());
+    SetPath(MainDir, blocked);
+    TestKeys({ENTER, ENTER, ESC});
+    EXPECT_EQ(GetMainPath(), 0);
+    EXPECT_TRUE(OnScreen("  Ich kann das Verzeichnis  "));
+    EXPECT_TRUE(OnScreen("  " + ShortPath(blocked + "/", 74) + "  "));
+    EXPECT_TRUE(OnScreen("  nicht \x94" "ffnen!  "));
+    EXPECT_TRUE(OnScreen("  Grund: dort ist schon eine Datei.  "));
+
+    TestReset();
+    SetPath(MainDir, blocked);
+    TestKeys({ESC});
+    EXPECT_EQ(DirExists(MainDir, PATHSIZE), 0);
+    EXPECT_TRUE(OnScreen("  Ich erstelle Verzeichnis  "));
+    EXPECT_TRUE(OnScreen("  '" + ShortPath(blocked, 71) + "'.  "));
+}
+
+TEST_F(DialoguesTest, SourceAsTargetIsRefusedUpFront) {
+    tmp.File("velmor.sh", "#!/bin/sh\n");
+    SetPath(FromDir, tmp.path() + "/");
+    // The same directory spelt otherwise is the same directory. The keys:
+    // the base as given, OK to the refusal, Escape at the next question.
+    for (const std::string &typed : {tmp.path(), tmp / "." + "/"}) {
+        TestReset();
+        SetPath(MainDir, typed);
+        TestKeys({ENTER, ENTER, ESC});
+        EXPECT_EQ(GetMainPath(), 0) << typed;
+        EXPECT_TRUE(OnScreen("  Geben Sie bitte ein anderes Basis-Verzeichnis oder ESC ein:  "));
+        EXPECT_EQ(TestKeysLeft(), 0u);
+        EXPECT_FALSE(TestScriptExhausted());
+    }
+    EXPECT_EQ(ReadBytes(tmp / "velmor.sh"), "#!/bin/sh\n");
+}
+
+TEST_F(DialoguesTest, FinalMessageSaysWhenTheProgramDirectoryIsMissing) {
+    SetPath(MainDir, "/home/lea/velmor/");
+    for (int flags : {0, SD_CREATED}) {
+        TestReset();
+        Dirs[PROGRAM_ROW].Flags = flags;
+        TestKeys({ENTER});
+        EXPECT_EQ(Ready(), 1);
+        EXPECT_FALSE(OnScreen("abgeschlossen"));
+        EXPECT_TRUE(OnScreen("  Die Installation von Velmor ist nicht vollst\x84ndig:  "));
+        EXPECT_TRUE(OnScreen("  Das Programmverzeichnis wurde nicht installiert,  "));
+        EXPECT_TRUE(OnScreen("  ohne es l\x84sst sich Velmor nicht starten.  "));
+    }
 }
 
 TEST_F(DialoguesTest, DefaultsAreTheProgramsTreeAndVelmorInHome) {

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """What `cmake --install` and the Debian package put on a system: the
-distribution tree under share/velmor byte for byte with its modes, the
-launcher and the installer in bin, manual pages and a desktop entry."""
+shipped distribution tree under share/velmor byte for byte, executable
+where the source is, the trainer in libexec/velmor, the launcher and the
+installer in bin, the global configuration in etc/velmor, manual pages
+naming these paths, a desktop entry with its icon; never a file a learner
+left in the build's own tree."""
 import argparse
 import filecmp
+import gzip
 import os
 import shutil
 import stat
@@ -11,8 +15,14 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 BUILD = None
+
+# What a learner leaves in the build's tree, where ./build-and-run.sh runs
+# the trainer: a result file, and the global settings saved over the
+# shipped ones.
+STRAY = {"VM/save_vmt.txt": b"Name: Eva Muster\r\n", "VM/velmor.cfg": b"vmtverzeichnis /\r\n"}
 
 
 def mode(path):
@@ -23,42 +33,93 @@ def run(*args, **kw):
     return subprocess.run(args, check=True, capture_output=True, text=True, **kw)
 
 
+def manifest():
+    """The shipped files as the build lists them: relative path, source."""
+    with open(os.path.join(BUILD, "dist-manifest.txt"), encoding="utf-8") as f:
+        return [line.split("\t") for line in f.read().splitlines()]
+
+
+def shipped(rel):
+    return dict(manifest())[rel]
+
+
 class InstallTree(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tmp = tempfile.TemporaryDirectory(prefix="velmor-prefix-")
-        cls.prefix = os.path.join(cls.tmp.name, "usr")
-        # Even --strip must leave the programs alone: the trainer checks its
-        # own file.
-        run("cmake", "--install", BUILD, "--prefix", cls.prefix, "--strip")
-        cls.share = os.path.join(cls.prefix, "share", "velmor")
+        cls.stray = []
+        try:
+            for rel, data in STRAY.items():
+                path = os.path.join(BUILD, "dist", rel)
+                kept = None
+                if os.path.exists(path):
+                    with open(path, "rb") as f:
+                        kept = f.read()
+                cls.stray.append((path, kept))
+                with open(path, "wb") as f:
+                    f.write(data)
+            cls.tmp = tempfile.TemporaryDirectory(prefix="velmor-prefix-")
+            cls.prefix = os.path.join(cls.tmp.name, "usr")
+            # Even --strip must leave the programs alone: the trainer checks
+            # its own file.
+            run("cmake", "--install", BUILD, "--prefix", cls.prefix, "--strip")
+            cls.share = os.path.join(cls.prefix, "share", "velmor")
+            cls.deb = None
+            if shutil.which("dpkg-deb"):
+                run("cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                    "-B", cls.tmp.name)
+                cls.deb = [os.path.join(cls.tmp.name, f) for f in os.listdir(cls.tmp.name)
+                           if f.endswith(".deb")]
+        finally:
+            cls.restore()
+
+    @classmethod
+    def restore(cls):
+        for path, data in cls.stray:
+            if data is None:
+                os.remove(path)
+            else:
+                with open(path, "wb") as f:
+                    f.write(data)
 
     @classmethod
     def tearDownClass(cls):
         cls.tmp.cleanup()
 
     def test_tree_arrives_byte_for_byte_with_modes(self):
-        dist = os.path.join(BUILD, "dist")
         seen = 0
-        for root, _, files in os.walk(dist):
-            for name in files:
-                src = os.path.join(root, name)
-                rel = os.path.relpath(src, dist)
-                if rel == "install":
-                    continue
-                dst = os.path.join(self.share, rel)
-                with self.subTest(rel=rel):
-                    self.assertTrue(filecmp.cmp(src, dst, shallow=False))
-                    self.assertEqual(mode(dst), mode(src))
-                seen += 1
+        for rel, src in manifest():
+            if rel == "install":
+                continue
+            dst = os.path.join(self.share, rel)
+            with self.subTest(rel=rel):
+                self.assertTrue(filecmp.cmp(src, dst, shallow=False))
+                # Whatever the umask of the checkout was.
+                self.assertEqual(mode(dst), 0o755 if mode(src) & 0o100 else 0o644)
+            seen += 1
         for rel in ("velmor.sh", "vmconfig.sh", "VM/velmor"):
             self.assertTrue(os.access(os.path.join(self.share, rel), os.X_OK), rel)
         self.assertGreaterEqual(seen, 3)
         self.assertFalse(os.path.exists(os.path.join(self.share, "install")))
 
+    def test_a_file_left_in_the_build_tree_is_not_installed(self):
+        self.assertFalse(os.path.lexists(os.path.join(self.share, "VM", "save_vmt.txt")))
+        config = os.path.join(self.prefix, "etc", "velmor", "velmor.cfg")
+        self.assertTrue(filecmp.cmp(config, shipped("VM/velmor.cfg"), shallow=False))
+
+    def test_program_and_configuration_live_apart_from_the_shared_tree(self):
+        vm = os.path.join(self.share, "VM")
+        self.assertEqual(os.readlink(os.path.join(vm, "velmor")), "../../../libexec/velmor/velmor")
+        self.assertEqual(os.readlink(os.path.join(vm, "velmor.cfg")), "../../../etc/velmor/velmor.cfg")
+        for root, _, files in os.walk(os.path.join(self.prefix, "share")):
+            for name in files:
+                path = os.path.join(root, name)
+                if not os.path.islink(path):
+                    with open(path, "rb") as f:
+                        self.assertNotEqual(f.read(4), b"\x7fELF", path)
+
     def test_programs_are_not_stripped(self):
         self.assertTrue(filecmp.cmp(os.path.join(BUILD, "daten", "velmor"),
-                                    os.path.join(self.share, "VM", "velmor"), shallow=False))
+                                    os.path.join(self.prefix, "libexec", "velmor", "velmor"), shallow=False))
         self.assertTrue(filecmp.cmp(os.path.join(BUILD, "install", "velmor-install"),
                                     os.path.join(self.prefix, "bin", "velmor-install"), shallow=False))
 
@@ -68,7 +129,7 @@ class InstallTree(unittest.TestCase):
             prefix = os.path.join(scratch, "p r'e;fix")
             shutil.copytree(self.prefix, prefix, symlinks=True)
             vm = os.path.join(prefix, "share", "velmor", "VM")
-            fake = os.path.join(vm, "velmor")
+            fake = os.path.join(prefix, "libexec", "velmor", "velmor")
             with open(fake, "w") as f:
                 f.write('#!/bin/sh\nprintf "%s\\n" "$PWD" "$PATH" "$@"\n')
             os.chmod(fake, 0o755)
@@ -100,13 +161,20 @@ class InstallTree(unittest.TestCase):
 
     def test_manual_pages_and_desktop_entry(self):
         man1 = os.path.join(self.prefix, "share", "man", "man1")
+        pages = {}
         for page in ("velmor.1", "velmor-install.1"):
-            path = os.path.join(man1, page)
-            self.assertTrue(os.path.isfile(path), page)
+            with gzip.open(os.path.join(man1, page + ".gz"), "rt", encoding="utf-8") as f:
+                pages[page] = f.read()
             if shutil.which("groff"):
-                r = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", path],
+                r = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z"], input=pages[page],
                                    capture_output=True, text=True)
                 self.assertEqual((r.returncode, r.stderr), (0, ""), page)
+        # The pages name the paths of this installation's prefix.
+        for path in (self.share + "/VM/", os.path.join(self.prefix, "libexec", "velmor") + "/",
+                     os.path.join(self.prefix, "etc", "velmor", "velmor.cfg")):
+            self.assertIn(path, pages["velmor.1"])
+        self.assertIn(self.share + "/", pages["velmor-install.1"])
+        self.assertNotIn("/usr/", "".join(pages.values()).replace(self.prefix, ""))
         desktop = os.path.join(self.prefix, "share", "applications", "velmor.desktop")
         if shutil.which("desktop-file-validate"):
             r = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
@@ -114,27 +182,48 @@ class InstallTree(unittest.TestCase):
         with open(desktop) as f:
             entry = dict(line.strip().split("=", 1) for line in f if "=" in line)
         self.assertEqual(entry["Exec"], "velmor")
+        icon = os.path.join(self.prefix, "share", "icons", "hicolor", "scalable", "apps",
+                            entry["Icon"] + ".svg")
+        self.assertEqual(ET.parse(icon).getroot().tag, "{http://www.w3.org/2000/svg}svg")
         self.assertEqual(entry["Terminal"], "true")
         self.assertEqual(entry["Type"], "Application")
 
     @unittest.skipUnless(shutil.which("dpkg-deb"), "no dpkg-deb")
     def test_debian_package(self):
-        with tempfile.TemporaryDirectory() as out:
-            run("cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", out)
-            deb = [f for f in os.listdir(out) if f.endswith(".deb")]
-            self.assertEqual(len(deb), 1)
-            deb = os.path.join(out, deb[0])
-            field = lambda name: run("dpkg-deb", "-f", deb, name).stdout.strip()
-            self.assertIn("libncursesw6", field("Depends"))
-            self.assertNotIn("cups", field("Depends"))
-            self.assertIn("cups-client", field("Recommends") + field("Suggests"))
-            self.assertTrue(field("Maintainer"))
-            self.assertIn("für", field("Description"))
-            files = run("dpkg-deb", "-c", deb).stdout
-            for path in ("./usr/bin/velmor", "./usr/bin/velmor-install", "./usr/share/velmor/VM/velmor",
-                         "./usr/share/velmor/velmor.sh", "./usr/share/man/man1/velmor.1",
-                         "./usr/share/applications/velmor.desktop"):
-                self.assertIn(path + "\n", files)
+        self.assertEqual(len(self.deb), 1)
+        deb = self.deb[0]
+        field = lambda name: run("dpkg-deb", "-f", deb, name).stdout.strip()
+        depends = [d.split()[0] for d in field("Depends").split(", ")]
+        self.assertIn("libncursesw6", depends)
+        self.assertEqual(len(depends), len(set(depends)), depends)
+        self.assertNotIn("cups", field("Depends"))
+        self.assertIn("cups-client", field("Recommends") + field("Suggests"))
+        self.assertTrue(field("Maintainer"))
+        self.assertIn("für", field("Description"))
+        self.assertEqual(run("dpkg-deb", "-I", deb, "conffiles").stdout, "/etc/velmor/velmor.cfg\n")
+        files = run("dpkg-deb", "-c", deb).stdout
+        for path in ("./usr/bin/velmor", "./usr/bin/velmor-install", "./usr/libexec/velmor/velmor",
+                     "./usr/share/velmor/velmor.sh", "./usr/share/man/man1/velmor.1.gz",
+                     "./usr/share/applications/velmor.desktop", "./etc/velmor/velmor.cfg",
+                     "./usr/share/doc/velmor/copyright", "./usr/share/doc/velmor/changelog.gz",
+                     "./usr/share/velmor/VM/velmor -> ../../../libexec/velmor/velmor",
+                     "./usr/share/velmor/VM/velmor.cfg -> /etc/velmor/velmor.cfg"):
+            self.assertIn(" " + path + "\n", files)
+        self.assertNotIn("save_vmt.txt", files)
+        with tempfile.TemporaryDirectory() as root:
+            run("dpkg-deb", "-x", deb, root)
+            self.assertTrue(filecmp.cmp(os.path.join(root, "etc", "velmor", "velmor.cfg"),
+                                        shipped("VM/velmor.cfg"), shallow=False))
+            with open(os.path.join(root, "usr", "share", "doc", "velmor", "copyright")) as f:
+                self.assertTrue(f.readline().startswith("Format: https://www.debian.org/doc/packaging-manuals/"
+                                                        "copyright-format/1.0/"))
+
+    @unittest.skipUnless(shutil.which("lintian"), "no lintian")
+    def test_lintian_finds_nothing(self):
+        r = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb[0]],
+                           capture_output=True, text=True)
+        tags = [line for line in r.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual((r.returncode, tags), (0, []))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "installtest.h"
 
 namespace {
@@ -78,27 +80,52 @@ TEST_F(PathsTest, MissingDirectoryIsCreatedOnlyWithConsent) {
     }
 }
 
-TEST_F(PathsTest, DirectoryThatCannotBeWrittenOrMadeGivesZero) {
+TEST_F(PathsTest, DirectoryThatCannotBeWrittenOrMadeGivesZeroAndTheReason) {
     tmp.File("datei", "x");
-    // Below a regular file; a directory that takes no files even from root.
-    for (const std::string &dir : {tmp / "datei/velmor", std::string("/proc")}) {
+    struct Case {
+        std::string dir;
+        bool asked;  // whether creating it is offered
+        int error;
+    } cases[] = {
+        // Below a regular file, at any depth.
+        {tmp / "datei/velmor", true, EEXIST},
+        {tmp / "datei/a/b", true, EEXIST},
+        // A directory that is there but takes no files, even from root, is
+        // not offered for creating.
+        {"/proc", false, EACCES},
+    };
+    for (const Case &c : cases) {
         TestReset();
         TestKeys({ENTER});
-        SetPath(path, dir);
-        EXPECT_EQ(DirExists(path, PATHSIZE), 0) << dir;
-        EXPECT_EQ(path, dir + "/");
-        EXPECT_EQ(TestKeysLeft(), 0u) << dir;
+        SetPath(path, c.dir);
+        EXPECT_EQ(DirExists(path, PATHSIZE), 0) << c.dir;
+        EXPECT_EQ(path, c.dir + "/");
+        EXPECT_EQ(TestKeysLeft(), c.asked ? 0u : 1u) << c.dir;
+        EXPECT_EQ(DirError, c.error) << c.dir;
     }
     EXPECT_EQ(ReadBytes(tmp / "datei"), "x");
+    EXPECT_EQ(Reason(EACCES), "keine Berechtigung");
+    EXPECT_EQ(Reason(ENOTDIR), "ein Teil des Pfades ist kein Verzeichnis");
+    EXPECT_EQ(Reason(EFBIG), Reason(ENOSPC));
+}
+
+TEST_F(PathsTest, MissingParentsAreCreatedAndNotedForTheCleanUp) {
+    std::string dir = tmp / "a/b/c";
+    TestKeys({ENTER});
+    SetPath(path, dir);
+    EXPECT_EQ(DirExists(path, PATHSIZE), 1);
+    EXPECT_TRUE(IsDirectory(dir.c_str()));
+    EXPECT_EQ(Made, (std::vector<std::string>{tmp / "a", tmp / "a/b", tmp / "a/b/c"}));
 }
 
 TEST_F(PathsTest, ReadOnlyDirectoryIsNotWritable) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
     tmp.Dir("ro");
     chmod((tmp / "ro").c_str(), 0555);
-    TestKeys({ENTER});
     SetPath(path, tmp / "ro");
     EXPECT_EQ(DirExists(path, PATHSIZE), 0);
+    EXPECT_EQ(DirError, EACCES);
+    EXPECT_EQ(TestKeysLeft(), 0u);
     chmod((tmp / "ro").c_str(), 0755);
 }
 

@@ -1,0 +1,66 @@
+// The headings file: lines "NAME heading text", a name on up to three lines
+// in the order they are shown; "#" starts a comment line. UTF-8 or code
+// page 437, decided for the whole file as for texts.
+#include "headings.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "velmor20.h"
+
+namespace {
+
+std::vector<std::string> Heading;
+
+// Names compare without case, as a DOS name does.
+bool SameName(const std::string &a, const char *b) {
+    size_t n = a.size();
+    for (size_t k = 0; k < n; ++k)
+        if (!b[k] || toupper(static_cast<unsigned char>(a[k])) != toupper(static_cast<unsigned char>(b[k])))
+            return false;
+    return b[n] == 0;
+}
+
+// A heads file is small; anything larger is not one.
+constexpr long HEADINGS_MAX = 1 << 20;
+
+} // namespace
+
+void ClearHeading() { Heading.clear(); }
+
+void ReadHeading(const char *path, const char *fname) {
+    Heading.clear();
+    std::string name = path;
+    if (!name.empty() && name.back() != PATHSEP) name += PATHSEP;
+    name += HEADINGS_NAME;
+    FILE *fp = OpenRegularFile(name.c_str());
+    if (!fp) return;
+    std::string data;
+    for (int c; (c = fgetc(fp)) != EOF && c != 26 && static_cast<long>(data.size()) < HEADINGS_MAX;)
+        if (c != '\r') data += static_cast<char>(c);
+    fclose(fp);
+    if (IsUtf8Text(data)) data = Utf8ToCp437(data);
+    size_t start = 0;
+    while (start < data.size() && static_cast<int>(Heading.size()) < HEADING_LINES) {
+        size_t end = data.find('\n', start);
+        if (end == std::string::npos) end = data.size();
+        std::string line = data.substr(start, end - start);
+        start = end + 1;
+        size_t blank = line.find(' ');
+        if (line.empty() || line[0] == '#' || blank == std::string::npos) continue;
+        if (!SameName(line.substr(0, blank), fname)) continue;
+        std::string text = line.substr(blank + 1);
+        for (char &c : text)
+            if (static_cast<unsigned char>(c) < 32) c = ' ';
+        if (text.size() > SHOWLEN) text.resize(SHOWLEN);
+        Heading.push_back(text);
+    }
+}
+
+const char *HeadingLine(int k) {
+    int n = static_cast<int>(Heading.size());
+    int index = n + k;
+    return k < 0 && index >= 0 ? Heading[static_cast<size_t>(index)].c_str() : nullptr;
+}

@@ -1,0 +1,181 @@
+// The progress menu, the history record written after every evaluation
+// and the key hint of the copy exercise.
+#include "progress.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "cp437.h"
+#include "cp437name.h"
+#include "germankeys.h"
+#include "history.h"
+#include "keytally.h"
+#include "velmor20.h"
+
+int HistoryOn = 1;
+int ProgressMenuNr = 0;
+
+namespace {
+
+// Items of the menu " Fortschritt ".
+constexpr int IT_VERLAUF = 1;
+constexpr int IT_TASTEN = 2;
+constexpr int IT_UEBUNG = 3;
+constexpr int IT_HINT = 5;
+
+// The reason the last append failed (0: none), told once a run when the
+// learner opens a view of the history.
+int HistoryError = 0;
+bool HistoryWarned = false;
+
+// The key the hint shows now (its label and whether Shift is marked).
+char HintLabel = 0;
+bool HintShift = false;
+
+// Local time in ISO 8601 with the offset from UTC.
+std::string IsoTime(const struct tm &t) {
+    char buf[100];
+    int off = static_cast<int>(std::clamp(t.tm_gmtoff, -86399L, 86399L));
+    char sign = off < 0 ? '-' : '+';
+    off = off < 0 ? -off : off;
+    snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+             t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, sign, off / 3600, off / 60 % 60);
+    return buf;
+}
+
+// The system's reason for a failed write in the words a pupil reads.
+const char *Reason(int error) {
+    switch (error) {
+    case EACCES: case EPERM: return "keine Berechtigung";
+    case ENOSPC: case EDQUOT: return "kein Platz mehr";
+    case EFBIG: return "Datei zu gro\xE1";
+    case EROFS: return "nur lesbar";
+    case ENOENT: case ENOTDIR: return "Verzeichnis fehlt";
+    default: return "Schreibfehler";
+    }
+}
+
+// A text's name as UTF-8: its name on disk where that is UTF-8, else the
+// name as the screen shows it.
+std::string TextName(const char *name) {
+    std::string os = OsName(name);
+    bool ascii = std::all_of(os.begin(), os.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(ShownName(name));
+}
+
+std::vector<CharCount> TalliedChars() {
+    std::vector<CharCount> out;
+    for (int c = 0; c < 256; ++c)
+        if (AktTally.Soll[c] > 0) out.push_back({Cp437ToUnicode(static_cast<unsigned char>(c)), AktTally.Soll[c],
+                                                  AktTally.Falsch[c]});
+    std::sort(out.begin(), out.end(), [](const CharCount &a, const CharCount &b) { return a.ch < b.ch; });
+    return out;
+}
+
+void AddProgressItem(const char *title, int flags, const char *help) {
+    AppendMenuItem(HauptMenue, title, flags, 0);
+    if (help) AddHelp(HauptMenue, help);
+}
+
+} // namespace
+
+void SetUpProgressMenu() {
+    const std::string rule(29, '\xC4');
+    HauptMenue = AppendMenu(HauptMenue, " Fortschritt ");
+    int n = 0;
+    for (Menu *m = HauptMenue; m; m = m->Next) ++n;
+    ProgressMenuNr = n;
+    AddProgressItem("Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten");
+    AddProgressItem("Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild");
+    AddProgressItem("\x9A" "bung f\x81r schwache Tasten", 0,
+                    "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden");
+    AddProgressItem(rule.c_str(), MI_INACTIVE, nullptr);
+    AddProgressItem("  Tastenhilfe", MI_TOGGLE,
+                    "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben");
+}
+
+void ProgressCommand(int it) {
+    switch (it) {
+    case IT_VERLAUF: ShowVerlauf(); break;
+    case IT_TASTEN: ShowTastenstatistik(); break;
+    case IT_UEBUNG: MakeWeakKeyExercise(); break;
+    default: break;
+    }
+}
+
+int ProgressMenuKey() {
+    int men = 0, it = 0, sub = 0;
+    if (GetMenuFrom(HauptMenue, ProgressMenuNr, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
+    Redraw(2);
+    return 0;
+}
+
+bool KeyHintOn() {
+    int f = MenuFlags(HauptMenue, ProgressMenuNr, IT_HINT, 0);
+    return f >= 0 && (f & MI_CHECKED);
+}
+
+void SetKeyHint(bool on) {
+    if (on) MenuSetFlag(HauptMenue, ProgressMenuNr, IT_HINT, 0, MI_CHECKED);
+    else MenuClearFlag(HauptMenue, ProgressMenuNr, IT_HINT, 0, MI_CHECKED);
+}
+
+std::string HistoryPath() {
+    const char *slash = strrchr(SaveFile, PATHSEP);
+    std::string dir(SaveFile, slash ? static_cast<size_t>(slash + 1 - SaveFile) : 0);
+    return OsName((dir + HISTORY_NAME).c_str());
+}
+
+void RecordHistory(int lauf) {
+    if (!HistoryOn) return;
+    HistoryRecord r;
+    r.name = Cp437ToUtf8(UserName);
+    r.zeit = IsoTime(StopZeit);
+    r.text = TextName(AktBew.Text);
+    r.lauftext = lauf != 0;
+    r.fehlergrenze = AktBew.FehlerMax;
+    r.wiederholungen = AktBew.RptZeilen;
+    r.nurAbschreiben = AktBew.Ab;
+    r.block = AktBew.Block;
+    r.korrektur = AktBew.Korr;
+    r.zehnMinuten = AktBew.Min10;
+    r.tempo = AktBew.AnschlLauf;
+    r.anschlaege = AktBew.Anschlaege;
+    r.fehler = AktBew.Fehler;
+    r.sekunden = AktBew.Sekunden;
+    r.zeichen = TalliedChars();
+    int error = 0;
+    if (!AppendRecord(HistoryPath(), r, error)) HistoryError = error;
+}
+
+void TellHistoryProblem() {
+    if (!HistoryError || HistoryWarned) return;
+    HistoryWarned = true;
+    std::string text = "\n  Ich konnte den Verlauf " + std::string(HISTORY_NAME) + "  \n  nicht schreiben (" +
+                       Reason(HistoryError) + ").  \n  Die Ergebnisse bleiben erhalten und k\x94nnen  \n"
+                       "  wie immer gespeichert werden.  \n\n";
+    Request(" Problem ", text.c_str(), " OK ");
+}
+
+void ShowKeyHint(int c) {
+    KeyOf k = c ? KeyForChar(static_cast<unsigned char>(c)) : KeyOf{0, Modifier::None};
+    bool shift = k.modifier == Modifier::Shift;
+    if (k.label == HintLabel && shift == HintShift) return;
+    bool mono = (Flags & FL_MONO) != 0;
+    int fg = 15, bg = mono ? 0 : 4;
+    if (HintLabel) RestoreKey(HintLabel);
+    if (HintShift != shift) PaintShift(shift, fg, bg);
+    HintLabel = PaintKey(k.label, fg, bg, false) ? k.label : 0;
+    HintShift = shift;
+}
+
+void ResetProgress() {
+    HistoryOn = 1;
+    ProgressMenuNr = 0;
+    HistoryError = 0;
+    HistoryWarned = false;
+    HintLabel = 0;
+    HintShift = false;
+    ResetTally();
+}

@@ -1,0 +1,315 @@
+// The views of the menu " Fortschritt ": the history table with its
+// charts, the key statistics on the keyboard picture and the exercise for
+// the weakest keys.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "cp437.h"
+#include "drill.h"
+#include "germankeys.h"
+#include "history.h"
+#include "keystats.h"
+#include "progress.h"
+#include "velmor20.h"
+
+namespace {
+
+// How many exercises the charts, the table and the statistics look back.
+constexpr size_t CHART_LEN = 30;
+constexpr size_t TABLE_LEN = 6;
+constexpr size_t STATS_LEN = 20;
+// A character typed fewer times says nothing about the key.
+constexpr int MIN_STROKES = 5;
+
+History LearnersHistory() {
+    TellHistoryProblem();
+    return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
+}
+
+// Says so and returns false when the learner has no exercise in the history.
+bool HasRecords(const History &h) {
+    if (!h.records.empty()) return true;
+    if (!HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
+    else Request("", "\n  Im Verlauf steht noch keine \x9A" "bung von Ihnen.  \n\n", " OK ");
+    return false;
+}
+
+// A figure with one decimal and a decimal comma, as a German reader
+// expects it.
+std::string Comma(double v) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%.1f", std::round(v * 10) / 10);
+    for (char *p = buf; *p; ++p)
+        if (*p == '.') *p = ',';
+    return buf;
+}
+
+// "2026-12-24T21:45:03+01:00" as "24.12.2026 21:45".
+std::string ShortDate(const std::string &iso) {
+    if (iso.size() < 16) return iso;
+    return iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4) + " " + iso.substr(11, 5);
+}
+
+std::string Cut(std::string s, size_t n) {
+    if (s.size() > n) s.resize(n);
+    return s;
+}
+
+// Colours and frame of a full-screen view below the menu bar.
+void OpenView(const std::string &title) {
+    textcolor(MENU_BORDER_COLOR);
+    textbackground(MENU_BACKGROUND_COLOR);
+    Border(title.c_str(), 1, 2, 80, 23);
+    textcolor(MENU_TEXT_COLOR);
+    for (int y = 3; y <= 23; ++y) {
+        gotoxy(2, y);
+        cprintf("%78s", "");
+    }
+}
+
+void WaitKey(int y) {
+    const char *hint = " Weiter mit einer beliebigen Taste ";
+    textcolor(MENU_BORDER_COLOR);
+    textbackground(MENU_BACKGROUND_COLOR);
+    gotoxy(41 - static_cast<int>(strlen(hint)) / 2, y);
+    cputs(hint);
+    if (getch() == 0) getch();
+}
+
+void Text(int x, int y, const std::string &s) {
+    gotoxy(x, y);
+    cputs(s.c_str());
+}
+
+// A bar chart of values, one column each, eight rows of half blocks high,
+// with its scale on the left.
+void Chart(int x, int y, const char *title, const std::vector<double> &values, int colour, bool percent) {
+    textcolor(MENU_TEXT_COLOR);
+    Text(x, y, title);
+    double top = 1;
+    for (double v : values) top = std::max(top, v);
+    std::string high = percent ? Comma(top) : std::to_string(static_cast<int>(std::lround(top)));
+    Text(x, y + 1, Cut(high, 5));
+    Text(x + 4, y + 8, "0");
+    textcolor((Flags & FL_MONO) ? MENU_TEXT_COLOR : colour);
+    for (size_t c = 0; c < values.size(); ++c) {
+        int level = static_cast<int>(std::lround(values[c] / top * 16));
+        for (int r = 0; r < 8; ++r) {
+            gotoxy(x + 6 + static_cast<int>(c), y + 8 - r);
+            putch(level >= 2 * (r + 1) ? 0xDB : level == 2 * r + 1 ? 0xDC : ' ');
+        }
+    }
+    textcolor(MENU_TEXT_COLOR);
+    gotoxy(x + 5, y + 9);
+    putch(0xC0);
+    for (size_t c = 0; c < CHART_LEN; ++c) putch(0xC4);
+}
+
+void Table(const std::vector<HistoryRecord> &recs) {
+    Text(3, 3, "Datum             Text              A/min  netto  Fehler  Fehler-%");
+    size_t first = recs.size() > TABLE_LEN ? recs.size() - TABLE_LEN : 0;
+    char line[100];
+    for (size_t k = first, y = 4; k < recs.size(); ++k, ++y) {
+        const HistoryRecord &r = recs[k];
+        snprintf(line, sizeof line, "%-16s  %-16s  %5ld  %5ld  %6d  %8s", ShortDate(r.zeit).c_str(),
+                 Cut(Utf8ToCp437(r.text), 16).c_str(), std::lround(PerMinute(r.anschlaege, r.sekunden)),
+                 std::lround(NetPerMinute(r.anschlaege, r.fehler, r.sekunden)), r.fehler,
+                 Comma(ErrorPercent(r.fehler, r.anschlaege)).c_str());
+        Text(3, static_cast<int>(y), line);
+    }
+}
+
+void Bests(const std::vector<HistoryRecord> &recs) {
+    std::string line = "Bestwerte:";
+    for (const TextBest &b : BestPerText(recs)) {
+        std::string item = Utf8ToCp437(b.text);
+        item.insert(0, line.size() > 10 ? ", " : " ");
+        item.append(" ").append(std::to_string(std::lround(b.perMinute))).append(" A/min");
+        if (line.size() + item.size() > 76) break;
+        line += item;
+    }
+    Text(3, 11, line);
+}
+
+std::string KeyName(char32_t ch) {
+    if (ch == U' ') return "Leertaste";
+    int c = UnicodeToCp437(ch);
+    return c > 32 ? std::string(1, static_cast<char>(c)) : "?";
+}
+
+// The background that shows an error rate on the heat map.
+int RateColour(double rate) {
+    bool mono = (Flags & FL_MONO) != 0;
+    if (rate <= 0.02) return mono ? 7 : 2;
+    if (rate <= 0.05) return mono ? 7 : 6;
+    if (rate <= 0.10) return mono ? 0 : 5;
+    return mono ? 0 : 4;
+}
+
+int RateText(double rate) { return RateColour(rate) == 2 || RateColour(rate) == 7 ? 0 : 15; }
+
+void Legend(int y) {
+    textcolor(0);
+    textbackground(3);
+    Text(3, y, "Fehlerquote:");
+    const struct {
+        double rate;
+        const char *label;
+    } steps[] = {{0.0, " bis 2 % "}, {0.03, " bis 5 % "}, {0.07, " bis 10 % "}, {0.2, " \x81" "ber 10 % "}};
+    int x = 16;
+    for (const auto &s : steps) {
+        textbackground(RateColour(s.rate));
+        textcolor(RateText(s.rate));
+        Text(x, y, s.label);
+        x += static_cast<int>(strlen(s.label)) + 1;
+    }
+    textcolor(0);
+    textbackground(15);
+    Text(x, y, " nicht getippt ");
+}
+
+// Every exercise text of the exercise directory and the directories
+// right below it, as lines of code page 437.
+void TextsBelow(const std::string &dir, int depth, std::vector<std::string> &words, size_t &bytes) {
+    ffblk blk;
+    std::string base = dir.empty() || dir.back() == PATHSEP ? dir : dir + PATHSEP;
+    for (int r = findfirst((base + "*").c_str(), &blk, FA_DIREC); r == 0; r = findnext(&blk)) {
+        std::string name = blk.ff_name;
+        if (name == "." || name == "..") continue;
+        if (blk.ff_attrib & FA_DIREC) {
+            if (depth > 0) TextsBelow(base + name, depth - 1, words, bytes);
+            continue;
+        }
+        std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+        for (char &c : ext) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        if (ext != ".VMT" || blk.ff_fsize > (1 << 20) || bytes > (8u << 20)) continue;
+        FILE *fp = OpenRegularFile((base + name).c_str());
+        if (!fp) continue;
+        std::string data;
+        for (int c; (c = fgetc(fp)) != EOF && c != 26;) data += static_cast<char>(c);
+        fclose(fp);
+        bytes += data.size();
+        if (IsUtf8Text(data)) data = Utf8ToCp437(data);
+        size_t start = 0;
+        for (size_t end; (end = data.find('\n', start)) != std::string::npos || start < data.size();
+             start = end + 1) {
+            if (end == std::string::npos) end = data.size();
+            std::string line = data.substr(start, end - start);
+            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+            for (std::string &w : TypeableWords(line)) words.push_back(std::move(w));
+        }
+    }
+}
+
+void InstallText(const Drill &d) {
+    FreeText();
+    int n = static_cast<int>(d.lines.size());
+    TextZeile = new char *[n]();
+    for (int k = 0; k < n; ++k) {
+        TextZeile[k] = new char[d.lines[k].size() + 1];
+        memcpy(TextZeile[k], d.lines[k].c_str(), d.lines[k].size() + 1);
+    }
+    Zeilen = n;
+    ErsteText = d.ersteText;
+    AktZeile = 0;
+    strlcopy(AktText, "Schwache Tasten", sizeof AktText);
+    MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
+    MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
+}
+
+} // namespace
+
+void ShowVerlauf() {
+    History h = LearnersHistory();
+    if (!HasRecords(h)) return;
+    const std::vector<HistoryRecord> &recs = h.records;
+    OpenView(" Verlauf: " + Cut(UserName, 50) + " ");
+    Table(recs);
+    Bests(recs);
+    std::vector<double> speed, errors;
+    for (size_t k = recs.size() > CHART_LEN ? recs.size() - CHART_LEN : 0; k < recs.size(); ++k) {
+        speed.push_back(PerMinute(recs[k].anschlaege, recs[k].sekunden));
+        errors.push_back(ErrorPercent(recs[k].fehler, recs[k].anschlaege));
+    }
+    Chart(3, 12, "Anschl\x84ge pro Minute", speed, 1, false);
+    Chart(42, 12, "Fehler in Prozent", errors, 4, true);
+    std::string count = std::to_string(recs.size()) + " \x9A" "bungen im Verlauf, die Balken zeigen die letzten " +
+                        std::to_string(speed.size()) + " (rechts die neueste)";
+    Text(3, 22, Cut(count, 76));
+    if (h.skipped) Text(3, 23, std::to_string(h.skipped) + " besch\x84" "digte Zeilen \x81" "bergangen");
+    WaitKey(24);
+}
+
+void ShowTastenstatistik() {
+    History h = LearnersHistory();
+    if (!HasRecords(h)) return;
+    std::vector<KeyRate> rates = KeyRates(h.records, STATS_LEN);
+    std::map<char, std::pair<int, int>> caps;
+    for (const KeyRate &r : rates) {
+        int c = UnicodeToCp437(r.ch);
+        char label = c > 0 ? KeyForChar(static_cast<unsigned char>(c)).label : 0;
+        if (!label) continue;
+        caps[label].first += r.soll;
+        caps[label].second += r.falsch;
+    }
+    textbackground(3);
+    for (int y = 2; y <= 24; ++y) {
+        gotoxy(1, y);
+        cprintf("%80s", "");
+    }
+    textcolor(0);
+    Text(3, 2, Cut("Tastenstatistik: " + std::string(UserName), 76));
+    DrawPicture();
+    for (const auto &[label, count] : caps) {
+        double rate = static_cast<double>(count.second) / count.first;
+        PaintKey(label, RateText(rate), RateColour(rate), true);
+    }
+    Legend(13);
+    textcolor(0);
+    textbackground(3);
+    std::vector<KeyRate> weak = WeakestKeys(rates, 5, MIN_STROKES, false);
+    if (weak.empty()) {
+        Text(3, 15, "Keine Taste mit Fehlern - sehr gut!");
+    } else {
+        Text(3, 15, "Die schw\x84" "chsten Tasten:");
+        char line[100];
+        for (size_t k = 0; k < weak.size(); ++k) {
+            snprintf(line, sizeof line, "%-10s %6s %%   (%d Fehler bei %d Anschl\x84gen)", KeyName(weak[k].ch).c_str(),
+                     Comma(weak[k].rate * 100).c_str(), weak[k].falsch, weak[k].soll);
+            Text(5, 16 + static_cast<int>(k), line);
+        }
+    }
+    size_t n = std::min(h.records.size(), STATS_LEN);
+    Text(3, 22, "Grundlage: die letzten " + std::to_string(n) + " \x9A" "bungen");
+    textcolor(0);
+    gotoxy(23, 24);
+    cputs(" Weiter mit einer beliebigen Taste ");
+    if (getch() == 0) getch();
+}
+
+void MakeWeakKeyExercise() {
+    History h = LearnersHistory();
+    if (!HasRecords(h)) return;
+    std::vector<unsigned char> keys;
+    std::string names;
+    for (const KeyRate &r : WeakestKeys(KeyRates(h.records, STATS_LEN), 5, MIN_STROKES, true)) {
+        int c = UnicodeToCp437(r.ch);
+        if (c <= 32 || !KeyForChar(static_cast<unsigned char>(c)).label) continue;
+        keys.push_back(static_cast<unsigned char>(c));
+        names.append(" ").push_back(static_cast<char>(c));
+    }
+    if (keys.empty()) {
+        Request("", "\n  Keine schwachen Tasten gefunden:  \n  Im Verlauf steht noch keine Taste mit Fehlern.  \n\n",
+                " OK ");
+        return;
+    }
+    std::vector<std::string> words;
+    size_t bytes = 0;
+    TextsBelow(VMTDir, 1, words, bytes);
+    InstallText(MakeDrill(keys, words));
+    std::string text = "\n  Die \x9A" "bung f\x81r die Tasten" + names +
+                       "  \n  ist geladen: F5 zum Abschreiben,  \n  F6 als Laufschrift.  \n\n";
+    Request("", text.c_str(), " OK ");
+}

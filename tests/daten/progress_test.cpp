@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "exercise_fixture.h"
+#include "history.h"
+#include "progress.h"
+#include "testfiles.h"
+
+namespace {
+
+class ProgressTest : public ExerciseTest {
+protected:
+    void SetUp() override {
+        ExerciseTest::SetUp();
+        SetUpProgressMenu();
+        strlcopy(SaveFile, (dir / "res.txt").c_str(), sizeof SaveFile);
+        strcpy(UserName, "Erika M\x81ller");
+        strcpy(AktText, "ABC.VMT");
+    }
+
+    // Types keys, then Escape, and confirms the evaluation box.
+    static void Copy(const std::string &keys) {
+        TestType(keys);
+        TestKey(27);
+        TestKey(13);
+        StartText(0);
+    }
+
+    std::vector<std::string> HistoryLines() const {
+        std::istringstream in(ReadBytes(dir / HISTORY_NAME));
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ProgressTest, AnEvaluatedExerciseAppendsItsRecord) {
+    SetText({"ab cd ef", "gh"});
+    Check(1);  // copy only: the error does not restart the line
+    Copy("ab cx ef gh ");
+    std::vector<std::string> lines = HistoryLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], HistoryHeader());
+    // 12 keystrokes, one error (x for d) in no time at all; every expected
+    // character counted, the line-end blanks with them.
+    EXPECT_EQ(lines[1], "1\tErika M\xC3\xBCller\t2026-12-28T10:00:00+00:00\tABC.VMT\tabschreiben\t0\t0\t1\t0\t0\t0\t0"
+                        "\t12\t1\t0\t0.0\t8.3\t0.0\t20:4:0 61:1:0 62:1:0 63:1:0 64:1:1 65:1:0 66:1:0 67:1:0 68:1:0");
+}
+
+TEST_F(ProgressTest, TheRunningTextIsRecordedAsSuch) {
+    SetText({"ab", "cd"});
+    Choose(8, 4);
+    for (int k = 0; k < 12; ++k) TestKey("ab cd ab cd "[k], 2000 + 100 * k);
+    TestKey(27, 4000);
+    TestKey(13);
+    StartLaufschrift();
+    std::vector<std::string> lines = HistoryLines();
+    ASSERT_EQ(lines.size(), 2u);
+    HistoryRecord r;
+    ASSERT_TRUE(ParseRecord(lines[1], r));
+    EXPECT_TRUE(r.lauftext);
+    EXPECT_EQ(r.tempo, 120);
+    EXPECT_EQ(r.anschlaege, 12);
+    EXPECT_FALSE(r.zeichen.empty());
+}
+
+TEST_F(ProgressTest, NoHistoryWhenSwitchedOffOrWithoutEvaluation) {
+    SetText({"ab cd ef", "gh"});
+    Copy("ab");  // too few keystrokes for a result
+    HistoryOn = 0;
+    Copy("ab cd ef gh ");
+    EXPECT_FALSE(std::filesystem::exists(dir / HISTORY_NAME));
+}
+
+TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldOnce) {
+    strlcopy(SaveFile, (dir / "missing/res.txt").c_str(), sizeof SaveFile);
+    SetText({"ab cd ef", "gh"});
+    Copy("ab cd ef gh ");
+    EXPECT_EQ(AktBew.Anschlaege, 12);
+    EXPECT_EQ(Saved, 0);
+    EXPECT_FALSE(ScreenShows("Verlauf"));
+    TestKey(13);
+    TestKey(13);
+    ShowVerlauf();
+    EXPECT_FALSE(TestScriptExhausted());
+    TestKey(13);
+    ShowVerlauf();
+    EXPECT_FALSE(TestScriptExhausted());
+}
+
+TEST_F(ProgressTest, ConfigurationKeepsTheNewSettingsOnlyWhenChanged) {
+    std::string def = (dir / "def.cfg"), set = (dir / "set.cfg");
+    SaveConfig(def.c_str());
+    EXPECT_EQ(ReadBytes(def).find("verlauf"), std::string::npos);
+    EXPECT_EQ(ReadBytes(def).find("tastenhilfe"), std::string::npos);
+    WriteBytes(set, "verlauf aus\r\ntastenhilfe an\r\n");
+    ASSERT_EQ(ReadConfig(set.c_str()), 1);
+    EXPECT_EQ(HistoryOn, 0);
+    EXPECT_TRUE(KeyHintOn());
+    SaveConfig(def.c_str());
+    std::string saved = ReadBytes(def);
+    EXPECT_NE(saved.find("verlauf aus\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("tastenhilfe an\r\n"), std::string::npos);
+    HistoryOn = 1;
+    SetKeyHint(false);
+    ASSERT_EQ(ReadConfig(def.c_str()), 1);
+    EXPECT_EQ(HistoryOn, 0);
+    EXPECT_TRUE(KeyHintOn());
+}
+
+} // namespace

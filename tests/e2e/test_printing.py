@@ -1,0 +1,280 @@
+"""Printing to "LPT1" through a real CUPS scheduler of the test's own (no
+system service, no network printer): the printout reaches the queue's file
+byte for byte, a stopped queue holds the job, a missing queue, a missing
+`lp` and a spooler that never ends each get their message.
+
+The scheduler listens only on a socket in its own directory; its queue's
+device is a file there. A queue without a driver gets no filter, and CUPS
+writes a file device only from a filter's output, so the queue carries a
+minimal PPD whose one filter passes the bytes through unchanged."""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from harness import main
+from test_results import answer, exercise, file_bytes, leave, start
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DRIVER = os.path.join(SOURCE, "dist", "VM", "LATIN1.VMP")
+CUPS_DAEMON = "/usr/lib/cups/daemon"
+
+PPD = """*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "BYTES.PPD"
+*Manufacturer: "Velmor"
+*Product: "(Byte file)"
+*ModelName: "Byte file"
+*ShortNickName: "Byte file"
+*NickName: "Byte file"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "application/octet-stream 0 passthrough"
+*cupsFilter: "text/plain 0 passthrough"
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: A4
+*PageSize A4: ""
+*CloseUI: *PageSize
+*DefaultImageableArea: A4
+*ImageableArea A4: "0 0 595 842"
+*DefaultPaperDimension: A4
+*PaperDimension A4: "595 842"
+"""
+
+
+def die_with_parent():
+    """Run in the child: the scheduler gets SIGTERM when the test process
+    dies, however it dies."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+class Cups:
+    """A CUPS scheduler on a private configuration and socket, with a queue
+    "bytes" whose device is the file self.printed. Stopped by close(), at
+    the end of a with block, or when the test process ends."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="velmor-cups-")
+        # Started as root, the scheduler runs filters as its user lp.
+        os.chmod(self.dir, 0o755)
+        self.socket = self.path("cups.sock")
+        self.printed = self.path("out", "printed")
+        for d in ("spool", "cache", "state", "tmp", "log", "out", "bin/filter", "bin/daemon"):
+            os.makedirs(self.path(d), mode=0o755)
+        os.symlink(os.path.join(CUPS_DAEMON, "cups-exec"), self.path("bin", "daemon", "cups-exec"))
+        self.write("bin/filter/passthrough", '#!/bin/sh\nexec cat "$6"\n', 0o755)
+        self.write("bytes.ppd", PPD)
+        self.write("cupsd.conf", f"""Listen {self.socket}
+Browsing No
+WebInterface No
+LogLevel warn
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+""")
+        self.write("cups-files.conf", f"""FileDevice Yes
+ServerRoot {self.dir}
+ServerBin {self.path("bin")}
+RequestRoot {self.path("spool")}
+CacheDir {self.path("cache")}
+StateDir {self.path("state")}
+TempDir {self.path("tmp")}
+ErrorLog {self.path("log", "error_log")}
+AccessLog {self.path("log", "access_log")}
+PageLog {self.path("log", "page_log")}
+""")
+        home = self.path("home")
+        os.mkdir(home)
+        # What lp and the trainer see: this scheduler and nothing of the
+        # machine's or the user's own printer settings.
+        self.env = {"CUPS_SERVER": self.socket, "HOME": home, "LPDEST": None, "PRINTER": None}
+        daemon = shutil.which("cupsd", path=os.environ.get("PATH", "") + ":/usr/sbin")
+        assert daemon, "cupsd is not installed (scripts/ensure-packages.sh installs it)"
+        self.proc = subprocess.Popen(
+            [daemon, "-F", "-c", self.path("cupsd.conf"), "-s", self.path("cups-files.conf")],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=die_with_parent)
+        try:
+            self.wait(lambda: self.lp("lpstat", "-r", check=False).stdout.strip() == "scheduler is running",
+                      "the scheduler to start")
+        except BaseException:
+            self.close()
+            raise
+
+    def path(self, *parts):
+        return os.path.join(self.dir, *parts)
+
+    def write(self, name, text, mode=0o644):
+        with open(self.path(name), "w") as f:
+            f.write(text)
+        os.chmod(self.path(name), mode)
+
+    def lp(self, *command, check=True):
+        """Runs a CUPS client command against this scheduler."""
+        env = {k: v for k, v in os.environ.items() if k not in ("LPDEST", "PRINTER")}
+        env.update({k: v for k, v in self.env.items() if v is not None}, LC_ALL="C")
+        r = subprocess.run(command, env=env, capture_output=True, text=True, timeout=20)
+        assert not check or r.returncode == 0, f"{command}: {r.stderr}"
+        return r
+
+    def add_queue(self):
+        self.lp("lpadmin", "-p", "bytes", "-E", "-v", "file://" + self.printed, "-P", self.path("bytes.ppd"))
+        self.lp("lpadmin", "-d", "bytes")
+
+    def jobs(self):
+        return self.lp("lpstat", "-o").stdout
+
+    def wait(self, condition, what, timeout=20.0):
+        end = time.monotonic() + timeout
+        while not condition():
+            if self.proc.poll() is not None or time.monotonic() > end:
+                raise AssertionError(f"waited for {what}; scheduler log:\n{self.log()}")
+            time.sleep(0.05)
+
+    def wait_printed(self):
+        """The queue's file once the queue has finished the job."""
+        self.wait(lambda: os.path.exists(self.printed) and not self.jobs(), "the job to be printed")
+        with open(self.printed, "rb") as f:
+            return f.read()
+
+    def log(self):
+        try:
+            with open(self.path("log", "error_log"), errors="replace") as f:
+                return f.read()[-3000:]
+        except OSError:
+            return "(none)"
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def driven(saved):
+    """The printout LATIN1.VMP makes of a result whose file form is saved
+    (code page 437, CR LF): Latin-1 letters and the foot's form feed."""
+    return saved.decode("cp437").encode("latin-1") + b"\f"
+
+
+def without_time(data):
+    """The lines of a result without its "Aktueller Text" line, which holds
+    the moment of printing."""
+    return [line for line in data.split(b"\r\n") if not line.startswith(b"Aktueller Text: (")]
+
+
+def save(t):
+    """Saves the result, so that leaving asks nothing more."""
+    t.key("F3")
+    answer(t, "Soll ich die Übung")
+    answer(t, " Übung ist abgespeichert. ")
+
+
+def print_result(t, told):
+    t.key("F4")
+    answer(t, " Bitte Drucker einschalten! ")
+    answer(t, told)
+
+
+def test_printout_goes_through_cups_to_the_queue(build):
+    with Cups() as cups:
+        cups.add_queue()
+        with start(build, "-t" + DRIVER, env=cups.env) as t:
+            exercise(t)
+            save(t)
+            expected = driven(file_bytes(t, "save_vmt.txt"))
+
+            print_result(t, " Übung ist zum Drucken übergeben. ")
+            printed = cups.wait_printed()
+            assert without_time(printed) == without_time(expected)
+            assert b"  Anschl\xe4ge:" in printed
+
+            # A stopped queue takes the job and holds it; lp accepted it, so
+            # it is handed over all the same.
+            os.remove(cups.printed)
+            cups.lp("cupsdisable", "bytes")
+            print_result(t, " Übung ist zum Drucken übergeben. ")
+            assert "bytes-2" in cups.jobs()
+            time.sleep(0.5)
+            assert not os.path.exists(cups.printed)
+            cups.lp("cupsenable", "bytes")
+            assert without_time(cups.wait_printed()) == without_time(expected)
+
+            cups.lp("lpadmin", "-x", "bytes")
+            print_result(t, " Es ist kein Drucker eingerichtet! ")
+            leave(t)
+
+
+def test_without_lp_the_message_names_the_package(build):
+    # A PATH with the terminal and no lp.
+    empty = tempfile.mkdtemp(prefix="velmor-nopath-")
+    os.symlink(shutil.which("tmux"), os.path.join(empty, "tmux"))
+    try:
+        with start(build, env={"PATH": empty}) as t:
+            exercise(t)
+            save(t)
+            t.key("F4")
+            answer(t, " Bitte Drucker einschalten! ")
+            t.wait_for("  Ich finde kein Druckprogramm (lp)!  ")
+            assert "  Bitte das Paket cups-client installieren.  " in t.screen()
+            answer(t, "Druckprogramm")
+            leave(t)
+    finally:
+        shutil.rmtree(empty, ignore_errors=True)
+
+
+def test_spooler_that_never_ends_does_not_hold_the_program(build):
+    bin_dir = tempfile.mkdtemp(prefix="velmor-lp-")
+    try:
+        with open(os.path.join(bin_dir, "lp"), "w") as f:
+            f.write("#!/bin/sh\necho $$ > \"$0.pid\"\ncat > /dev/null\nexec sleep 600\n")
+        os.chmod(os.path.join(bin_dir, "lp"), 0o755)
+        with start(build, env={"PATH": bin_dir + ":" + os.environ["PATH"]}) as t:
+            exercise(t)
+            save(t)
+            t.key("F4")
+            t.wait_for(" Bitte Drucker einschalten! ")
+            t.key("Enter")
+            t.wait_for(lambda t: "Bitte Drucker" not in t.screen() and "Druckdienst" not in t.screen(), timeout=2)
+            t.wait_for(" Druckdienst antwortet nicht! ", timeout=15)
+            with open(os.path.join(bin_dir, "lp.pid")) as f:
+                pid = int(f.read())
+            assert not os.path.exists(f"/proc/{pid}"), "the spooler still runs"
+            t.key("Escape")
+            t.wait_for(" Druckdienst antwortet nicht! ", gone=True)
+            leave(t)
+    finally:
+        shutil.rmtree(bin_dir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main(globals())
