@@ -429,7 +429,8 @@ def main():
 
     results = {"repetitions": REPETITIONS, "session_runs": SESSION_RUNS, "startups": STARTUPS,
                "ticker_seconds": TICKER_SECONDS, "school_sessions": SCHOOL_SESSIONS,
-               "school_speed": SCHOOL_SPEED, "school_seconds": SCHOOL_SECONDS, "traced_keys": TRACED_KEYS}
+               "school_speed": SCHOOL_SPEED, "school_seconds": SCHOOL_SECONDS, "traced_keys": TRACED_KEYS,
+               "tree": report.tree_state()}
 
     def make_drivers(work):
         os.makedirs(os.path.join(work, "t"))
@@ -461,7 +462,8 @@ def main():
                              for r in (f.result() for f in runs)]
     print("%d running texts at once ..." % SCHOOL_SESSIONS, file=sys.stderr)
     results["school"] = guarded("school server", measure_school, args.velmor)
-    results["loading"] = loading_figures(args.velmor)
+    print("loading texts (bench/loading.sh) ...", file=sys.stderr)
+    results["loading"] = guarded("loading", loading_figures)
 
     text = report.render(results)
     with open(args.out, "w", encoding="utf-8") as f:
@@ -469,14 +471,23 @@ def main():
     print(text)
 
 
-def loading_figures(binary):
-    """The text loader's figures, from bench/loading.py where it exists:
-    a function measure(binary) that returns Markdown lines."""
-    try:
-        import loading
-    except ImportError:
-        return None
-    return guarded("loading", loading.measure, binary)
+def loading_figures():
+    """The text loader's own benchmark (bench/loading.sh writes
+    bench/LOADING.md): its table of loading times, and the rows of 10^6
+    lines for the goal."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    subprocess.run([os.path.join(here, "loading.sh")], check=True, capture_output=True)
+    with open(os.path.join(here, "LOADING.md"), encoding="utf-8") as f:
+        text = f.read().split("\n")
+    start = text.index("## Loading exercise texts")
+    end = next((i for i in range(start + 1, len(text)) if text[i].startswith("## ")), len(text))
+    table = text[start + 1:end]
+    million = {}
+    for row in table:
+        cols = [c.strip() for c in row.strip("|").split("|")]
+        if len(cols) >= 7 and cols[0] == "1000000":
+            million[cols[1]] = (float(cols[3]), float(cols[6]))
+    return {"lines": table, "million": million}
 
 
 if __name__ == "__main__":

@@ -188,8 +188,13 @@ def goals(results, v, p):
     else:
         rows.append(("school server", school.get("error", "—") if isinstance(school, dict) else "—",
                      "CPU and memory reported; every rate within ± 1 %", None))
-    rows.append(("loading 10⁴ … 2·10⁶ lines", "measured by the text loader's benchmark (below)",
-                 "≤ 50 ms / ≤ 120 ms, ≤ 30 MB at 10⁶", None))
+    million = (results.get("loading") or {}).get("million", {})
+    if "ASCII" in million and "UTF-8" in million:
+        (at, am), (ut, um) = million["ASCII"], million["UTF-8"]
+        rows.append(("loading 10⁶ lines (ASCII / UTF-8)", "%.1f / %.1f ms, %.1f / %.1f MB" % (at, ut, am, um),
+                     "≤ 50 ms / ≤ 120 ms, ≤ 30 MB", at <= 50 and ut <= 120 and max(am, um) <= 30))
+    else:
+        rows.append(("loading 10⁶ lines", "—", "≤ 50 ms / ≤ 120 ms, ≤ 30 MB", None))
     out = ["| goal | reached | target | met |", "|---|---|---|---|"]
     out += ["| %s | %s | %s | %s |" % (a, b_, c, verdict(d)) for a, b_, c, d in rows]
     return out
@@ -288,7 +293,7 @@ def render(results):
         "",
         "Written by `bench/run.sh`; do not edit by hand.",
         "",
-        "- Date: %s; Velmor at commit %s" % (date, tree_state()),
+        "- Date: %s; Velmor at commit %s" % (date, results["tree"]),
         "- Machine: %s processors, %s; %s %s" % (os.cpu_count(), cpu_model(), platform.system(),
                                                    platform.release()),
         "- Peer: %s in both its cursor modes: `gtypist -t` (the terminal's cursor, as Velmor "
@@ -324,15 +329,13 @@ def render(results):
         results["school_sessions"], results["school_speed"], results["school_seconds"]), ""]
     lines += school_table(results.get("school"))
     lines += ["", "## Loading texts", ""]
-    loading = results.get("loading")
-    if isinstance(loading, list):
-        lines += loading
-    elif isinstance(loading, dict):
+    loading = results.get("loading") or {}
+    if "error" in loading:
         lines.append(loading["error"])
     else:
-        lines.append("The loading figures (10⁴ … 2·10⁶ lines) come from the text loader's own "
-                     "benchmark: `bench/loading.py` with `measure(binary)` returning Markdown lines "
-                     "is run here when it exists. It does not exist in this tree yet.")
+        lines.append("From the text loader's own benchmark, `bench/loading.sh` (all of it in "
+                     "bench/LOADING.md), run as part of this one:")
+        lines += loading.get("lines", [])
     lines += [
         "",
         "## How it is measured",

@@ -38,6 +38,11 @@ class Screen(pyte.Screen):
     def repeat_last(self, count=1, *args, **kwargs):
         super().draw(self.last_char * max(count, 1))
 
+    def set_margins(self, *args, **kwargs):
+        # CSI ? ... r restores xterm's private modes, not the margins.
+        if not kwargs.get("private"):
+            super().set_margins(*args)
+
 
 class Stream(pyte.ByteStream):
     csi = dict(pyte.ByteStream.csi, b="repeat_last")
