@@ -11,15 +11,18 @@ def colour_param(name, base):
     """The ANSI parameter of a pyte colour name (base 30 or 40)."""
     if name == "default":
         return None
-    bright = name.startswith("bright")
-    plain = name[6:] if bright else name
+    bright = name.startswith("bright") or name.endswith("+")
+    plain = (name[6:] if name.startswith("bright") else name).rstrip("+")
     if plain in COLOURS:
         return str(base + 60 * bright + COLOURS.index(plain))
     return "%d;5;1" % (base + 8)  # 256 colours: the shortest form counts
 
 
 def pen(ch):
-    return (ch.fg, ch.bg, ch.bold, getattr(ch, "blink", False), ch.reverse)
+    """pyte shows a bright foreground (90-97) as bold in the plain colour;
+    it is counted as the bright colour, one parameter."""
+    fg = ch.fg + "+" if ch.bold and ch.fg in COLOURS else ch.fg
+    return (fg, ch.bg, ch.bold and ch.fg not in COLOURS, getattr(ch, "blink", False), ch.reverse)
 
 
 def sgr_bytes(old, new):
@@ -106,13 +109,15 @@ class _Blank:
 def repaint(after, cursor_to):
     """Bytes of a full repaint: a clear in the background most blank cells
     have (the terminal erases in the current background), then every cell
-    that differs from it."""
+    that differs from it. pyte erases without the background, so the cells
+    it shows in the default background are the cleared ones."""
     counts = {}
     for row in after:
         for ch in row:
-            if ch.data == " " and not ch.reverse:
+            if ch.data == " " and not ch.reverse and ch.bg != "default":
                 counts[ch.bg] = counts.get(ch.bg, 0) + 1
     bg = max(counts, key=counts.get) if counts else "default"
+    after = [[ch._replace(bg=bg) if ch.bg == "default" else ch for ch in row] for row in after]
     blank = [[_Blank(bg)] * len(row) for row in after]
     state = {"pen": ("default", bg, False, False, False)}
     clear = len("\x1b[H\x1b[2J") + sgr_bytes(("default", "default", False, False, False), state["pen"])

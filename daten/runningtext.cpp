@@ -20,6 +20,8 @@ constexpr long long MinStopTime = 10;
 // The most one calibration changes the step by: a stall (a suspended
 // machine) must not throw the speed far off.
 constexpr long long MaxCorrection = 2;
+// A step later than this is a stall, not a busy moment.
+constexpr long long StallMs = 2000;
 
 // The state of one run.
 struct Lauf {
@@ -171,10 +173,11 @@ void MoveTicker(Lauf &z) {
 void Step(Lauf &z) {
     z.beginningspace -= 1;
     long long now = ConsoleMillis();
-    // A step that comes more than a step late (the machine stalled) starts
-    // the schedule afresh rather than racing to catch up.
+    // A step that comes more than StallMs late (the machine stalled) starts
+    // the schedule afresh rather than racing to catch up; a shorter delay
+    // (a busy machine) is made up by the next steps.
     long long delay = z.stoptime * z.weight;
-    if (now - z.due > delay) z.due = now;
+    if (now - z.due > StallMs) z.due = now;
     if (z.keys > 0) z.steps += z.weight;
     z.t = Seconds(StartZeit);
     if (z.t > z.lastt) {
