@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cp437.h"
+#include "filereq.h"
 #include "progress.h"
 #include "safefile.h"
 #include "velmor20.h"
@@ -107,7 +108,7 @@ void LoadDriver() {
 bool TeachersKey(const char *key) {
     static const char *const keys[] = {"speichernabfrage", "dateianhaengen", "dateiname",     "speichername",
                                        "zweitexte",        "dateierweitert", "vmtverzeichnis", "druckertreiber",
-                                       "drucker"};
+                                       "drucker",          "verlauf"};
     for (const char *k : keys)
         if (strcmp(key, k) == 0) return true;
     return false;

@@ -131,8 +131,8 @@ void Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler
     if (d == 8) wortfehler = 0;
 }
 
-int ZaehleFehler(int AktZeile, int l) {
-    const char *text = LineText(AktZeile);
+int ZaehleFehler(int zeile, int l) {
+    const char *text = LineText(zeile);
     l = std::clamp(l, 0, EINZEILE_MAX);
     CutAt(l);
     int p = 0, i = 0, wortfehler = 0;
@@ -148,7 +148,7 @@ int ZaehleFehler(int AktZeile, int l) {
                 Realign(text, c, i, p, l, wortfehler, false);
                 len = static_cast<int>(strlen(EinZeile));
             }
-            if (AktZeile < ErsteText || wortfehler == 0) {
+            if (zeile < ErsteText || wortfehler == 0) {
                 ++wortfehler;
                 ++Fehler;
                 if (p < len) {

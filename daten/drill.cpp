@@ -2,6 +2,7 @@
 #include "drill.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "germankeys.h"
@@ -39,6 +40,23 @@ std::string Group(unsigned char a, unsigned char b, unsigned char c) {
 bool Typeable(const std::string &word) {
     return std::all_of(word.begin(), word.end(),
                        [](char c) { return KeyForChar(static_cast<unsigned char>(c)).label != 0; });
+}
+
+bool Letter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == 0x84 || c == 0x94 || c == 0x81 || c == 0x8E ||
+           c == 0x99 || c == 0x9A || c == 0xE1;
+}
+
+// A word of a text rather than a drill group, a number or an address: two
+// letters or more, hyphens between them, a sign of punctuation after them.
+bool RealWord(const std::string &w) {
+    size_t n = w.size();
+    if (n > 0 && strchr(",.;:!?", w[n - 1])) --n;
+    if (n < 2 || !Letter(static_cast<unsigned char>(w[0])) || !Letter(static_cast<unsigned char>(w[n - 1])))
+        return false;
+    for (size_t k = 0; k < n; ++k)
+        if (!Letter(static_cast<unsigned char>(w[k])) && w[k] != '-') return false;
+    return true;
 }
 
 int Hits(const std::string &word, const std::vector<unsigned char> &keys) {
@@ -82,7 +100,7 @@ Drill MakeDrill(const std::vector<unsigned char> &keys, const std::vector<std::s
     std::set<std::string> seen;
     std::vector<std::string> chosen;
     for (const std::string &w : words)
-        if (Hits(w, keys) > 0 && w.size() <= DRILL_LINE_MAX && Typeable(w) && seen.insert(w).second)
+        if (Hits(w, keys) > 0 && w.size() <= DRILL_LINE_MAX && RealWord(w) && seen.insert(w).second)
             chosen.push_back(w);
     std::stable_sort(chosen.begin(), chosen.end(),
                      [&](const std::string &a, const std::string &b) { return Hits(a, keys) > Hits(b, keys); });

@@ -13,7 +13,8 @@ struct Drill {
 
 // Drill lines for each key in keys (code page 437 characters a German key
 // types), each with the home key of its finger, then a line of all of
-// them, then text lines of those words that hold at least one of the keys.
+// them, then text lines of those words (of two letters or more, a sign of
+// punctuation after them allowed) that hold at least one of the keys.
 // Every line holds at most DRILL_LINE_MAX characters.
 Drill MakeDrill(const std::vector<unsigned char> &keys, const std::vector<std::string> &words);
 

@@ -162,7 +162,7 @@ bool ParseRecord(std::string_view line, HistoryRecord &r) {
 }
 
 bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
-    constexpr int mode = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
+    constexpr int mode = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
     int fd = open(path.c_str(), mode | O_CREAT | O_EXCL, 0666);
     bool created = fd >= 0;
     if (!created && errno == EEXIST) fd = open(path.c_str(), mode);
@@ -178,7 +178,11 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
     if (!ok) error = EINVAL;
     if (ok) {
         std::string buf;
+        char last = '\n';
         if (st.st_size == 0) buf = HistoryHeader() + '\n';
+        // A line left unended (a writer that died, an editor) would swallow
+        // this record; it is ended first.
+        else if (pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') buf.push_back('\n');
         buf += FormatRecord(r) + '\n';
         ok = WriteWhole(fd, buf, st.st_size, error);
     }

@@ -119,6 +119,14 @@ int DrawKeys(const char *s) {
     return 0;
 }
 
+bool KeyCapAt(char label, int &x, int &y) {
+    const Tasten *t = FindCap(label);
+    if (!t) return false;
+    x = t->x + 2;
+    y = t->y + 4;
+    return true;
+}
+
 bool PaintKey(char label, int fg, int bg, bool wholeCap) {
     const Tasten *t = FindCap(label);
     if (!t) return false;
@@ -152,10 +160,4 @@ void PaintShift(bool on, int fg, int bg) {
         textbackground(15);
         putch(' ');
     }
-}
-
-const char *KeyCapLabels() {
-    static char labels[Taste.size() + 1];
-    for (size_t k = 0; k < Taste.size(); ++k) labels[k] = Taste[k].c;
-    return labels;
 }

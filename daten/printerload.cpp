@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "filereq.h"
 #include "velmor20.h"
 
 int LoadPrinter() {

@@ -52,16 +52,19 @@ const char *Reason(int error) {
     case EFBIG: return "Datei zu gro\xE1";
     case EROFS: return "nur lesbar";
     case ENOENT: case ENOTDIR: return "Verzeichnis fehlt";
+    case EISDIR: case EINVAL: return "keine gew\x94hnliche Datei";
+    case ELOOP: return "eine Verkn\x81pfung";
     default: return "Schreibfehler";
     }
 }
 
-// A text's name as UTF-8: its name on disk where that is UTF-8, else the
-// name as the screen shows it.
-std::string TextName(const char *name) {
-    std::string os = OsName(name);
+// The loaded text's name as UTF-8: its name on disk where that is UTF-8,
+// else the name as the screen shows it.
+std::string TextName() {
+    if (!AktTextName[0] || strcmp(AktBew.Text, AktText) != 0) return Cp437ToUtf8(AktBew.Text);
+    std::string os = OsName(AktTextName);
     bool ascii = std::all_of(os.begin(), os.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(ShownName(name));
+    return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(AktBew.Text);
 }
 
 std::vector<CharCount> TalliedChars() {
@@ -71,6 +74,17 @@ std::vector<CharCount> TalliedChars() {
                                                   AktTally.Falsch[c]});
     std::sort(out.begin(), out.end(), [](const CharCount &a, const CharCount &b) { return a.ch < b.ch; });
     return out;
+}
+
+// Where the history lies, as a line of a message: the directory of the
+// result file, its start cut off when it is long.
+std::string HistoryDir() {
+    const char *slash = strrchr(SaveFile, PATHSEP);
+    if (!slash) return "im aktuellen Verzeichnis";
+    std::string dir = ShownName(std::string_view(SaveFile, static_cast<size_t>(slash - SaveFile + 1)));
+    constexpr size_t room = 50;
+    if (dir.size() > room) dir = "..." + dir.substr(dir.size() - room + 3);
+    return "im Verzeichnis " + dir;
 }
 
 void AddProgressItem(const char *title, int flags, const char *help) {
@@ -132,7 +146,7 @@ void RecordHistory(int lauf) {
     HistoryRecord r;
     r.name = Cp437ToUtf8(UserName);
     r.zeit = IsoTime(StopZeit);
-    r.text = TextName(AktBew.Text);
+    r.text = TextName();
     r.lauftext = lauf != 0;
     r.fehlergrenze = AktBew.FehlerMax;
     r.wiederholungen = AktBew.RptZeilen;
@@ -152,8 +166,9 @@ void RecordHistory(int lauf) {
 void TellHistoryProblem() {
     if (!HistoryError || HistoryWarned) return;
     HistoryWarned = true;
-    std::string text = "\n  Ich konnte den Verlauf " + std::string(HISTORY_NAME) + "  \n  nicht schreiben (" +
-                       Reason(HistoryError) + ").  \n  Die Ergebnisse bleiben erhalten und k\x94nnen  \n"
+    std::string text = "\n  Ich konnte den Verlauf " + std::string(HISTORY_NAME) + "  \n  " + HistoryDir() +
+                       "  \n  nicht schreiben (" + Reason(HistoryError) +
+                       ").  \n  Die Ergebnisse bleiben erhalten und k\x94nnen  \n"
                        "  wie immer gespeichert werden.  \n\n";
     Request(" Problem ", text.c_str(), " OK ");
 }

@@ -52,9 +52,10 @@ void ResetProgress();
 // draws a cap's label cell (or the whole cap) in the given colours and is
 // false when the picture has no such cap; RestoreKey gives the label cell
 // its own colours back; PaintShift marks the Shift cap or clears it.
-// DrawPicture draws the plain picture; KeyCapLabels lists every cap.
+// DrawPicture draws the plain picture; KeyCapAt gives the screen position
+// of a cap's first cell (false for a label that is no cap).
 void DrawPicture();
-const char *KeyCapLabels();
+bool KeyCapAt(char label, int &x, int &y);
 bool PaintKey(char label, int fg, int bg, bool wholeCap);
 void RestoreKey(char label);
 void PaintShift(bool on, int fg, int bg);

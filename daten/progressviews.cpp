@@ -23,6 +23,17 @@ constexpr size_t STATS_LEN = 20;
 // A character typed fewer times says nothing about the key.
 constexpr int MIN_STROKES = 5;
 
+// The weakest characters: among those typed often enough to judge, or,
+// while there are none yet, among all that were mistyped.
+std::vector<KeyRate> Weakest(const std::vector<KeyRate> &rates, bool skipBlank, bool &few) {
+    std::vector<KeyRate> weak = WeakestKeys(rates, 5, MIN_STROKES, skipBlank);
+    few = weak.empty();
+    return few ? WeakestKeys(rates, 5, 1, skipBlank) : weak;
+}
+
+// "1 Übung", "2 Übungen".
+std::string Exercises(size_t n) { return std::to_string(n) + (n == 1 ? " \x9A" "bung" : " \x9A" "bungen"); }
+
 History LearnersHistory() {
     TellHistoryProblem();
     return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
@@ -121,16 +132,28 @@ void Table(const std::vector<HistoryRecord> &recs) {
     }
 }
 
+// The best speed per text, the fastest first, on two rows; what does not
+// fit is summed up.
 void Bests(const std::vector<HistoryRecord> &recs) {
-    std::string line = "Bestwerte:";
-    for (const TextBest &b : BestPerText(recs)) {
-        std::string item = Utf8ToCp437(b.text);
-        item.insert(0, line.size() > 10 ? ", " : " ");
-        item.append(" ").append(std::to_string(std::lround(b.perMinute))).append(" A/min");
-        if (line.size() + item.size() > 76) break;
-        line += item;
-    }
-    Text(3, 11, line);
+    std::vector<TextBest> best = BestPerText(recs);
+    std::stable_sort(best.begin(), best.end(),
+                     [](const TextBest &a, const TextBest &b) { return a.perMinute > b.perMinute; });
+    std::string rows[2] = {"Bestwerte:", ""};
+    size_t shown = 0;
+    for (int row = 0; row < 2 && shown < best.size(); ++row)
+        for (; shown < best.size(); ++shown) {
+            std::string item = Cut(Utf8ToCp437(best[shown].text), 30);
+            item.append(" ").append(std::to_string(std::lround(best[shown].perMinute))).append(" A/min");
+            std::string &line = rows[row];
+            size_t sep = line.empty() ? 0 : line == "Bestwerte:" ? 1 : 2;
+            // The last row keeps room for the count of the rest.
+            size_t limit = row == 1 && shown + 1 < best.size() ? 60 : 76;
+            if (line.size() + sep + item.size() > limit) break;
+            line.append(sep == 2 ? ", " : sep == 1 ? " " : "").append(item);
+        }
+    if (shown < best.size()) rows[1] += " und " + std::to_string(best.size() - shown) + " weitere";
+    Text(3, 10, rows[0]);
+    Text(3, 11, rows[1]);
 }
 
 std::string KeyName(char32_t ch) {
@@ -150,6 +173,29 @@ int RateColour(double rate) {
 
 int RateText(double rate) { return RateColour(rate) == 2 || RateColour(rate) == 7 ? 0 : 15; }
 
+// Without colours the level shows as a shade on both sides of the label.
+unsigned char RateShade(double rate) {
+    if (rate <= 0.02) return ' ';
+    if (rate <= 0.05) return 0xB0;
+    if (rate <= 0.10) return 0xB1;
+    return 0xB2;
+}
+
+// Paints a cap as the heat map shows its rate.
+void PaintRate(char label, double rate) {
+    if (!(Flags & FL_MONO)) {
+        PaintKey(label, RateText(rate), RateColour(rate), true);
+        return;
+    }
+    int x, y;
+    if (!KeyCapAt(label, x, y)) return;
+    unsigned char shade = RateShade(rate);
+    textcolor(0);
+    textbackground(7);
+    gotoxy(x, y);
+    cprintf("%c%c%c%c%c", shade, shade, label, shade, shade);
+}
+
 void Legend(int y) {
     textcolor(0);
     textbackground(3);
@@ -158,12 +204,15 @@ void Legend(int y) {
         double rate;
         const char *label;
     } steps[] = {{0.0, " bis 2 % "}, {0.03, " bis 5 % "}, {0.07, " bis 10 % "}, {0.2, " \x81" "ber 10 % "}};
+    bool mono = (Flags & FL_MONO) != 0;
     int x = 16;
     for (const auto &s : steps) {
-        textbackground(RateColour(s.rate));
-        textcolor(RateText(s.rate));
-        Text(x, y, s.label);
-        x += static_cast<int>(strlen(s.label)) + 1;
+        textbackground(mono ? 7 : RateColour(s.rate));
+        textcolor(mono ? 0 : RateText(s.rate));
+        gotoxy(x, y);
+        if (mono) putch(RateShade(s.rate));
+        cputs(s.label);
+        x += static_cast<int>(strlen(s.label)) + (mono ? 2 : 1);
     }
     textcolor(0);
     textbackground(15);
@@ -192,13 +241,14 @@ void TextsBelow(const std::string &dir, int depth, std::vector<std::string> &wor
         fclose(fp);
         bytes += data.size();
         if (IsUtf8Text(data)) data = Utf8ToCp437(data);
-        size_t start = 0;
-        for (size_t end; (end = data.find('\n', start)) != std::string::npos || start < data.size();
-             start = end + 1) {
+        data.erase(std::remove(data.begin(), data.end(), '\r'), data.end());
+        // Drill lines come before the first empty line, if there is one.
+        size_t blank = data.find("\n\n");
+        size_t start = !data.empty() && data[0] == '\n' ? 1 : blank == std::string::npos ? 0 : blank + 2;
+        for (size_t end; start < data.size(); start = end + 1) {
+            end = data.find('\n', start);
             if (end == std::string::npos) end = data.size();
-            std::string line = data.substr(start, end - start);
-            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-            for (std::string &w : TypeableWords(line)) words.push_back(std::move(w));
+            for (std::string &w : TypeableWords(data.substr(start, end - start))) words.push_back(std::move(w));
         }
     }
 }
@@ -235,10 +285,19 @@ void ShowVerlauf() {
     }
     Chart(3, 12, "Anschl\x84ge pro Minute", speed, 1, false);
     Chart(42, 12, "Fehler in Prozent", errors, 4, true);
-    std::string count = std::to_string(recs.size()) + " \x9A" "bungen im Verlauf, die Balken zeigen die letzten " +
-                        std::to_string(speed.size()) + " (rechts die neueste)";
+    std::string count = Exercises(recs.size()) + " im Verlauf, " +
+                        (speed.size() == 1 ? std::string("der Balken zeigt sie")
+                                           : "die Balken zeigen die letzten " + std::to_string(speed.size()) +
+                                                 " (rechts die neueste)");
     Text(3, 22, Cut(count, 76));
-    if (h.skipped) Text(3, 23, std::to_string(h.skipped) + " besch\x84" "digte Zeilen \x81" "bergangen");
+    std::string notes;
+    if (!HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
+    if (h.skipped) {
+        if (!notes.empty()) notes += " ";
+        notes += std::to_string(h.skipped) + (h.skipped == 1 ? " besch\x84" "digte Zeile" : " besch\x84" "digte Zeilen") +
+                 " \x81" "bergangen";
+    }
+    Text(3, 23, Cut(notes, 76));
     WaitKey(24);
 }
 
@@ -264,25 +323,28 @@ void ShowTastenstatistik() {
     DrawPicture();
     for (const auto &[label, count] : caps) {
         double rate = static_cast<double>(count.second) / count.first;
-        PaintKey(label, RateText(rate), RateColour(rate), true);
+        PaintRate(label, rate);
     }
     Legend(13);
     textcolor(0);
     textbackground(3);
-    std::vector<KeyRate> weak = WeakestKeys(rates, 5, MIN_STROKES, false);
+    bool few = false;
+    std::vector<KeyRate> weak = Weakest(rates, false, few);
     if (weak.empty()) {
         Text(3, 15, "Keine Taste mit Fehlern - sehr gut!");
     } else {
-        Text(3, 15, "Die schw\x84" "chsten Tasten:");
+        Text(3, 15, few ? "Die schw\x84" "chsten Tasten (noch wenig getippt, die Quoten schwanken):"
+                        : "Die schw\x84" "chsten Tasten:");
         char line[100];
         for (size_t k = 0; k < weak.size(); ++k) {
-            snprintf(line, sizeof line, "%-10s %6s %%   (%d Fehler bei %d Anschl\x84gen)", KeyName(weak[k].ch).c_str(),
+            snprintf(line, sizeof line, "%-10s %6s %%   (%d Fehler bei %d Zeichen)", KeyName(weak[k].ch).c_str(),
                      Comma(weak[k].rate * 100).c_str(), weak[k].falsch, weak[k].soll);
             Text(5, 16 + static_cast<int>(k), line);
         }
     }
     size_t n = std::min(h.records.size(), STATS_LEN);
-    Text(3, 22, "Grundlage: die letzten " + std::to_string(n) + " \x9A" "bungen");
+    Text(3, 22, n == 1 ? std::string("Grundlage: Ihre letzte \x9A" "bung")
+                       : "Grundlage: Ihre letzten " + Exercises(n));
     textcolor(0);
     gotoxy(23, 24);
     cputs(" Weiter mit einer beliebigen Taste ");
@@ -294,7 +356,8 @@ void MakeWeakKeyExercise() {
     if (!HasRecords(h)) return;
     std::vector<unsigned char> keys;
     std::string names;
-    for (const KeyRate &r : WeakestKeys(KeyRates(h.records, STATS_LEN), 5, MIN_STROKES, true)) {
+    bool few = false;
+    for (const KeyRate &r : Weakest(KeyRates(h.records, STATS_LEN), true, few)) {
         int c = UnicodeToCp437(r.ch);
         if (c <= 32 || !KeyForChar(static_cast<unsigned char>(c)).label) continue;
         keys.push_back(static_cast<unsigned char>(c));

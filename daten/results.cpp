@@ -1,12 +1,13 @@
 // Saving a result to the result file and printing it.
 #include <cerrno>
 #include <cstdarg>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <strings.h>
 #include <vector>
 
+#include "checknumber.h"
+#include "filereq.h"
 #include "safefile.h"
 #include "velmor20.h"
 
@@ -24,13 +25,8 @@ const char *const NoAnswer = "\n Druckdienst antwortet nicht! \n\n";
 
 const char *YesNo(int on) { return on ? "ja" : "nein"; }
 
-// The check number of a record: a weighted sum of its counters and
-// settings, folded to 16 bits, so that a changed figure rarely still fits.
 int CheckNumber(const Bewertung &b) {
-    uint32_t sum = 31u * static_cast<uint32_t>(b.Anschlaege) + 1009u * static_cast<uint32_t>(b.Fehler) +
-                   7u * static_cast<uint32_t>(b.Sekunden) + 4001u * b.Min10 + 2003u * b.Korr +
-                   257u * b.FehlerMax + 8009u * b.Ab + 16001u * b.Block;
-    return static_cast<int16_t>(static_cast<uint16_t>(sum ^ 0x5A3Cu));
+    return ::CheckNumber(b.Anschlaege, b.Fehler, b.Sekunden, b.Min10, b.Korr, b.FehlerMax, b.Ab, b.Block);
 }
 
 void AddLine(std::vector<std::string> &lines, const char *fmt, ...) __attribute__((format(printf, 2, 3)));

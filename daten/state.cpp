@@ -2,6 +2,7 @@
 // the way back to those values.
 #include <cstring>
 
+#include "filereq.h"
 #include "progress.h"
 #include "velmor20.h"
 
@@ -15,6 +16,7 @@ int Zeilen = 0;
 int ErsteText = 0;
 int AktZeile = 0;
 char AktText[256] = "";
+char AktTextName[256] = "";
 char VMTDir[256] = "";
 int FileReqFlags = 0x24;
 int TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
@@ -56,7 +58,7 @@ void ResetVelmorState() {
     AppendNameMode = 0;
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;
-    AktText[0] = VMTDir[0] = 0;
+    AktText[0] = AktTextName[0] = VMTDir[0] = 0;
     FileReqFlags = 0x24;
     TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
     HauptMenue = nullptr;
@@ -76,6 +78,7 @@ void ResetVelmorState() {
 
     ResetProgress();
     ResetRequest();
+    ResetFileReq();
     ResetMenue();
     ResetDruckert();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cp437.h"
+#include "filereq.h"
 #include "headings.h"
 #include "velmor20.h"
 
@@ -221,6 +222,7 @@ Loaded LoadLines(FILE *fp, const char *fname) {
     FreeText();
     // Shown and recorded only, never opened again: the name as it shows.
     strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
+    strlcopy(AktTextName, fname, sizeof AktTextName);
     MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
     MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
     TextBlock = std::move(f.buf);

@@ -70,6 +70,9 @@ extern int Zeilen;
 extern int ErsteText;
 extern int AktZeile;
 extern char AktText[256];
+// The loaded text's file name inside the program, raw bytes kept (AktText
+// is the form shown); the history records it as the disk spells it.
+extern char AktTextName[256];
 extern char VMTDir[256];
 extern int FileReqFlags;
 extern int TextFG, TextBG, ActFG, ActBG;

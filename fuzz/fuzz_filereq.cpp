@@ -14,6 +14,7 @@
 
 #include "cells.h"
 #include "console.h"
+#include "filereq.h"
 #include "request.h"
 #include "testbackend.h"
 
@@ -75,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size > 200) return 0;
     TestReset();
     ResetRequest();
+    ResetFileReq();
     for (size_t k = 0; k < size; ++k) TestKey(Key(data[k]));
     // Enough Escapes to close a help box, a refusal and the requester.
     for (int k = 0; k < 8; ++k) TestKey(27);

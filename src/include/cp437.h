@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+// The glyph a PC screen shows for each byte, control codes included.
 extern const char32_t CP437_GLYPH[256];
 
 // The glyph a PC screen shows for byte c.
@@ -27,8 +28,9 @@ std::string Cp437ToUtf8(std::string_view s);
 // True when s is valid UTF-8 and holds at least one non-ASCII character.
 bool IsUtf8Text(std::string_view s);
 
-// Decodes one UTF-8 character from s at pos; returns the code point and
-// advances pos, or returns -1 and advances by one byte on a malformed one.
+// Decodes one UTF-8 character from s at pos, which must lie inside s;
+// returns the code point and advances pos past it, or returns -1 and
+// advances by one byte on a malformed one.
 long DecodeUtf8(std::string_view s, size_t &pos);
 
 // What a German keyboard types for a typographic character of a UTF-8

@@ -1,3 +1,5 @@
+#include "filereq.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -9,11 +11,27 @@
 #include "puredir.h"
 #include "request.h"
 
-namespace {
+// Read at every draw, so callers may change them before a box opens.
+int FR_LEFT = 10, FR_TOP = 3, FR_WIDTH = 40, FR_HEIGHT = 20;
+const char *PathDescriptor = "Pfad   ";
+const char *WildcardDescriptor = "Muster ";
+const char *NameDescriptor = "Name   ";
+const char *DirDescriptor = " (dir)";
+const char *MakedirDescriptor = "Neues Verzeichnis erstellen";
 
-// Flag bits of FileReq.
-constexpr int FR_NOEXT = 0x01, FR_DIRMARK = 0x02, FR_SIZE = 0x04, FR_ATTRIB = 0x08;
-constexpr int FR_REDRAW = 0x10, FR_RESTRICTED = 0x20, FR_FILESONLY = 0x40;
+void ResetFileReq() {
+    FR_LEFT = 10;
+    FR_TOP = 3;
+    FR_WIDTH = 40;
+    FR_HEIGHT = 20;
+    PathDescriptor = "Pfad   ";
+    WildcardDescriptor = "Muster ";
+    NameDescriptor = "Name   ";
+    DirDescriptor = " (dir)";
+    MakedirDescriptor = "Neues Verzeichnis erstellen";
+}
+
+namespace {
 
 constexpr int PATHLEN = 256;     // size of the path buffer
 constexpr int PATTERNLEN = 15;   // size of the pattern buffer

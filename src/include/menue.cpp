@@ -26,9 +26,6 @@ void ResetMenue() {
 
 namespace {
 
-// Option bits of MENU_FLAGS.
-constexpr int MF_KEYS = 0x02, MF_ARROWS = 0x40, MF_HELP = 0x80, MF_BAR_ONLY = 0x100;
-
 // The most entries and the widest frame that fit between row 1 and row 25
 // and inside columns 1-79; longer lists and titles are cut.
 constexpr int MAX_ENTRIES = SCREEN_H - 3;

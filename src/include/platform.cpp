@@ -253,16 +253,26 @@ int WaitForeground(pid_t pid) {
 // that has the terminal, so that a signal ending this program can end all
 // that it started.
 int RunShell(const char *cmdline) {
-    ChildAttr a;
-    bool own = BackendForeground(0);
-    if (own) {
-        posix_spawnattr_setpgroup(&a.attr, 0);
-        posix_spawnattr_setflags(&a.attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    }
     char *argv[] = {const_cast<char *>("sh"), const_cast<char *>("-c"), const_cast<char *>(cmdline), nullptr};
     pid_t pid;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, &a.attr, argv, environ) != 0) return -1;
-    if (!own) return WaitChild(pid);
+    if (!BackendForeground(0)) {
+        ChildAttr a;
+        if (posix_spawn(&pid, "/bin/sh", nullptr, &a.attr, argv, environ) != 0) return -1;
+        return WaitChild(pid);
+    }
+    // Both sides make the new group and give it the terminal, as a shell
+    // does with a job: the command never reads before the terminal is its
+    // own, whichever side runs first.
+    pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        setpgid(0, 0);
+        BackendForeground(getpid());
+        signal(SIGPIPE, SIG_DFL);
+        execv("/bin/sh", argv);
+        _exit(127);
+    }
+    setpgid(pid, pid);
     BackendForeground(pid);
     int status = WaitForeground(pid);
     BackendForeground(0);

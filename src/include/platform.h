@@ -15,19 +15,25 @@ constexpr char PATHSEP = '/';
 // line into the native separator.
 void NativePath(char *path);
 
-
 // Copies src into dst of size bytes; always terminated, cut when too long.
 void strlcopy(char *dst, const char *src, size_t size);
-// Appends src to the terminated string in dst of size bytes, bounded.
+// Appends src to the string in dst of size bytes, cut to keep it
+// terminated; a dst without a terminator inside size stays as it is.
 void strlappend(char *dst, const char *src, size_t size);
 
 // DOS text streams over byte streams: reading drops every CR and ends at
 // Ctrl-Z (which stays unread, so later reads end there too); writing turns
 // every LF into CR LF. Files are opened in byte mode with fopen.
+// The next byte, or EOF at the end or at Ctrl-Z.
 int dosgetc(FILE *fp);
+// Writes c; returns it, or EOF when writing failed.
 int dosputc(int c, FILE *fp);
+// Writes s without a line end; 0, or EOF when writing failed.
 int dosputs(const char *s, FILE *fp);
+// Formats as fprintf; returns the number of characters formatted (before
+// the CRs), or a negative number when formatting or writing failed.
 int dosprintf(FILE *fp, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+// Writes n bytes of p; returns how many of them went out, n on success.
 size_t doswrite(const void *p, size_t n, FILE *fp);
 
 // DOS entry attributes.

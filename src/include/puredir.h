@@ -4,12 +4,14 @@
 #pragma once
 #include "platform.h"
 
+// One entry of a listing; a listing belongs to its caller, who frees it
+// with FreeDir.
 struct DirEntry {
-    DirEntry *Next;
-    unsigned char Attribute;
+    DirEntry *Next;           // null at the end
+    unsigned char Attribute;  // FA_ bits
     char Name[256];
-    unsigned short Time;
-    unsigned short Date;
+    unsigned short Time;      // DOS packed time of the last change
+    unsigned short Date;      // DOS packed date of the last change
     long Size;
 };
 
@@ -19,11 +21,16 @@ extern DirEntry *FirstDirEntry;
 extern ffblk myblock;
 
 // Lists directory name (empty: the current one; with or without a trailing
-// separator). Files only when they match wc; subdirectories unless flag is
-// non-zero. Null when there is nothing to list. name is given back as passed.
+// separator). Files only when they match wc; subdirectories, ".." among
+// them except at the root, unless flag is non-zero; no hidden entries. Null
+// when there is nothing to list or the directory cannot be read. name is
+// given back as passed. Not re-entrant: the listing is built in the
+// variables above.
 DirEntry *GetDir(char *name, const char *wc, int flag);
+// Frees de and every entry after it; null is allowed.
 void FreeDir(DirEntry *de);
-// Takes one search result into the list under construction, unordered.
+// Takes one search result into the list under construction, unordered; a
+// file that does not match wc, or an entry without memory, is dropped.
 void AppendFile(ffblk *blk, const char *wc);
 // Puts a list in listing order and gives its new head; entries of equal
 // names keep the order they were taken in.

@@ -6,15 +6,8 @@
 
 #include "console.h"
 
-// Colours, geometry and labels of the requesters and the file requester;
-// read at every draw, so callers may change them before a box opens.
+// Read at every draw, so callers may change them before a box opens.
 int FR_BORDER = 15, FR_BACKGR = 1, FR_FILE = 14, FR_HI_BACK = 7, FR_HI_FILE = 0;
-int FR_LEFT = 10, FR_TOP = 3, FR_WIDTH = 40, FR_HEIGHT = 20;
-const char *PathDescriptor = "Pfad   ";
-const char *WildcardDescriptor = "Muster ";
-const char *NameDescriptor = "Name   ";
-const char *DirDescriptor = " (dir)";
-const char *MakedirDescriptor = "Neues Verzeichnis erstellen";
 
 void ResetRequest() {
     FR_BORDER = 15;
@@ -22,15 +15,6 @@ void ResetRequest() {
     FR_FILE = 14;
     FR_HI_BACK = 7;
     FR_HI_FILE = 0;
-    FR_LEFT = 10;
-    FR_TOP = 3;
-    FR_WIDTH = 40;
-    FR_HEIGHT = 20;
-    PathDescriptor = "Pfad   ";
-    WildcardDescriptor = "Muster ";
-    NameDescriptor = "Name   ";
-    DirDescriptor = " (dir)";
-    MakedirDescriptor = "Neues Verzeichnis erstellen";
 }
 
 namespace {

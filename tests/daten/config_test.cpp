@@ -9,6 +9,7 @@
 
 #include "testbackend.h"
 #include "testfiles.h"
+#include "progress.h"
 #include "velmor20.h"
 
 namespace {
@@ -394,9 +395,10 @@ TEST_F(ConfigTest, ALimitedFileChangesOnlyExerciseAndScreenSettings) {
     ConfigLimited = 1;
     ASSERT_EQ(Read("speichernabfrage an dateianhaengen an dateiname an speichername x.txt zweitexte an "
                    "dateierweitert an vmtverzeichnis / druckertreiber x.vmp drucker x.prn "
-                   "monochrom an zeilenlineal an korrektur an fehler 3 tastatur an"),
+                   "monochrom an zeilenlineal an korrektur an fehler 3 tastatur an verlauf aus"),
               1);
     EXPECT_EQ(Flags, FL_CFGMENU | FL_MONO | FL_RULER);
+    EXPECT_EQ(HistoryOn, 1);  // the class's history is the teacher's
     EXPECT_EQ(FileReqFlags & 0x20, 0x20);
     EXPECT_STREQ(SaveFile, "klasse.txt");
     EXPECT_STREQ(VMTDir, "");

@@ -124,6 +124,17 @@ TEST(HistoryTest, AppendWritesTheHeaderOnceAndARecordPerCall) {
     EXPECT_EQ(lines[2], lines[1]);
 }
 
+TEST(HistoryTest, ALineLeftUnendedDoesNotSwallowTheNextRecord) {
+    TempDir dir;
+    const std::string good = FormatRecord(Sample());
+    WriteBytes(dir / HISTORY_NAME, HistoryHeader() + "\n" + good);
+    int error = 0;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, Sample(), error));
+    History h = ReadHistory(dir / HISTORY_NAME, "");
+    EXPECT_EQ(h.records.size(), 2u);
+    EXPECT_EQ(h.skipped, 0);
+}
+
 TEST(HistoryTest, AFailedAppendSaysWhyAndLeavesNothing) {
     TempDir dir;
     int error = 0;

@@ -106,13 +106,23 @@ TEST(DrillTest, DrillLinesHoldOnlyTheKeysAndTheirHomeKeys) {
 
 TEST(DrillTest, TextLinesStayWithinTheLimit) {
     std::vector<std::string> words;
-    for (int k = 0; k < 100; ++k) words.push_back("Wort" + std::to_string(k) + "e");
+    for (int k = 0; k < 100; ++k) words.push_back("Wort" + std::string{char('a' + k % 26), char('a' + k / 26)} + "e");
     words.push_back(std::string(80, 'e'));
     Drill d = MakeDrill({'e'}, words);
+    ASSERT_GE(d.ersteText, 0);
     for (const std::string &l : d.lines) EXPECT_LE(l.size(), DRILL_LINE_MAX) << l;
     for (int k = d.ersteText; k < static_cast<int>(d.lines.size()); ++k)
         EXPECT_EQ(d.lines[k].find(std::string(80, 'e')), std::string::npos);
     EXPECT_EQ(MakeDrill({'e'}, {}).ersteText, -1);
+}
+
+TEST(DrillTest, TextLinesTakeWordsNotNumbersAddressesOrDrillGroups) {
+    std::vector<std::string> words = {"14:30:15", "0171", "a1a", "@@@", "lena@beispiel.de", "C:\\Texte",
+                                      "E-Mail", "Haus,", "-a", "a-", "ja", "e"};
+    Drill d = MakeDrill({'a', 'e', '@', '1', ':'}, words);
+    ASSERT_GE(d.ersteText, 0);
+    std::vector<std::string> text(d.lines.begin() + d.ersteText, d.lines.end());
+    EXPECT_EQ(text, (std::vector<std::string>{"E-Mail Haus, ja"}));
 }
 
 TEST(DrillTest, WordsAKeyboardCannotTypeAreLeftOut) {

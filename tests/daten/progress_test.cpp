@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "exercise_fixture.h"
+#include "cp437name.h"
 #include "history.h"
 #include "progress.h"
 #include "testfiles.h"
@@ -49,6 +50,31 @@ TEST_F(ProgressTest, AnEvaluatedExerciseAppendsItsRecord) {
     // character counted, the line-end blanks with them.
     EXPECT_EQ(lines[1], "1\tErika M\xC3\xBCller\t2026-12-28T10:00:00+00:00\tABC.VMT\tabschreiben\t0\t0\t1\t0\t0\t0\t0"
                         "\t12\t1\t0\t0.0\t8.3\t0.0\t20:4:0 61:1:0 62:1:0 63:1:0 64:1:1 65:1:0 66:1:0 67:1:0 68:1:0");
+}
+
+TEST_F(ProgressTest, TheRecordNamesTheTextAsTheDiskSpellsIt) {
+    strlcopy(AktTextName, FromOsName("\xE2\x82\xAC" "URO.VMT").c_str(), sizeof AktTextName);
+    strlcopy(AktText, ShownName(AktTextName).c_str(), sizeof AktText);
+    SetText({"ab cd ef", "gh"});
+    Copy("ab cd ef gh ");
+    HistoryRecord r;
+    ASSERT_TRUE(ParseRecord(HistoryLines().at(1), r));
+    EXPECT_EQ(r.text, "\xE2\x82\xAC" "URO.VMT");
+}
+
+TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
+    HistoryRecord r;
+    r.name = "Erika M\xC3\xBCller";
+    r.zeit = "2026-12-28T10:00:00+00:00";
+    r.anschlaege = 20;
+    r.zeichen = {{U'a', 10, 0}, {U'd', 3, 1}};
+    int error;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
+    TestKey(13);
+    ShowTastenstatistik();
+    EXPECT_TRUE(ScreenShows("noch wenig getippt"));
+    EXPECT_TRUE(ScreenShows("d            33,3 %   (1 Fehler bei 3 Zeichen)"));
+    EXPECT_TRUE(ScreenShows("Grundlage: Ihre letzte \x9A" "bung"));
 }
 
 TEST_F(ProgressTest, TheRunningTextIsRecordedAsSuch) {

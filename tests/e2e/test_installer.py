@@ -4,7 +4,6 @@ be written, a new user's way from installing to typing lesson one, and the
 installed copy's preset source."""
 import filecmp
 import os
-import shlex
 import shutil
 import stat
 import subprocess

@@ -107,7 +107,7 @@ def test_history_views_hint_and_weak_keys(build):
         t.key("Down", "Enter")
         screen = t.wait_for("Die schwächsten Tasten:")
         # e: 2 mistakes in 8; s too rarely typed to be named.
-        assert "e            25,0 %   (2 Fehler bei 8 Anschlägen)" in screen, screen
+        assert "e            25,0 %   (2 Fehler bei 8 Zeichen)" in screen, screen
         assert t.cell(*CAP_E).bg == RED, t.cell(*CAP_E)
         assert t.cell(*CAP_T).bg == GREEN, t.cell(*CAP_T)
         t.key("Enter")

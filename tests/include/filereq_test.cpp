@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console.h"
+#include "filereq.h"
 #include "include/tempdir.h"
 #include "platform.h"
 #include "puredir.h"
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         TestReset();
         ResetRequest();
+        ResetFileReq();
         SetPath(dir.path());
         strcpy(wc, "*.VMT");
     }

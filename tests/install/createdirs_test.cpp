@@ -136,12 +136,12 @@ TEST_F(CreateDirsTest, EscapeDuringACopyOffersToGoOn) {
 TEST_F(CreateDirsTest, TheProgramRowIsCompleteOnlyWhenEveryFileArrived) {
     struct Case {
         const char *name;
-        void (*spoil)(const TempDir &src, const TempDir &dst);
+        void (*spoil)(const TempDir &source, const TempDir &target);
         bool complete;
     } cases[] = {
         {"whole", [](const TempDir &, const TempDir &) {}, true},
-        {"no VM", [](const TempDir &src, const TempDir &) { fs::remove_all(src / "VM"); }, false},
-        {"target in the way", [](const TempDir &, const TempDir &dst) { dst.Dir("ziel/VM/velmor"); }, false},
+        {"no VM", [](const TempDir &source, const TempDir &) { fs::remove_all(source / "VM"); }, false},
+        {"target in the way", [](const TempDir &, const TempDir &target) { target.Dir("ziel/VM/velmor"); }, false},
     };
     for (const Case &c : cases) {
         TestReset();

@@ -88,7 +88,8 @@ class InstallTree(unittest.TestCase):
     def test_tree_arrives_byte_for_byte_with_modes(self):
         seen = 0
         for rel, src in manifest():
-            if rel == "install":
+            # The installer and the class report go to bin.
+            if rel in ("install", "LEHRER/velmor-bericht"):
                 continue
             dst = os.path.join(self.share, rel)
             with self.subTest(rel=rel):
@@ -100,6 +101,13 @@ class InstallTree(unittest.TestCase):
             self.assertTrue(os.access(os.path.join(self.share, rel), os.X_OK), rel)
         self.assertGreaterEqual(seen, 3)
         self.assertFalse(os.path.exists(os.path.join(self.share, "install")))
+
+    def test_class_report_beside_the_trainer(self):
+        for path in (os.path.join(self.prefix, "bin", "velmor-bericht"),
+                     os.path.join(BUILD, "dist", "LEHRER", "velmor-bericht")):
+            r = subprocess.run([path, "--help"], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, path)
+            self.assertIn("Aufruf: velmor-bericht", r.stdout)
 
     def test_a_file_left_in_the_build_tree_is_not_installed(self):
         self.assertFalse(os.path.lexists(os.path.join(self.share, "VM", "save_vmt.txt")))
@@ -162,7 +170,7 @@ class InstallTree(unittest.TestCase):
     def test_manual_pages_and_desktop_entry(self):
         man1 = os.path.join(self.prefix, "share", "man", "man1")
         pages = {}
-        for page in ("velmor.1", "velmor-install.1"):
+        for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1"):
             with gzip.open(os.path.join(man1, page + ".gz"), "rt", encoding="utf-8") as f:
                 pages[page] = f.read()
             if shutil.which("groff"):
@@ -202,7 +210,8 @@ class InstallTree(unittest.TestCase):
         self.assertIn("für", field("Description"))
         self.assertEqual(run("dpkg-deb", "-I", deb, "conffiles").stdout, "/etc/velmor/velmor.cfg\n")
         files = run("dpkg-deb", "-c", deb).stdout
-        for path in ("./usr/bin/velmor", "./usr/bin/velmor-install", "./usr/libexec/velmor/velmor",
+        for path in ("./usr/bin/velmor", "./usr/bin/velmor-install", "./usr/bin/velmor-bericht",
+                     "./usr/share/man/man1/velmor-bericht.1.gz", "./usr/libexec/velmor/velmor",
                      "./usr/share/velmor/velmor.sh", "./usr/share/man/man1/velmor.1.gz",
                      "./usr/share/applications/velmor.desktop", "./etc/velmor/velmor.cfg",
                      "./usr/share/doc/velmor/copyright", "./usr/share/doc/velmor/changelog.gz",

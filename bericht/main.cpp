@@ -1,0 +1,98 @@
+// velmor-bericht: the class report for the teacher.
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "html.h"
+#include "options.h"
+#include "sources.h"
+#include "tables.h"
+
+namespace {
+
+const char *const Program = "velmor-bericht";
+
+void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, text.c_str()); }
+
+bool WriteFile(const std::string &path, const std::string &data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+    out.close();
+    if (out) return true;
+    Say("kann „" + path + "“ nicht schreiben");
+    return false;
+}
+
+std::string Now() {
+    time_t t = time(nullptr);
+    struct tm tm;
+    localtime_r(&t, &tm);
+    char buf[32];
+    strftime(buf, sizeof buf, "%d.%m.%Y um %H:%M Uhr", &tm);
+    return buf;
+}
+
+// The learner of that name, null when there is none; an exact match
+// first, then one that differs only in case or umlaut dots.
+const Learner *FindLearner(const ClassReport &r, const std::string &name) {
+    auto letters = [](const std::string &n) {
+        std::string key = CollationKey(n);
+        return key.substr(0, key.find('\x01'));
+    };
+    for (const Learner &l : r.learners)
+        if (l.name == name) return &l;
+    for (const Learner &l : r.learners)
+        if (letters(l.name) == letters(name)) return &l;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options o;
+    std::string error;
+    if (!ParseOptions(argc, argv, o, error)) {
+        Say(error);
+        fprintf(stderr, "Hilfe: %s --help\n", Program);
+        return 2;
+    }
+    if (o.help) {
+        fputs(HelpText, stdout);
+        return 0;
+    }
+    Sources s = ReadSources(o.paths);
+    ClassReport report = BuildReport(s.results, s.histories, o.filter);
+    bool failed = !s.problems.empty();
+    if (s.results.empty() && s.histories.empty()) Say("keine Ergebnis- oder Verlaufsdateien gefunden");
+    for (const Problem &p : s.problems) Say(p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.message);
+    // Every edited block read is named, whatever the filters show.
+    for (const ResultFile &f : s.results)
+        for (const ResultBlock &b : f.blocks)
+            if (!IsEmptyRecord(b) && !CheckMatches(b)) {
+                Say(b.file + ":" + std::to_string(b.line) + ": Ergebnis verändert (die Prüfzahl passt nicht)");
+                failed = true;
+            }
+
+    if (!o.name.empty()) {
+        const Learner *l = FindLearner(report, o.name);
+        if (!l) Say("keine Übungen von „" + o.name + "“ gefunden");
+        report.learners = l ? std::vector<Learner>{*l} : std::vector<Learner>{};
+    }
+    auto table = [&](char decimal) {
+        if (o.name.empty()) return OverviewTable(report, decimal);
+        return LearnerTable(report.learners.empty() ? Learner{} : report.learners[0], decimal);
+    };
+    fputs(ShowTable(table(',')).c_str(), stdout);
+    Table changed = ChangedTable(report);
+    if (!changed.rows.empty())
+        printf("\nVerändert (die Prüfzahl passt nicht zu den Zahlen):\n%s", ShowTable(changed).c_str());
+
+    if (!o.csv.empty())
+        failed = !WriteFile(o.csv, CsvTable(table(o.csvPoint ? '.' : ','), o.csvPoint ? ',' : ';')) || failed;
+    if (!o.html.empty()) {
+        PageContent page{&report, s.problems, Now(), !o.name.empty()};
+        failed = !WriteFile(o.html, HtmlPage(page)) || failed;
+    }
+    return failed ? 1 : 0;
+}

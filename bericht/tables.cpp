@@ -1,0 +1,104 @@
+#include "tables.h"
+
+#include <algorithm>
+
+namespace {
+
+const char *CheckText(Check c) {
+    switch (c) {
+    case Check::Ok: return "ok";
+    case Check::Changed: return "verändert";
+    case Check::Unchecked: break;
+    }
+    return "nur Verlauf";
+}
+
+std::string Signed(int v) { return v > 0 ? "+" + std::to_string(v) : std::to_string(v); }
+
+std::string Pad(const std::string &s, size_t width, bool right) {
+    std::string fill(width - std::min(width, Columns(s)), ' ');
+    return right ? fill + s : s + fill;
+}
+
+} // namespace
+
+Table OverviewTable(const ClassReport &r, char decimal) {
+    Table t{{"Name", "Übungen", "letzte A/min", "beste A/min", "Fehler %", "Trend", "verändert"},
+            {false, true, true, true, true, true, true},
+            {}};
+    for (const Learner &l : r.learners) {
+        Summary s = Summarize(l);
+        bool any = s.count > 0;
+        t.rows.push_back({l.name, std::to_string(s.count), any ? std::to_string(s.last) : "",
+                          any ? std::to_string(s.best) : "", any ? Decimal(s.errorPercent, 1, decimal) : "",
+                          s.trend ? Signed(*s.trend) : "", std::to_string(s.changed)});
+    }
+    return t;
+}
+
+Table LearnerTable(const Learner &l, char decimal) {
+    Table t{{"Datum", "Text", "Form", "Anschläge", "Fehler", "Sekunden", "A/min", "Fehler %", "Prüfung", "Quelle"},
+            {false, false, false, true, true, true, true, true, false, false},
+            {}};
+    for (const Exercise &e : l.exercises)
+        t.rows.push_back({ShowStamp(e.zeit), e.text, e.lauftext ? "Laufschrift" : "Abschreiben",
+                          std::to_string(e.anschlaege), std::to_string(e.fehler), std::to_string(e.sekunden),
+                          std::to_string(PerMinute(e)), Decimal(ErrorPercent(e.fehler, e.anschlaege), 1, decimal),
+                          CheckText(e.check), e.source});
+    return t;
+}
+
+Table ChangedTable(const ClassReport &r) {
+    Table t{{"Quelle", "Name", "Text", "Datum"}, {false, false, false, false}, {}};
+    for (const Learner &l : r.learners)
+        for (const Exercise &e : l.exercises)
+            if (e.check == Check::Changed) t.rows.push_back({e.source, l.name, e.text, ShowStamp(e.zeit)});
+    return t;
+}
+
+std::string ShowTable(const Table &t) {
+    std::vector<size_t> width(t.head.size());
+    for (size_t c = 0; c < t.head.size(); ++c) {
+        width[c] = Columns(t.head[c]);
+        for (const auto &row : t.rows) width[c] = std::max(width[c], Columns(row[c]));
+    }
+    std::string out;
+    auto line = [&](const std::vector<std::string> &cells) {
+        std::string l;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (c) l += "  ";
+            l += Pad(cells[c], width[c], t.right[c]);
+        }
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        out += l + "\n";
+    };
+    line(t.head);
+    size_t total = 0;
+    for (size_t w : width) total += w;
+    std::string rule;
+    for (size_t i = 0; i < total + 2 * (width.size() - 1); ++i) rule += "─";
+    out += rule + "\n";
+    for (const auto &row : t.rows) line(row);
+    return out;
+}
+
+std::string CsvTable(const Table &t, char separator) {
+    std::string out = "\xEF\xBB\xBF";
+    auto line = [&](const std::vector<std::string> &cells) {
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (c) out += separator;
+            const std::string &s = cells[c];
+            if (s.find_first_of(std::string("\"\r\n") + separator) == std::string::npos) {
+                out += s;
+                continue;
+            }
+            out += '"';
+            for (char ch : s) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            out += '"';
+        }
+        out += "\r\n";
+    };
+    line(t.head);
+    for (const auto &row : t.rows) line(row);
+    return out;
+}

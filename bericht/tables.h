@@ -1,0 +1,25 @@
+// The report's tables as rows of cells, and their two plain forms: aligned
+// for the terminal and CSV for spreadsheets.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "report.h"
+
+struct Table {
+    std::vector<std::string> head;
+    std::vector<bool> right; // right-aligned columns (the figures)
+    std::vector<std::vector<std::string>> rows;
+};
+
+// One row a learner. decimal is the decimal sign of the figures.
+Table OverviewTable(const ClassReport &r, char decimal);
+// One row an exercise of the learner.
+Table LearnerTable(const Learner &l, char decimal);
+// The blocks whose check number does not fit, one row each.
+Table ChangedTable(const ClassReport &r);
+
+// The cells in columns as wide as their widest cell, two blanks apart.
+std::string ShowTable(const Table &t);
+// UTF-8 with a byte order mark, fields quoted where they must be, CR LF.
+std::string CsvTable(const Table &t, char separator);
