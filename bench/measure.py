@@ -228,7 +228,7 @@ def measure_startups(programs):
                 r["error"] = describe("start-up", e)
 
 
-def ticker_shift(prev, cur, limit=6):
+def ticker_shift(prev, cur, limit=24):
     """How many columns the row moved left from prev to cur; 0 for no
     change, None for a change that is no shift."""
     if prev == cur:

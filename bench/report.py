@@ -272,7 +272,9 @@ def school_table(school):
         "| peak resident memory per session (MB) | %.2f | %.2f | %.2f |" % (
             statistics.median(peak), min(peak), max(peak)) if peak else "| peak | — | — | — |",
         "",
-        "Sessions whose rate could not be measured: %d of %d." % (len(devs) - len(good), len(devs)),
+        "Sessions whose rate could not be measured: %d of %d; ticker row changes that were "
+        "no shift (a read that caught a row half drawn): %d in all." % (
+            len(devs) - len(good), len(devs), sum(r["odd"] for r in school)),
     ]
 
 
