@@ -34,7 +34,21 @@ int ChoiceOrAssume(int item, const char *msg, int assumed) {
 
 struct tm Zeit() { return LocalNow(); }
 
-int Seconds(struct tm start) { return ElapsedSeconds(start, Zeit()); }
+int Seconds(struct tm start) {
+    // Every key asks for the time: the start's calendar time is worked out
+    // once, and the clock's own second needs no round trip through the
+    // broken-down form.
+    static struct tm known;
+    static time_t knownAt;
+    static bool have = false;
+    if (!have || memcmp(&start, &known, sizeof start) != 0) {
+        known = start;
+        knownAt = mktime(&start);
+        have = true;
+    }
+    double s = difftime(ClockNow(), knownAt);
+    return static_cast<int>(std::clamp(s, -2147483647.0, 2147483647.0));
+}
 
 void AppendLine(const char *s) {
     Zeile *z = new (std::nothrow) Zeile;
@@ -82,7 +96,11 @@ int Auswertung(int lauf) {
     StopZeit = Zeit();
     int sek = ElapsedSeconds(StartZeit, StopZeit);
     int ab = SettingOn(1), block = SettingOn(2), korr = SettingOn(3), min10 = SettingOn(4);
-    if (Anschlaege < 10) return 0;
+    if (Anschlaege < 10) {
+        // No result: the main screen comes back without the exercise's rows.
+        Redraw(2);
+        return 0;
+    }
 
     KillLines(&LastBew);
     LastBew = AktBew;

@@ -46,6 +46,13 @@ void textcolor(int n);
 // Background of later output from n & 7.
 void textbackground(int n);
 
+// Monotonic milliseconds, for work that runs to a schedule.
+long long ConsoleMillis();
+
+// Shows the screen and waits until ConsoleMillis reaches untilMs or a key
+// arrives, whichever comes first; true when getch has a key to give.
+bool ConsoleKeyBefore(long long untilMs);
+
 // Line output to standard output, as a DOS program's printf: once the screen
 // is in use it is written at the cursor (each "\n" as CR LF); before that it
 // goes to the real standard output as UTF-8.

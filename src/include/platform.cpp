@@ -199,6 +199,8 @@ FILE *OpenRegularFile(const char *path) {
     return fp;
 }
 
+time_t ClockNow() { return BackendTime(); }
+
 struct tm LocalNow() {
     time_t t = BackendTime();
     struct tm tm;

@@ -82,6 +82,9 @@ FILE *OpenRegularFile(const char *path);
 // a virtual one).
 struct tm LocalNow();
 
+// The clock's second as calendar time, the same clock as LocalNow.
+time_t ClockNow();
+
 // Runs a fixed command line through the command interpreter with the
 // screen handed back to the terminal meanwhile. Returns the interpreter's
 // exit status, or -1 when the interpreter could not be started at all.
