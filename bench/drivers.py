@@ -12,18 +12,27 @@ LINE = "Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich."
 SHIFTED = set('!"§$%&/()=?`*\'>_:;°')
 
 
-def keystrokes(text):
-    """Keystrokes that typing text takes, Shift presses included: a run of
-    shifted characters costs one Shift press, two for longer runs."""
-    count = run = 0
-    for ch in text:
-        count += 1
+class Keystrokes:
+    """Counts the keystrokes that typing a stream of characters takes,
+    Shift presses included: a run of shifted characters costs one Shift
+    press, two for longer runs, counted when the run ends."""
+
+    def __init__(self):
+        self.run = 0
+
+    def feed(self, ch):
+        """Keystrokes that ch adds."""
         if ch.isupper() or ch in SHIFTED:
-            run += 1
-            continue
-        count += min(run, 2)
-        run = 0
-    return count
+            self.run += 1
+            return 1
+        extra, self.run = min(self.run, 2), 0
+        return 1 + extra
+
+
+def keystrokes(text):
+    """Keystrokes that typing text takes."""
+    k = Keystrokes()
+    return sum(k.feed(ch) for ch in text)
 
 
 F5 = "\x1b[15~"
@@ -32,20 +41,21 @@ ESC = "\x1b"
 
 
 class Gtypist:
-    """GNU Typist on a lesson of one drill that repeats itself. Its cursor
-    does not flash (-f 0), so that it is silent between keys; the drawing
-    of each key is the same as with the flashing cursor."""
+    """GNU Typist on a lesson of one drill that repeats itself, in one of
+    its two cursor modes: the terminal's cursor (-t, as Velmor uses it) or
+    its own cursor, not flashing (-f 0), which redraws a cell per key."""
 
-    name = "GNU Typist"
     ticker = False
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, flags=("-t",)):
         self.workdir = workdir
+        self.flags = list(flags)
+        self.name = "gtypist %s" % " ".join(flags)
         with open(os.path.join(workdir, "bench.typ"), "w", encoding="utf-8") as f:
             f.write("B:Velmor-Vergleich\n*:DRILL\nD:%s\nG:DRILL\n" % LINE)
 
-    def start(self):
-        return Session(["gtypist", "-f", "0", "bench.typ"], self.workdir)
+    def start(self, wrapper=()):
+        return Session([*wrapper, "gtypist", *self.flags, "bench.typ"], self.workdir)
 
     @staticmethod
     def first_screen(s):
@@ -65,6 +75,8 @@ class Gtypist:
         s.wait_for(lambda s: "Press R to repeat" in s.row(25), what="drill result")
         s.send("R")
         s.wait_for(self.first_screen, what="repeated drill")
+
+    ESCAPE_ROUNDS = 10  # one press each
 
     def escape_round(self, s):
         """Types a little, then Escape, which restarts the drill."""
@@ -94,8 +106,8 @@ class Velmor:
             with open(os.path.join(workdir, "velmor.cfg"), "wb") as f:
                 f.write(b"anschlaege %d\r\n" % speed)
 
-    def start(self):
-        return Session([self.binary], self.workdir)
+    def start(self, wrapper=()):
+        return Session([*wrapper, self.binary], self.workdir)
 
     @staticmethod
     def first_screen(s):
@@ -129,6 +141,8 @@ class Velmor:
     def end_line(self, s):
         s.send(" ", quiet=0.1)
 
+    ESCAPE_ROUNDS = 5  # two presses each
+
     def escape_round(self, s):
         """Escape opens the menu bar, a second Escape closes it."""
         opened, _ = s.send(ESC, quiet=0.2)
@@ -144,10 +158,7 @@ class Velmor:
         s.send(F6)
         s.wait_for(self.exercise_screen, quiet=0.05, what="running text")
 
-    @staticmethod
-    def ticker_keystrokes_per_char():
-        """The running text presents the line and a blank for its end."""
-        return keystrokes(LINE + " ") / len(LINE + " ")
+    TYPED_ROW = 22
 
     def ticker_text(self, s):
         return s.row(self.TICKER_ROW)[self.TICKER_COL - 1:self.TICKER_COL - 1 + self.TICKER_LEN]

@@ -3,20 +3,34 @@ comparison (bench/RESULTS.md). Started by bench/run.sh."""
 
 import argparse
 import concurrent.futures
+import glob
+import os
+import random
+import re
+import select
+import statistics
+import subprocess
 import sys
 import tempfile
 import traceback
 
 import drivers
+import floor
 import report
 from session import Timeout, now
 
-REPETITIONS = 9      # 9 x 64 characters: more than 500 keys
+SESSION_RUNS = 3     # typing sessions per program, for a median and a spread
+REPETITIONS = 3      # lines per session: 3 x 64 characters
 KEY_QUIET = 0.03     # silence that ends the reply to one key
-STARTUPS = 25        # start-up samples per program, the two taken in turn
+STARTUPS = 15        # start-up samples per program, the programs taken in turn
 IDLE_SECONDS = 10
-TICKER_SECONDS = 60
-TICKER_SPEEDS = (60, 220, 300)
+TICKER_SECONDS = 120
+TICKER_SPEEDS = (60, 120, 200, 240, 300)
+TICKER_KEY_GAP = (0.5, 0.9)   # seconds between keys typed into the running text
+SCHOOL_SESSIONS = 40
+SCHOOL_SPEED = 300
+SCHOOL_SECONDS = 75
+TRACED_KEYS = 32     # keys typed under strace and under callgrind
 
 
 def describe(label, e):
@@ -60,19 +74,32 @@ class Run:
         self.s.settle(0.5)
 
     def escape(self):
-        self.r["escape_ns"] = [t for _ in range(5) for t in self.drv.escape_round(self.s)]
+        self.r["escape_ns"] = [t for _ in range(self.drv.ESCAPE_ROUNDS) for t in self.drv.escape_round(self.s)]
 
     def begin_typing(self):
         self.drv.start_exercise(self.s)
-        self.r["latency_ns"], self.r["bytes"] = [], []
+        self.r["latency_ns"], self.r["bytes"], self.r["floor"] = [], [], []
+        self.pen = {"pen": ("default", "default", False, False, False)}
         self.cpu = self.s.cpu_ns()
 
     def key(self, ch, rep):
+        before, cur = self.s.cells(), self.s.cursor()
         latency, size = self.s.send(ch, quiet=KEY_QUIET)
         if latency is None:
             raise Timeout("no echo for %r in line %d" % (ch, rep + 1))
         self.r["latency_ns"].append(latency)
         self.r["bytes"].append(size)
+        self.r["floor"].append(floor.update(before, self.s.cells(), cur, self.s.cursor(), self.pen))
+
+    def repaint(self):
+        """A full repaint of the exercise screen, forced by a change of size
+        and back: its bytes and their floor."""
+        self.s.resize(81)
+        self.s.settle(0.2)
+        start = self.s.total
+        self.s.resize(80)
+        self.s.settle(0.2)
+        self.r["repaint"] = (self.s.total - start, floor.repaint(self.s.cells(), self.s.cursor()))
 
     def end_line(self, rep):
         if self.drv.typed(self.s) != drivers.LINE:
@@ -110,6 +137,8 @@ def measure_sessions(runs):
         for u in runs:
             u.attempt("Escape", u.escape)
             u.attempt("typing", u.begin_typing)
+            if u.drv.ticker:
+                u.attempt("repaint", u.repaint)
         for rep in range(REPETITIONS):
             for ch in drivers.LINE:
                 for u in runs:
@@ -121,6 +150,69 @@ def measure_sessions(runs):
     finally:
         for u in runs:
             u.close()
+
+
+def measure_typing(make_drivers):
+    """SESSION_RUNS sessions of every program; each run's figures by
+    program name."""
+    runs = []
+    for k in range(SESSION_RUNS):
+        print("session %d of %d: idle, Escape, typing ..." % (k + 1, SESSION_RUNS), file=sys.stderr)
+        with tempfile.TemporaryDirectory(prefix="bench-") as work:
+            drvs = make_drivers(work)
+            us = [Run(d) for d in drvs]
+            measure_sessions(us)
+            runs.append({d.name: u.r for d, u in zip(drvs, us)})
+    return runs
+
+
+def type_keys(drv, s, count):
+    for ch in drivers.LINE[:count]:
+        s.send(ch, quiet=0.3)
+
+
+def measure_writes(drv):
+    """write() calls per typed key, counted by strace."""
+    log = os.path.join(drv.workdir, "strace.log")
+    s = drv.start(["strace", "-f", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", log])
+    try:
+        s.wait_for(drv.first_screen, timeout=20, what="first screen")
+        drv.to_main(s)
+        drv.start_exercise(s)
+        s.settle(0.5)
+        before = count_writes(log)
+        type_keys(drv, s, TRACED_KEYS)
+        s.settle(0.5)
+        return (count_writes(log) - before) / TRACED_KEYS
+    finally:
+        s.close()
+
+
+def count_writes(log):
+    with open(log) as f:
+        return sum(1 for line in f if re.search(r"\bwrite\((1|2), ", line))
+
+
+def measure_instructions(drv):
+    """Instructions per typed key, counted by callgrind between a zeroing of
+    its counters before the keys and a dump after them."""
+    out = os.path.join(drv.workdir, "cg.out")
+    s = drv.start(["valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=" + out])
+    try:
+        s.wait_for(drv.first_screen, timeout=60, quiet=1.0, what="first screen")
+        drv.to_main(s)
+        drv.start_exercise(s)
+        s.settle(1.0)
+        subprocess.run(["callgrind_control", "-z", str(s.pid)], capture_output=True, check=True)
+        type_keys(drv, s, TRACED_KEYS)
+        s.settle(1.0)
+        subprocess.run(["callgrind_control", "-d", str(s.pid)], capture_output=True, check=True)
+        dumps = sorted(glob.glob(out + ".*"))
+        with open(dumps[-1]) as f:
+            total = next(int(line.split()[1]) for line in f if line.startswith(("totals:", "summary:")))
+        return total / TRACED_KEYS
+    finally:
+        s.close()
 
 
 def measure_startups(programs):
@@ -136,7 +228,7 @@ def measure_startups(programs):
                 r["error"] = describe("start-up", e)
 
 
-def ticker_shift(prev, cur, limit=6):
+def ticker_shift(prev, cur, limit=24):
     """How many columns the row moved left from prev to cur; 0 for no
     change, None for a change that is no shift."""
     if prev == cur:
@@ -148,16 +240,19 @@ def ticker_shift(prev, cur, limit=6):
 
 
 def measure_ticker(binary, speed):
-    """Runs the running text for TICKER_SECONDS and records every step."""
+    """Runs the running text for TICKER_SECONDS, records every step and
+    types a key now and then, timing its echo."""
+    seconds = TICKER_SECONDS
     with tempfile.TemporaryDirectory(prefix="velmor-ticker-") as work:
         drv = drivers.Velmor(binary, work, speed)
         s = drv.start()
-        steps, odd = [], [0]
+        steps, odd, echoes, pending = [], [0], [], []
         try:
             s.wait_for(drv.first_screen, timeout=10, what="first screen")
             drv.to_main(s)
             s.settle(0.3)
             prev = [drv.ticker_text(s)]
+            leaving = Leaving(1 if speed > 200 else 0)
 
             def on_chunk(t):
                 cur = drv.ticker_text(s)
@@ -165,47 +260,152 @@ def measure_ticker(binary, speed):
                 if k is None:
                     odd[0] += 1
                 elif k:
-                    steps.append((t, k))
+                    steps.append((t, k, leaving.keys(prev[0], k)))
                 prev[0] = cur
+                if pending and s.row(drv.TYPED_ROW) != pending[0][1]:
+                    echoes.append(t - pending.pop()[0])
 
             s.on_chunk = on_chunk
             t0 = now()
             drv.start_ticker(s)
             cpu = s.cpu_ns()
-            s.pump(TICKER_SECONDS - (now() - t0) / 1e9)
+            rng = random.Random(speed)
+            end = t0 + seconds * 10**9
+            while now() < end:
+                s.pump(min(rng.uniform(*TICKER_KEY_GAP), (end - now()) / 1e9))
+                if now() < end and not pending:
+                    pending.append((now(), s.row(drv.TYPED_ROW)))
+                    os.write(s.fd, b"q")
             cpu = s.cpu_ns() - cpu
             s.on_chunk = None
             s.send(drivers.ESC, quiet=0.3)
         finally:
             s.close()
-    return {"speed": speed, "t0": t0, "steps": steps, "odd": odd[0], "cpu_ns": cpu}
+    return {"speed": speed, "t0": t0, "steps": steps, "odd": odd[0], "cpu_ns": cpu, "echo_ns": echoes,
+            "seconds": seconds}
+
+
+def measure_school(binary):
+    """SCHOOL_SESSIONS running texts at once: every session's rate, its
+    CPU share and its memory."""
+    with tempfile.TemporaryDirectory(prefix="velmor-school-") as work:
+        drvs = []
+        for k in range(SCHOOL_SESSIONS):
+            d = os.path.join(work, str(k))
+            os.mkdir(d)
+            drvs.append(drivers.Velmor(binary, d, SCHOOL_SPEED))
+        ss = []
+        try:
+            ss = [d.start() for d in drvs]
+            for d, s in zip(drvs, ss):
+                s.wait_for(d.first_screen, timeout=30, quiet=0.02, what="first screen")
+                s.send("Benchmark Klasse 9a\r", quiet=0.02)
+            for d, s in zip(drvs, ss):
+                s.wait_for(lambda s: s.has("hle eine Datei!"), timeout=30, quiet=0.02, what="file requester")
+                s.send("bench\r", quiet=0.02)
+            for d, s in zip(drvs, ss):
+                s.wait_for(d.main_screen, timeout=30, quiet=0.02, what="main screen")
+            records = []
+            for d, s in zip(drvs, ss):
+                rec = {"speed": SCHOOL_SPEED, "steps": [], "odd": 0, "prev": d.ticker_text(s),
+                       "leaving": Leaving(1)}
+
+                def on_chunk(t, d=d, s=s, rec=rec):
+                    cur = d.ticker_text(s)
+                    k = ticker_shift(rec["prev"], cur)
+                    if k is None:
+                        rec["odd"] += 1
+                    elif k:
+                        rec["steps"].append((t, k, rec["leaving"].keys(rec["prev"], k)))
+                    rec["prev"] = cur
+
+                s.on_chunk = on_chunk
+                rec["t0"] = now()
+                s.send(drivers.F6, quiet=0.0)
+                records.append(rec)
+            cpu0 = [s.cpu_ns() for s in ss]
+            start = now()
+            end = records[-1]["t0"] + SCHOOL_SECONDS * 10**9
+            by_fd = {s.fd: s for s in ss}
+            while now() < end:
+                ready, _, _ = select.select(list(by_fd), [], [], 0.05)
+                for fd in ready:
+                    by_fd[fd].read_once(0)
+            elapsed = now() - start
+            for rec, s, c in zip(records, ss, cpu0):
+                rec["cpu_share"] = (s.cpu_ns() - c) / elapsed
+                rec["rss_kib"] = s.rss_kib()
+                rec["peak_kib"] = s.peak_rss_kib()
+                rec["rate"] = ticker_rate(rec, intro_seconds(SCHOOL_SPEED) + 1, SCHOOL_SECONDS)
+            return [{k: v for k, v in r.items() if k not in ("steps", "prev", "leaving")} for r in records]
+        finally:
+            for s in ss:
+                s.close()
+
+
+class Leaving:
+    """The keystrokes of the characters that leave the ticker window. With
+    padding every (space + 1)-th column holds a character; which ones is
+    known once the first character leaves."""
+
+    def __init__(self, space):
+        self.space, self.cols, self.phase = space, 0, None
+        self.counter = drivers.Keystrokes()
+
+    def keys(self, row, k):
+        total = 0
+        for ch in row[:k]:
+            if self.phase is None and ch != " ":
+                self.phase = self.cols % (self.space + 1)
+            if self.phase is not None and self.cols % (self.space + 1) == self.phase:
+                total += self.counter.feed(ch)
+            self.cols += 1
+        return total
+
+
+def intro_seconds(speed):
+    """The time the text takes to enter the window: 48 steps at the
+    nominal delay, during which only blanks leave it."""
+    space = 1 if speed > 200 else 0
+    return 48 * 60 / speed / (space + 1)
 
 
 def ticker_rate(run, start, end):
-    """Characters presented per minute between start and end seconds."""
-    space = 1 if run["speed"] > 200 else 0
-    inside = [(t, k) for t, k in run["steps"] if start * 1e9 <= t - run["t0"] <= end * 1e9]
+    """Keystrokes presented per minute between start and end seconds,
+    counted from the characters that left the window."""
+    inside = [e for e in run["steps"] if start * 1e9 <= e[0] - run["t0"] <= end * 1e9]
     if len(inside) < 3:
         return None
-    columns = sum(k for _, k in inside[1:])
-    return columns / (space + 1) / ((inside[-1][0] - inside[0][0]) / 1e9) * 60
+    keys = sum(e[2] for e in inside[1:])
+    return keys / ((inside[-1][0] - inside[0][0]) / 1e9) * 60
+
+
+def step_spread(run, start, end):
+    """Shortest and longest interval between steps from start to end s,
+    in ms: a ticker that hunts shows it here."""
+    ts = [e[0] for e in run["steps"] if start * 1e9 <= e[0] - run["t0"] <= end * 1e9]
+    gaps = [(b - a) / 1e6 for a, b in zip(ts, ts[1:])]
+    return (min(gaps), statistics.median(gaps), max(gaps)) if gaps else None
 
 
 def summarise_ticker(run):
     space = 1 if run["speed"] > 200 else 0
     nominal_step = 60000 // run["speed"] // (space + 1)
-    first = ticker_rate(run, 0, 4)
-    early_step = None if first is None else 60000 / first / (space + 1)
+    seconds = run["seconds"]
+    start = intro_seconds(run["speed"]) + 1
     return {
         "speed": run["speed"],
         "steps": len(run["steps"]),
         "odd": run["odd"],
         "nominal_step_ms": nominal_step,
-        "early_step_ms": early_step,
-        "rate_15_60": ticker_rate(run, 15, TICKER_SECONDS),
-        "rate_40_60": ticker_rate(run, 40, TICKER_SECONDS),
-        "keys_per_char": drivers.Velmor.ticker_keystrokes_per_char(),
+        "start": start,
+        "rate": ticker_rate(run, start, seconds),
+        "rate_first_half": ticker_rate(run, start, (start + seconds) / 2),
+        "rate_second_half": ticker_rate(run, (start + seconds) / 2, seconds),
+        "step_spread": step_spread(run, seconds / 2, seconds),
         "cpu_ns": run["cpu_ns"],
+        "echo_ns": run["echo_ns"],
+        "seconds": seconds,
     }
 
 
@@ -221,29 +421,73 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--velmor", required=True, help="the release build of velmor")
     ap.add_argument("--out", required=True, help="the Markdown file to write")
+    ap.add_argument("--quick", action="store_true", help="a short trial of every measurement")
     args = ap.parse_args()
+    if args.quick:
+        global SESSION_RUNS, STARTUPS, TICKER_SECONDS, SCHOOL_SESSIONS, SCHOOL_SECONDS, IDLE_SECONDS
+        SESSION_RUNS, STARTUPS, TICKER_SECONDS, SCHOOL_SESSIONS, SCHOOL_SECONDS, IDLE_SECONDS = 1, 2, 25, 4, 25, 1
 
-    results = {"repetitions": REPETITIONS, "startups": STARTUPS}
-    with tempfile.TemporaryDirectory(prefix="bench-gtypist-") as peer_work, \
-            tempfile.TemporaryDirectory(prefix="bench-velmor-") as velmor_work:
-        peer = Run(drivers.Gtypist(peer_work))
-        velmor = Run(drivers.Velmor(args.velmor, velmor_work))
-        print("idle, Escape, typing ...", file=sys.stderr)
-        measure_sessions([peer, velmor])
-        print("start-up, %d times each ..." % STARTUPS, file=sys.stderr)
-        measure_startups([(peer.drv, peer.r), (velmor.drv, velmor.r)])
-        results["peer"], results["velmor"] = peer.r, velmor.r
-    print("Velmor running text, %d s ..." % TICKER_SECONDS, file=sys.stderr)
+    results = {"repetitions": REPETITIONS, "session_runs": SESSION_RUNS, "startups": STARTUPS,
+               "ticker_seconds": TICKER_SECONDS, "school_sessions": SCHOOL_SESSIONS,
+               "school_speed": SCHOOL_SPEED, "school_seconds": SCHOOL_SECONDS, "traced_keys": TRACED_KEYS,
+               "tree": report.tree_state()}
+
+    def make_drivers(work):
+        os.makedirs(os.path.join(work, "t"))
+        os.makedirs(os.path.join(work, "f"))
+        os.makedirs(os.path.join(work, "v"))
+        return [drivers.Gtypist(os.path.join(work, "t"), ("-t",)),
+                drivers.Gtypist(os.path.join(work, "f"), ("-f", "0")),
+                drivers.Velmor(args.velmor, os.path.join(work, "v"))]
+
+    results["runs"] = measure_typing(make_drivers)
+    results["names"] = list(results["runs"][0])
+    print("start-up, %d times each ..." % STARTUPS, file=sys.stderr)
+    with tempfile.TemporaryDirectory(prefix="bench-start-") as work:
+        progs = [(d, {}) for d in make_drivers(work)]
+        measure_startups(progs)
+        results["startup"] = {d.name: r for d, r in progs}
+    print("write() calls and instructions per key ...", file=sys.stderr)
+    results["writes"], results["instructions"] = {}, {}
+    with tempfile.TemporaryDirectory(prefix="bench-trace-") as work:
+        for d in make_drivers(work):
+            results["writes"][d.name] = guarded("strace " + d.name, measure_writes, d)
+            results["instructions"][d.name] = guarded("callgrind " + d.name, measure_instructions, d)
+    print("Velmor running text, %d s at %d speeds at once ..." % (TICKER_SECONDS, len(TICKER_SPEEDS)),
+          file=sys.stderr)
     with concurrent.futures.ThreadPoolExecutor(len(TICKER_SPEEDS)) as pool:
         runs = [pool.submit(guarded, "running text %d" % v, measure_ticker, args.velmor, v)
                 for v in TICKER_SPEEDS]
         results["ticker"] = [r if "error" in r else summarise_ticker(r)
                              for r in (f.result() for f in runs)]
+    print("%d running texts at once ..." % SCHOOL_SESSIONS, file=sys.stderr)
+    results["school"] = guarded("school server", measure_school, args.velmor)
+    print("loading texts (bench/loading.sh) ...", file=sys.stderr)
+    results["loading"] = guarded("loading", loading_figures)
 
     text = report.render(results)
     with open(args.out, "w", encoding="utf-8") as f:
         f.write(text)
     print(text)
+
+
+def loading_figures():
+    """The text loader's own benchmark (bench/loading.sh writes
+    bench/LOADING.md): its table of loading times, and the rows of 10^6
+    lines for the goal."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    subprocess.run([os.path.join(here, "loading.sh")], check=True, capture_output=True)
+    with open(os.path.join(here, "LOADING.md"), encoding="utf-8") as f:
+        text = f.read().split("\n")
+    start = text.index("## Loading exercise texts")
+    end = next((i for i in range(start + 1, len(text)) if text[i].startswith("## ")), len(text))
+    table = text[start + 1:end]
+    million = {}
+    for row in table:
+        cols = [c.strip() for c in row.strip("|").split("|")]
+        if len(cols) >= 7 and cols[0] == "1000000":
+            million[cols[1]] = (float(cols[3]), float(cols[6]))
+    return {"lines": table, "million": million}
 
 
 if __name__ == "__main__":

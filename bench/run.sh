@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the release program, measures it beside GNU Typist in pseudo-
-# terminals and writes bench/RESULTS.md. Takes about three minutes.
+# terminals and writes bench/RESULTS.md. Takes about eight minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh
 missing=()
-for p in gtypist python3-pyte; do
+for p in gtypist python3-pyte strace valgrind; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

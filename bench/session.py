@@ -38,6 +38,11 @@ class Screen(pyte.Screen):
     def repeat_last(self, count=1, *args, **kwargs):
         super().draw(self.last_char * max(count, 1))
 
+    def set_margins(self, *args, **kwargs):
+        # CSI ? ... r restores xterm's private modes, not the margins.
+        if not kwargs.get("private"):
+            super().set_margins(*args)
+
 
 class Stream(pyte.ByteStream):
     csi = dict(pyte.ByteStream.csi, b="repeat_last")
@@ -142,6 +147,24 @@ class Session:
     def row(self, y):
         """Row y (1-based) as text."""
         return self.screen.display[y - 1]
+
+    def cells(self):
+        """A copy of the screen's cells, rows of pyte Chars."""
+        return [[self.screen.buffer[y][x] for x in range(COLS)] for y in range(ROWS)]
+
+    def cursor(self):
+        return (self.screen.cursor.y, self.screen.cursor.x)
+
+    def resize(self, cols, rows=ROWS):
+        """Gives the terminal another size; the kernel tells the program."""
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+    def rss_kib(self):
+        with open("/proc/%d/status" % self.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return None
 
     def has(self, text):
         return any(text in line for line in self.screen.display)

@@ -31,7 +31,11 @@ int ShowLastLines(Zeile *z) {
 }
 
 int Auswertung(int lauf) {
-    if (!Evaluate(lauf)) return 0;
+    if (!Evaluate(lauf)) {
+        // No result: the main screen comes back without the exercise's rows.
+        Redraw(BOTTOM_MENU);
+        return 0;
+    }
     EnableResult();
     Redraw(BOTTOM_PLAIN);
     char text[160];

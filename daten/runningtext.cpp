@@ -1,7 +1,8 @@
 // The running text: the exercise text runs as a ticker along the middle
 // row of the text window at a set speed while the learner types along;
 // the ticker measures its own rate against the clock and corrects its
-// step delay.
+// step delay. Steps keep a schedule on the monotonic clock, and a key is
+// taken the moment it comes, between steps.
 #include <algorithm>
 #include <cstring>
 
@@ -13,9 +14,16 @@
 namespace {
 
 // The longest step: the delay of the platform this trainer comes from
-// took a 16-bit count, and keys are only read between steps, so a longer
-// step would leave Escape unanswered for more than a minute.
+// took a 16-bit count.
 constexpr long long MaxStopTime = 65535;
+// The shortest step: far faster than anyone reads, and long enough that
+// PgDn (times 10/7) always makes it longer again.
+constexpr long long MinStopTime = 10;
+// The most one calibration changes the step by: a stall (a suspended
+// machine) must not throw the speed far off.
+constexpr long long MaxCorrection = 2;
+// A step later than this is a stall, not a busy moment.
+constexpr long long StallMs = 2000;
 
 // The state of one run.
 struct Lauf {
@@ -27,13 +35,20 @@ struct Lauf {
     int wortfehler;
     int umschalt;
     int anschlan, umschaltan, deltaan;
-    int t, lastt, testt, deltat;
+    int t, lastt, deltat;
+    long long due;          // when the current step ends, in ms
+    long long testMs;       // the last calibration
+    // Steps made, each weighed by the keystrokes of the character it
+    // shows, and keystrokes presented, since the text began to move.
+    long long steps;
+    int keys, keysUmschalt;
+    int weight;             // keystrokes of the character last presented
     int keypos;
     int ok;
     int flag_min10;
 };
 
-void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, 0LL, MaxStopTime); }
+void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, MinStopTime, MaxStopTime); }
 
 // The speed from the settings (choice 4 is 120 A/min). False when the
 // learner declines to go on without one.
@@ -44,13 +59,17 @@ bool ReadSpeed() {
     return true;
 }
 
-// Scales the step delay by the measured rate over the set one.
-void Calibrate(Lauf &z) {
-    int interval = z.t - z.testt;
-    long long apm = static_cast<long long>(z.anschlan) * 600 / interval;
-    SetStopTime(z, z.stoptime * apm / AnschlaegeLauf / 10);
-    z.anschlan = 0;
-    z.testt = z.t;
+// Sets the step delay from the keystrokes presented per weighed step so
+// far. A character stays in its place as many step delays as it takes
+// keystrokes, so the rate of keystrokes is the set one in every stretch
+// of the text; the calibration brings the delay back there after PgUp or
+// PgDn, a little at a time.
+void Calibrate(Lauf &z, long long now) {
+    if (z.steps <= 0 || z.keys <= 0) return;
+    long long want = static_cast<long long>(AnschlaegeLauf) * z.steps;
+    long long step = (60000LL * z.keys + want / 2) / want;
+    SetStopTime(z, std::clamp(step, z.stoptime / MaxCorrection, z.stoptime * MaxCorrection));
+    z.testMs = now;
     z.deltat += 2;
     z.deltaan = 1;
 }
@@ -125,13 +144,22 @@ void HandleKey(Lauf &z) {
     else TypedKey(z, c);
 }
 
+// Counts a presented character, for the calibration's two measures.
+void Presented(Lauf &z, int c) {
+    CountStroke(c, z.anschlan, z.umschaltan);
+    int before = z.keys;
+    CountStroke(c, z.keys, z.keysUmschalt);
+    z.weight += z.keys - before;
+}
+
 // One character has left the window: the next one is presented.
 void MoveTicker(Lauf &z) {
     z.beginningspace = z.space + 1;
+    z.weight = 0;
     ++z.laufpos;
     const char *line = LineText(z.laufline);
     bool end = z.laufpos >= static_cast<int>(strlen(line));
-    CountStroke(end ? ' ' : static_cast<unsigned char>(line[z.laufpos]), z.anschlan, z.umschaltan);
+    Presented(z, end ? ' ' : static_cast<unsigned char>(line[z.laufpos]));
     if (end) {
         z.laufline = NextLine(z.laufline);
         z.laufpos = 0;
@@ -140,22 +168,32 @@ void MoveTicker(Lauf &z) {
         // counts it too; left out, the ticker ran fast by one keystroke a
         // line.
         const char *next = LineText(z.laufline);
-        if (*next) CountStroke(static_cast<unsigned char>(*next), z.anschlan, z.umschaltan);
+        if (*next) Presented(z, static_cast<unsigned char>(*next));
     }
 }
 
 void Step(Lauf &z) {
     z.beginningspace -= 1;
+    long long now = ConsoleMillis();
+    // A step that comes more than StallMs late (the machine stalled) starts
+    // the schedule afresh rather than racing to catch up; a shorter delay
+    // (a busy machine) is made up by the next steps.
+    long long delay = z.stoptime * z.weight;
+    if (now - z.due > StallMs) z.due = now;
+    if (z.keys > 0) z.steps += z.weight;
     z.t = Seconds(StartZeit);
     if (z.t > z.lastt) {
         z.lastt = z.t;
         ShowTextStatus(z.t);
-        if (z.t - z.testt > z.deltat && z.anschlan > z.deltaan) Calibrate(z);
+        if (now - z.testMs > z.deltat * 1000LL && z.anschlan > z.deltaan) Calibrate(z, now);
     }
     ShowLauf(z.laufline, z.laufpos, z.space, z.beginningspace, z.typeline, z.typepos);
-    if (z.flag_min10 && z.t >= 600) z.ok = 0;
-    else delay(static_cast<unsigned>(z.stoptime));
-    while (z.ok && kbhit()) HandleKey(z);
+    if (z.flag_min10 && z.t >= 600) {
+        z.ok = 0;
+    } else {
+        z.due += delay;
+        while (z.ok && ConsoleKeyBefore(z.due)) HandleKey(z);
+    }
     if (z.beginningspace <= 0) MoveTicker(z);
 }
 
@@ -194,7 +232,9 @@ int StartLaufschrift() {
     z.anschlan = z.deltaan = z.beginningspace / (z.space + 1);
     StartZeit = Zeit();
     ClearLauf();
-    z.t = z.lastt = z.testt = Seconds(StartZeit);
+    z.t = z.lastt = Seconds(StartZeit);
+    z.due = z.testMs = ConsoleMillis();
+    z.weight = 1;
     ShowTextStatus(z.t);
 
     while (z.ok) Step(z);

@@ -13,6 +13,8 @@
 
 extern char **environ;
 
+time_t ClockNow() { return BackendTime(); }
+
 struct tm LocalNow() {
     time_t t = BackendTime();
     struct tm tm;

@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -201,6 +202,16 @@ int kbhit() {
 void delay(unsigned ms) {
     Present();
     BackendSleep(ms);
+}
+
+long long ConsoleMillis() { return BackendMillis(); }
+
+bool ConsoleKeyBefore(long long untilMs) {
+    if (con.pendingScan >= 0 || con.lookahead >= 0) return true;
+    Present();
+    long long left = untilMs - BackendMillis();
+    con.lookahead = BackendReadKey(left > 0 ? static_cast<int>(std::min(left, 0x7FFFFFFFLL)) : 0);
+    return con.lookahead >= 0;
 }
 
 void textcolor(int n) { con.attr = static_cast<unsigned char>((con.attr & 0x70) | (n & 0x8F)); }

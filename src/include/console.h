@@ -86,6 +86,13 @@ void textbackground(int n);
 // Both colours of later output: textcolor(fore), textbackground(back).
 void Colors(int fore, int back);
 
+// Monotonic milliseconds, for work that runs to a schedule.
+long long ConsoleMillis();
+
+// Shows the screen and waits until ConsoleMillis reaches untilMs or a key
+// arrives, whichever comes first; true when getch has a key to give.
+bool ConsoleKeyBefore(long long untilMs);
+
 // Line output to standard output, as a DOS program's printf: once the screen
 // is in use it is written at the cursor (each "\n" as CR LF); before that it
 // goes to the real standard output as UTF-8.
@@ -106,6 +113,9 @@ void ConsoleEnd();
 // The local broken-down time of the clock (the backend's, so tests run on
 // a virtual one).
 struct tm LocalNow();
+
+// The clock's second as calendar time, the same clock as LocalNow.
+time_t ClockNow();
 
 // Runs a fixed command line through the command interpreter with the
 // screen handed back to the terminal meanwhile. Returns the interpreter's

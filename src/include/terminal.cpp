@@ -1,6 +1,7 @@
-// The terminal backend: the virtual screen drawn through ncursesw as Unicode
-// glyphs in the nearest colours, keys read through terminfo and turned into
-// code page 437 bytes and PC scan codes. The only file that knows curses.
+// The terminal backend: set-up and hand-back of the terminal through
+// ncursesw, keys read through terminfo and turned into code page 437 bytes
+// and PC scan codes, signals that restore the terminal. The screen is drawn
+// by the output layer beside it (termout), over the same terminfo.
 #include "backend.h"
 
 #include <curses.h>
@@ -23,6 +24,7 @@
 #include "cells.h"
 #include "cp437.h"
 #include "keymap.h"
+#include "termout.h"
 #include "termrequest.h"
 
 namespace {
@@ -43,18 +45,14 @@ struct Restore {
 
 Restore restore;
 
-// The curses screen and what is shown on it.
+// The curses screen and what is to be shown on it.
 struct Term {
     SCREEN *screen = nullptr;
     Cell cells[CELLS]{};    // as the console last presented them
-    Cell drawn[CELLS]{};    // as written to the curses window
-    bool drawnValid = false;
+    bool presented = false; // the console has presented a screen
     int cx = 1, cy = 1;
     bool cursor = true;
     bool tooSmall = false;
-    bool has16 = false;     // colours 8-15 exist
-    short pairOf[128]{};    // colour pair by foreground + 16 * background
-    short nextPair = 1;
     int timeoutMs = -2;     // as last given to curses
     bool metaEscape = false;  // xterm's Alt mode was set
     TypedBytes typed;       // a character not yet read to its end
@@ -151,10 +149,18 @@ void MetaEscape(bool on) {
     if (t.metaEscape) Send(on ? META_ESCAPE_ON : META_ESCAPE_RESTORE);
 }
 
+// Hands the terminal back to curses in the state curses believes it in:
+// plain attributes, visible cursor, at the bottom left.
+void ToCurses() {
+    TermOutPlain();
+    mvcur(-1, -1, LINES - 1, 0);
+}
+
 // Normal ends that skip BackendStop (exit from anywhere) still restore.
 void AtExit() {
     if (!restore.active) return;
     restore.active = 0;
+    ToCurses();
     endwin();
     MetaEscape(false);
 }
@@ -200,84 +206,25 @@ void DefineRawKeys() {
     }
 }
 
-// DOS colour order (bit 0 blue, bit 2 red) to ANSI order (bit 0 red).
-int AnsiColour(int dos) { return (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2); }
-
-// The colour pair for ANSI foreground f and background b, made on first
-// use; when the terminal has no pair left the default colours stand in.
-short PairFor(int f, int b) {
-    short &p = t.pairOf[f + 16 * b];
-    if (p == 0 && t.nextPair < COLOR_PAIRS && init_pair(t.nextPair, f, b) == OK) p = t.nextPair++;
-    return p;
-}
-
-// Curses attributes and colour pair for a DOS attribute byte. Bright
-// foregrounds use colours 8-15 where they exist and bold elsewhere; without
-// colours a background shows as reverse video.
-attr_t CursesAttr(unsigned char a, short &pair) {
-    int fg = a & 0x0F, bg = (a >> 4) & 7;
-    attr_t at = (a & 0x80) ? A_BLINK : A_NORMAL;
-    pair = 0;
-    if (!has_colors()) {
-        if (bg != 0) at |= A_REVERSE;
-        if (fg & 8) at |= A_BOLD;
-        return at;
-    }
-    int f = AnsiColour(fg & 7);
-    if (fg & 8) {
-        if (t.has16) f += 8;
-        else at |= A_BOLD;
-    }
-    pair = PairFor(f, AnsiColour(bg));
-    return at;
-}
-
-void DrawCell(int i, Cell c) {
-    wchar_t wc[2] = {static_cast<wchar_t>(CP437_GLYPH[c.ch]), 0};
-    short pair;
-    attr_t at = CursesAttr(c.attr, pair);
-    cchar_t cc;
-    setcchar(&cc, wc, at, pair, nullptr);
-    mvwadd_wch(stdscr, i / SCREEN_W, i % SCREEN_W, &cc);
-}
-
-// Writes the cells that differ from what the window holds, places the
-// cursor and sends it all to the terminal in one update.
+// Draws the screen unless there is none yet or no room for it.
 void Draw() {
-    if (t.tooSmall) return;
-    for (int row = 0; row < CELLS; row += SCREEN_W) {
-        // Most presentations change a cell or two: whole rows are skipped.
-        if (t.drawnValid && memcmp(t.cells + row, t.drawn + row, sizeof(Cell) * SCREEN_W) == 0) continue;
-        for (int i = row; i < row + SCREEN_W; ++i) {
-            Cell c = t.cells[i];
-            if (t.drawnValid && c.ch == t.drawn[i].ch && c.attr == t.drawn[i].attr) continue;
-            DrawCell(i, c);
-            t.drawn[i] = c;
-        }
-    }
-    t.drawnValid = true;
-    wmove(stdscr, t.cy - 1, t.cx - 1);
-    curs_set(t.cursor ? 1 : 0);
-    wnoutrefresh(stdscr);
-    doupdate();
+    if (t.tooSmall || !t.presented) return;
+    TermOutDraw(t.cells, t.cx, t.cy, t.cursor);
 }
 
 // After a change of size: everything is drawn again, or the notice shown
 // while the terminal is too small for the screen.
 void Redraw() {
     t.tooSmall = LINES < SCREEN_H || COLS < SCREEN_W;
-    t.drawnValid = false;
-    wattrset(stdscr, A_NORMAL);
-    werase(stdscr);
-    clearok(curscr, TRUE);
+    TermOutSize(COLS, LINES);
+    TermOutInvalidate();
+    // Curses resized its window and would draw it, blank, at the next read.
+    wnoutrefresh(stdscr);
     if (!t.tooSmall) {
         Draw();
         return;
     }
-    mvwaddwstr(stdscr, 0, 0, L"Bitte das Terminal auf mindestens 80 x 25 Zeichen vergr\u00F6\u00DFern.");
-    curs_set(0);
-    wnoutrefresh(stdscr);
-    doupdate();
+    TermOutNotice("Bitte das Terminal auf mindestens 80 x 25 Zeichen vergr\x94\xE1" "ern.");
 }
 
 // Takes the terminal back after BackendStop or BackendSuspend; the next
@@ -287,8 +234,12 @@ void Reenter() {
     MetaEscape(true);
     restore.suspended = 0;
     restore.active = 1;
-    t.drawnValid = false;
+    // Curses takes the screen back (alternate screen, keypad) in an update
+    // of its own; its window is blank.
     clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    TermOutInvalidate();
 }
 
 int DecodeKeyCode(int code) {
@@ -427,7 +378,7 @@ bool BackendStart() {
         return RefuseTerm(term);
     }
     t.screen = screen;
-    for (const char *cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) AddResetCap(cap);
+    for (const char *cap : {"sgr0", "rmacs", "cnorm", "rmkx", "rmcup"}) AddResetCap(cap);
     raw();
     noecho();
     nonl();
@@ -436,21 +387,17 @@ bool BackendStart() {
     // A lone Escape is taken as the key after 20 ms, so that it acts
     // within 30 ms; escape sequences of keys arrive well within that.
     set_escdelay(20);
-    typeahead(-1);  // every presentation is drawn to its end
-    if (has_colors()) {
-        start_color();
-        // Curses ends every update in colour pair 0. As the terminal's own
-        // colours that takes one reset sequence; as white on black, three.
-        // Light grey on black is then a pair of its own, drawn explicitly.
-        use_default_colors();
-        t.has16 = COLORS >= 16;
-    }
     DefineRawKeys();
     t.metaEscape = strncmp(term, "xterm", 5) == 0;
     if (t.metaEscape) AddReset(META_ESCAPE_RESTORE);
     restore.active = 1;
     InstallSignals();
     atexit(AtExit);
+    // Curses sends its own start (alternate screen, keypad, a clear) once;
+    // from then on the output layer draws.
+    wnoutrefresh(stdscr);
+    doupdate();
+    TermOutStart(restore.fd);
     MetaEscape(true);
     AskForScreenSize();
     Redraw();
@@ -460,12 +407,14 @@ bool BackendStart() {
 void BackendStop() {
     if (!restore.active) return;
     restore.active = 0;
+    ToCurses();
     endwin();
     MetaEscape(false);
 }
 
 void BackendPresent(const Cell *cells, int x, int y, bool cursorVisible) {
     memcpy(t.cells, cells, sizeof t.cells);
+    t.presented = true;
     t.cx = x;
     t.cy = y;
     t.cursor = cursorVisible;
@@ -479,8 +428,10 @@ int BackendReadKey(int timeoutMs) {
         if (deadline >= 0 && left < 0) left = 0;
         int key = KeyOf(ReadTyped(static_cast<int>(left)));
         if (key == 27) key = EscapeOrAlt();
-        // Keys typed blind while the screen cannot be shown are dropped.
+        // Keys typed blind while the screen cannot be shown are dropped,
+        // all that wait at once, so that a resize behind them is seen now.
         if (key >= 0 && !t.tooSmall) return key;
+        if (key >= 0) continue;
         if (deadline >= 0 && BackendMillis() >= deadline) return -1;
     }
 }
@@ -499,6 +450,7 @@ time_t BackendTime() { return time(nullptr); }
 
 void BackendSuspend() {
     if (!restore.active) return;
+    ToCurses();
     def_prog_mode();
     restore.suspended = 1;
     restore.active = 0;

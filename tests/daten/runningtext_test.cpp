@@ -20,6 +20,16 @@ protected:
     }
 
     static std::vector<std::string> Recorded() { return Lines(EinZeilen ? EinZeilen : AktBew.FirstLine); }
+
+    // The column of the window where the text began when the exercise was
+    // left: 47 in the first step, one less with every step.
+    static int TickerOffset() {
+        std::string row = TestText(SHOWATX, SHOWATX + SHOWLEN - 1, SHOWATY + DELTALINES);
+        return static_cast<int>(row.find_first_not_of(' '));
+    }
+
+    // The step delay as PgDn shows it, the delay before the key times 10/7.
+    static long long ShownDelay() { return std::stoll(TestRow(1).substr(6, 5)); }
 };
 
 TEST_F(RunningTextTest, StepDelayAndSpacingFollowTheSpeed) {
@@ -36,15 +46,20 @@ TEST_F(RunningTextTest, StepDelayAndSpacingFollowTheSpeed) {
         {300, 100, "a b   c d   a"},
     };
     for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "cd"});
-        Speed(k.speed);
-        TestKey(27, 1);
-        StartLaufschrift();
-        EXPECT_EQ(AnschlaegeLauf, k.speed);
-        EXPECT_EQ(TestNow(), k.stoptime) << k.speed;
-        EXPECT_EQ(DrawnRow(SHOWATY + DELTALINES).substr(SHOWATX - 1 + 47, strlen(k.shown)), k.shown) << k.speed;
+        // Escape just before the first step ends and just after.
+        for (long long at : {k.stoptime - 1, k.stoptime + 1}) {
+            TearDown();
+            SetUp();
+            SetText({"ab", "cd"});
+            Speed(k.speed);
+            TestKey(27, at);
+            StartLaufschrift();
+            EXPECT_EQ(AnschlaegeLauf, k.speed);
+            EXPECT_EQ(TestNow(), at) << k.speed << ": Escape acts at once";
+            int offset = at < k.stoptime ? 47 : 46;
+            EXPECT_EQ(TestRow(SHOWATY + DELTALINES).substr(SHOWATX - 1 + offset, strlen(k.shown)), k.shown)
+                << k.speed << " at " << at;
+        }
     }
 }
 
@@ -66,7 +81,7 @@ TEST_F(RunningTextTest, UnsetSpeedAssumes120OnlyWhenTheLearnerAgrees) {
         EXPECT_EQ(TestRow(1).rfind("Text abschreiben!", 0) == 0, k.runs);
         EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
         if (k.runs) {
-            EXPECT_EQ(TestNow(), 500);
+            EXPECT_EQ(TestNow(), 1) << "Escape acts at once";
         }
         EXPECT_EQ(MenuChecked(HauptMenue, 3, 8), 0) << "the menu is not changed";
     }
@@ -186,8 +201,8 @@ TEST_F(RunningTextTest, PageKeysChangeTheDelay) {
         {{SC_PGUP, SC_PGUP, SC_PGUP}, "Delay 343 "},
         {{SC_PGUP, SC_PGUP, SC_PGUP, SC_PGDN}, "Delay 490 "},
         {{SC_HOME}, "Delay 1000 "},
-        {up25, "Delay   0 "},
-        {up25down, "Delay   0 "},
+        {up25, "Delay  10 "},
+        {up25down, "Delay  14 "},
     };
     for (const Case &k : cases) {
         TearDown();
@@ -196,18 +211,53 @@ TEST_F(RunningTextTest, PageKeysChangeTheDelay) {
         for (int s : k.scans) TestKey(ExtKey(s), 1);
         TestKey(27, 1);
         StartLaufschrift();
-        EXPECT_EQ(DrawnRow(1).substr(0, strlen(k.shown)), k.shown);
+        EXPECT_EQ(TestRow(1).substr(0, strlen(k.shown)), k.shown);
         EXPECT_EQ(Anschlaege, 0) << "extended keys are not counted";
         EXPECT_EQ(EinZeilen, nullptr) << "nor stored";
     }
 }
 
 TEST_F(RunningTextTest, FasterDelayActsFromTheNextStep) {
+    for (long long at : {1699, 1701}) {
+        TearDown();
+        SetUp();
+        SetText({"ab", "cd"});
+        TestKey(ExtKey(SC_PGUP), 1);
+        TestKey(27, at);
+        StartLaufschrift();
+        EXPECT_EQ(TestNow(), at);
+        EXPECT_EQ(TickerOffset(), at < 1700 ? 46 : 45) << at;
+    }
+}
+
+TEST_F(RunningTextTest, KeysEchoTheMomentTheyArrive) {
     SetText({"ab", "cd"});
-    TestKey(ExtKey(SC_PGUP), 1);
-    TestKey(27, 1001);
+    TestKey('a', 250);
+    TestKey(27, 600);
     StartLaufschrift();
-    EXPECT_EQ(TestNow(), 1700);
+    EXPECT_EQ(TestNow(), 600);
+    EXPECT_EQ(TestChar(SHOWATX, SHOWLINE), 'a');
+    EXPECT_EQ(Anschlaege, 1);
+    EXPECT_EQ(TickerOffset(), 47) << "the step is not cut short";
+}
+
+TEST_F(RunningTextTest, AStallNeitherRacesNorThrowsTheSpeedOff) {
+    SetText(std::vector<std::string>(40, "Eine Zeile Text, die lange genug ist."));
+    Speed(120);
+    // The machine is suspended for four hours in the first seconds; then
+    // every drawing takes a millisecond.
+    constexpr long long stall = 4 * 3600 * 1000LL;
+    std::vector<long long> costs(20, 0);
+    costs.push_back(stall);
+    costs.resize(100000, 1);
+    TestDrawCosts(costs);
+    TestKey(ExtKey(SC_PGDN), stall + 60123);
+    TestKey(27, stall + 60124);
+    StartLaufschrift();
+    ASSERT_EQ(TestRow(1).substr(0, 6), "Delay ");
+    long long step = ShownDelay() * 7 / 10;
+    EXPECT_GE(step, 400);
+    EXPECT_LE(step, 625);
 }
 
 TEST_F(RunningTextTest, LongStepDelaysAreCapped) {
@@ -215,13 +265,13 @@ TEST_F(RunningTextTest, LongStepDelaysAreCapped) {
     for (int k = 0; k < 100; ++k) TestKey(ExtKey(SC_PGDN), 1);
     TestKey(27, 1);
     StartLaufschrift();
-    EXPECT_EQ(DrawnRow(1).substr(0, 12), "Delay 65535 ");
+    EXPECT_EQ(TestRow(1).substr(0, 12), "Delay 65535 ");
 
     TestReset();
     for (int k = 0; k < 100; ++k) TestKey(ExtKey(SC_PGDN), 1);
     TestKey(27, 1001);
     StartLaufschrift();
-    EXPECT_EQ(TestNow(), 1000 + 65535);
+    EXPECT_EQ(TestNow(), 1001) << "Escape does not wait for the long step";
 }
 
 TEST_F(RunningTextTest, TenMinuteLimitEndsTheExerciseByItself) {
@@ -312,7 +362,7 @@ TEST_F(RunningTextTest, CalibrationHoldsTheSetSpeedWhateverDrawingCosts) {
             TestKey(27, stopAt[run]);
             StartLaufschrift();
             end[run] = TestNow();
-            position[run] = TickerPosition(DrawnRow(SHOWATY + DELTALINES), CalibrationText(), speed > 200);
+            position[run] = TickerPosition(TestRow(SHOWATY + DELTALINES), CalibrationText(), speed > 200);
             ASSERT_GE(position[run], 0) << speed;
         }
         double rate = (position[1] - position[0]) * 60000.0 / static_cast<double>(end[1] - end[0]);

@@ -364,7 +364,10 @@ TEST_F(TypingTest, FewerThanTenKeystrokesLeaveTheRecordsAlone) {
     EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"abcdefghi"}));
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
-    EXPECT_EQ(TestText(1, 19, 25), "(Abbrechen mit ESC)");
+    // The main screen is back whole, without the exercise's status rows.
+    kbhit();
+    EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
+    EXPECT_NE(TestRow(1).rfind("Text abschreiben!", 0), 0u);
     EXPECT_EQ(Saved, 1);
 }
 

@@ -1,0 +1,124 @@
+"""The fewest bytes an update can take on xterm-256color: every changed
+cell written, the cursor moved by the shorter of an absolute and a
+relative move, only the attributes that changed sent, as one combined
+sequence, and the colour state kept between updates. The terminal's
+cursor save and restore is not counted on."""
+
+COLOURS = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
+
+
+def colour_param(name, base):
+    """The ANSI parameter of a pyte colour name (base 30 or 40)."""
+    if name == "default":
+        return None
+    bright = name.startswith("bright") or name.endswith("+")
+    plain = (name[6:] if name.startswith("bright") else name).rstrip("+")
+    if plain in COLOURS:
+        return str(base + 60 * bright + COLOURS.index(plain))
+    return "%d;5;1" % (base + 8)  # 256 colours: the shortest form counts
+
+
+def pen(ch):
+    """pyte shows a bright foreground (90-97) as bold in the plain colour;
+    it is counted as the bright colour, one parameter."""
+    fg = ch.fg + "+" if ch.bold and ch.fg in COLOURS else ch.fg
+    return (fg, ch.bg, ch.bold and ch.fg not in COLOURS, getattr(ch, "blink", False), ch.reverse)
+
+
+def sgr_bytes(old, new):
+    """Bytes of the one sequence that changes the attributes old to new."""
+    if old == new:
+        return 0
+    ofg, obg, obold, oblink, orev = old
+    fg, bg, bold, blink, rev = new
+    reset = (obold and not bold) or (oblink and not blink) or (orev and not rev) or \
+        (fg == "default" and ofg != "default") or (bg == "default" and obg != "default")
+    if reset:
+        ofg = obg = "default"
+        obold = oblink = orev = False
+    params = ["0"] if reset else []
+    params += [p for on, was, p in ((bold, obold, "1"), (blink, oblink, "5"), (rev, orev, "7")) if on and not was]
+    if fg != ofg:
+        params.append(colour_param(fg, 30))
+    if bg != obg:
+        params.append(colour_param(bg, 40))
+    return 3 + len(";".join(p for p in params if p))
+
+
+def move_bytes(frm, to):
+    if frm == to:
+        return 0
+    (fy, fx), (ty, tx) = frm, to
+    best = len("\x1b[%d;%dH" % (ty + 1, tx + 1))
+    if fy == ty and tx > fx:
+        best = min(best, len("\x1b[%dC" % (tx - fx)) if tx - fx > 1 else 3)
+    if fy == ty:
+        best = min(best, len("\x1b[%dG" % (tx + 1)))
+    return best
+
+
+def blank_key(ch):
+    """What a blank shows: its background only."""
+    return (ch.bg, ch.reverse) if ch.data == " " else None
+
+
+def through(row, pos, x, state):
+    """Bytes of writing the unchanged cells from pos to column x again,
+    when they show in the attributes in force; None when they do not."""
+    cells = row[pos[1]:x]
+    if len(cells) > 8:
+        return None
+    p = state["pen"]
+    for ch in cells:
+        if not (pen(ch) == p or (ch.data == " " and (ch.bg, ch.reverse) == (p[1], p[4]))):
+            return None
+    return sum(len(ch.data.encode()) for ch in cells)
+
+
+def update(before, after, cursor_from, cursor_to, state):
+    """Bytes from screen before to screen after (rows of pyte Chars);
+    state holds the attributes in force and is updated."""
+    total, pos = 0, cursor_from
+    for y, (old_row, new_row) in enumerate(zip(before, after)):
+        for x, (old, new) in enumerate(zip(old_row, new_row)):
+            if (old.data, pen(old)) == (new.data, pen(new)):
+                continue
+            if blank_key(old) is not None and blank_key(old) == blank_key(new):
+                continue
+            move = move_bytes(pos, (y, x))
+            if pos[0] == y and pos[1] < x:
+                again = through(new_row, pos, x, state)
+                if again is not None:
+                    move = min(move, again)
+            total += move
+            want = pen(new)
+            if new.data == " " and state["pen"][1] == want[1] and state["pen"][4] == want[4]:
+                want = state["pen"]
+            total += sgr_bytes(state["pen"], want)
+            state["pen"] = want
+            total += len(new.data.encode())
+            pos = (y, x + 1)
+    return total + move_bytes(pos, cursor_to)
+
+
+class _Blank:
+    def __init__(self, bg):
+        self.data, self.fg, self.bg, self.bold, self.blink, self.reverse = " ", "default", bg, False, False, False
+
+
+def repaint(after, cursor_to):
+    """Bytes of a full repaint: a clear in the background most blank cells
+    have (the terminal erases in the current background), then every cell
+    that differs from it. pyte erases without the background, so the cells
+    it shows in the default background are the cleared ones."""
+    counts = {}
+    for row in after:
+        for ch in row:
+            if ch.data == " " and not ch.reverse and ch.bg != "default":
+                counts[ch.bg] = counts.get(ch.bg, 0) + 1
+    bg = max(counts, key=counts.get) if counts else "default"
+    after = [[ch._replace(bg=bg) if ch.bg == "default" else ch for ch in row] for row in after]
+    blank = [[_Blank(bg)] * len(row) for row in after]
+    state = {"pen": ("default", bg, False, False, False)}
+    clear = len("\x1b[H\x1b[2J") + sgr_bytes(("default", "default", False, False, False), state["pen"])
+    return clear + update(blank, after, (0, 0), cursor_to, state)
