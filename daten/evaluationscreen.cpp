@@ -18,8 +18,7 @@ void AppendLine(const char *s) {
 }
 
 int ShowLastLines(Zeile *z) {
-    textcolor(TextFG);
-    textbackground(TextBG);
+    Colors(TextFG, TextBG);
     int shown = 0;
     for (int row = SHOWATY + 2 * DELTALINES; z && row >= SHOWATY; --row, z = z->Next, ++shown) {
         gotoxy(SHOWATX, row);

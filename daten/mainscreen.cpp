@@ -40,8 +40,7 @@ void Redraw(int mode) {
 void ShowName(int mode) {
     static const char *const hints[] = {"                   ", "(Men\x81 mit ESC)     ", "(Abbrechen mit ESC)"};
     if (mode < BOTTOM_PLAIN || mode > BOTTOM_EXERCISE) return;
-    textbackground(MENU_BACKGROUND_COLOR);
-    textcolor(MENU_TEXT_COLOR);
+    Colors(MENU_TEXT_COLOR, MENU_BACKGROUND_COLOR);
     gotoxy(1, 25);
     cputs(hints[mode - BOTTOM_PLAIN]);
     int f = TextZeile ? static_cast<int>(strlen(AktText)) : 0;
@@ -65,8 +64,7 @@ void ShowName(int mode) {
 }
 
 void ShowEinZeile() {
-    textcolor(ActFG);
-    textbackground(InputBG);
+    Colors(ActFG, InputBG);
     gotoxy(SHOWATX, SHOWLINE);
     int col = 0;
     for (const char *p = EinZeile; *p && col < SHOWLEN; ++p) {
@@ -83,8 +81,7 @@ void ShowEinZeile() {
 }
 
 void ShowPositionMarks() {
-    textbackground(3);
-    textcolor(MENU_TEXT_COLOR);
+    Colors(MENU_TEXT_COLOR, 3);
     for (int p = 5; p < SHOWLEN; p += 5) {
         if (p % 10 == 0) {
             gotoxy(SHOWATX + p - 2, SHOWLINE + 1);
@@ -99,8 +96,7 @@ void ShowPositionMarks() {
 void ShowTextStatus(int t) {
     bool mono = (Flags & FL_MONO) != 0;
     int back = mono ? 0 : 7, plain = mono ? 7 : 0, esc = mono ? 15 : 4, counters = mono ? 15 : 1;
-    textbackground(back);
-    textcolor(plain);
+    Colors(plain, back);
     gotoxy(1, 1);
     cprintf("%80s", "");
     gotoxy(1, 1);

@@ -246,22 +246,19 @@ int StartLaufschrift() {
 }
 
 void ClearLauf() {
-    textcolor(TextFG);
-    textbackground(TextBG);
+    Colors(TextFG, TextBG);
     for (int row = SHOWATY; row <= SHOWATY + 2 * DELTALINES; ++row) {
         if (row == SHOWATY + DELTALINES) continue;
         gotoxy(SHOWATX, row);
         for (int k = 0; k < SHOWLEN; ++k) putch(' ');
     }
-    textcolor(ActFG);
-    textbackground(InputBG);
+    Colors(ActFG, InputBG);
     gotoxy(SHOWATX, SHOWLINE);
     for (int k = 0; k < SHOWLEN; ++k) putch(' ');
 }
 
 void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int typepos) {
-    textcolor(ActFG);
-    textbackground(ActBG);
+    Colors(ActFG, ActBG);
     gotoxy(SHOWATX, SHOWATY + DELTALINES);
     // Only the first cell that stands for the next position to type gets the
     // marker: a short text can show that position more than once.

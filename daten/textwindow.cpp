@@ -4,16 +4,13 @@
 #include "velmor20.h"
 
 void ShowText() {
-    textcolor(TextFG);
-    textbackground(TextBG);
+    Colors(TextFG, TextBG);
     for (int row = 0, i = AktZeile - DELTALINES; i <= AktZeile + DELTALINES; ++i, ++row) {
         gotoxy(SHOWATX, SHOWATY + row);
         if (i == AktZeile) {
-            textcolor(ActFG);
-            textbackground(ActBG);
+            Colors(ActFG, ActBG);
         } else if (i == AktZeile + 1) {
-            textcolor(TextFG);
-            textbackground(TextBG);
+            Colors(TextFG, TextBG);
         }
         const char *line = i >= 0 && i < Zeilen && TextZeile[i] ? TextZeile[i] : "";
         // Heading rows lie above line 0, so above the current line too.

@@ -41,13 +41,11 @@ bool ReadLimits() {
 }
 
 void ColoursCounters(const Run &r) {
-    textcolor(r.fg);
-    textbackground(r.bg);
+    Colors(r.fg, r.bg);
 }
 
 void ColoursInput() {
-    textcolor(ActFG);
-    textbackground(InputBG);
+    Colors(ActFG, InputBG);
 }
 
 void ShowTimeAndStrokes(const Run &r) {

@@ -154,8 +154,7 @@ int CopyDir(const char *path) {
 }
 
 int CopyDirectory(const char *p1, const char *p2) {
-    textcolor(15);
-    textbackground(0);
+    Colors(15, 0);
     clrscr();
     ConsolePrintf("Ich kopiere Verzeichnis %s nach %s\n\n", p1, p2);
     // GetDir wants room for a search pattern behind the name.

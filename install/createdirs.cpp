@@ -34,8 +34,7 @@ bool MakeRowDir(const SubDirs &d, char *dir) {
 } // namespace
 
 int CreateDirs() {
-    textcolor(15);
-    textbackground(0);
+    Colors(15, 0);
     clrscr();
     ConsolePrintf("create dirs: maindir=%s\n", MainDir);
     for (SubDirs &d : Dirs) {
