@@ -1,6 +1,8 @@
 // What the test suites share: a scratch directory, whole-file reads and
 // writes, and what the screen shows.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,3 +61,11 @@ inline bool ScreenShows(const std::string &text) {
         if (TestRow(y).find(text) != std::string::npos) return true;
     return false;
 }
+
+// Names the cases of a parameterised test by their parameter's member name.
+struct CaseName {
+    template <class T>
+    std::string operator()(const testing::TestParamInfo<T> &p) const {
+        return p.param.name;
+    }
+};

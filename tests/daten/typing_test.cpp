@@ -190,30 +190,35 @@ TEST_F(TypingTest, NurAbschreibenNeverRepeatsAndNeverBeeps) {
     EXPECT_EQ(TestBells(), 0);
 }
 
-TEST_F(TypingTest, RepetitionsWithAndWithoutBlockMode) {
-    struct Case {
-        bool block;
-        const char *keys;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {true, "ab ab ax" "ab ab ab cd ",
-         {"ab", "ab", "a\x0Fx\x0E", "ab", "ab", "ab", "cd", ""}},
-        {false, "ab ab ax" "ab cd ",
-         {"ab", "ab", "a\x0Fx\x0E", "ab", "cd", ""}},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "cd"});
-        Choose(7, 3);  // two repetitions: three attempts a line
-        Check(2, k.block);
-        Type(k.keys);
-        EXPECT_EQ(Recorded(), k.lines) << k.block;
-        EXPECT_EQ(SummeFehler, 1) << k.block;
-        EXPECT_EQ(AktZeile, 1) << k.block;
-    }
+struct RepetitionCase {
+    const char *name;
+    bool block;
+    const char *keys;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const RepetitionCase &c, std::ostream *os) { *os << c.name; }
+
+class RepetitionTest : public TypingTest, public testing::WithParamInterface<RepetitionCase> {};
+
+TEST_P(RepetitionTest, WithAndWithoutBlockMode) {
+    const RepetitionCase &k = GetParam();
+    SetText({"ab", "cd"});
+    Choose(7, 3);  // two repetitions: three attempts a line
+    Check(2, k.block);
+    Type(k.keys);
+    EXPECT_EQ(Recorded(), k.lines);
+    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(AktZeile, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepetitionTest,
+    testing::Values(RepetitionCase{"BlockStartsAgain", true, "ab ab ax" "ab ab ab cd ",
+                                   {"ab", "ab", "a\x0Fx\x0E", "ab", "ab", "ab", "cd", ""}},
+                    RepetitionCase{"LineRepeatsOnce", false, "ab ab ax" "ab cd ",
+                                   {"ab", "ab", "a\x0Fx\x0E", "ab", "cd", ""}}),
+    CaseName());
 
 TEST_F(TypingTest, FailedLineInCorrectionModeRepeats) {
     SetText({"ab", "cd"});
@@ -255,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
                                          LineEndCase{"BlankChosenReturnTyped", 1, 13, 1},
                                          LineEndCase{"ReturnChosenReturnTyped", 2, 13, 0},
                                          LineEndCase{"ReturnChosenBlankTyped", 2, ' ', 1}),
-                         [](const testing::TestParamInfo<LineEndCase> &p) { return std::string(p.param.name); });
+                         CaseName());
 
 TEST_F(TypingTest, AfterTheLastLineComesTheFirst) {
     SetText({"ab", "cd"});
@@ -313,40 +318,45 @@ TEST_F(TypingTest, FreeWritingShowsTheTypedLinesInTheTextWindow) {
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 3, 20), "zwei");
 }
 
-TEST_F(TypingTest, StartRefusalsAndAssumedSettings) {
-    struct Case {
-        int lines;
-        int maxChoice, rptChoice;
-        std::vector<int> answers;
-        bool starts;
-        int maxFehler, rptZeilen;
-    };
-    const Case cases[] = {
-        {0, 1, 1, {13}, false, 3, 4},
-        {2, 0, 1, {13}, true, 0, 0},
-        {2, 0, 1, {ExtKey(SC_RIGHT), 13}, false, 3, 4},
-        {2, 0, 1, {27}, false, 3, 4},
-        {2, 1, 0, {13}, true, 0, 0},
-        {2, 1, 0, {27}, false, 0, 4},
-        {2, 4, 6, {}, true, 3, 5},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        if (k.lines) SetText({"ab", "cd"});
-        MaxFehler = 3;
-        RptZeilen = 4;
-        Choose(6, k.maxChoice);
-        Choose(7, k.rptChoice);
-        for (int a : k.answers) TestKey(a);
-        TestKey(27);
-        StartText(0);
-        EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
-        EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
-        EXPECT_EQ(MaxFehler, k.maxFehler);
-        EXPECT_EQ(RptZeilen, k.rptZeilen);
-    }
+struct StartCase {
+    const char *name;
+    int lines;
+    int maxChoice, rptChoice;
+    std::vector<int> answers;
+    bool starts;
+    int maxFehler, rptZeilen;
+};
+
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
+
+class StartTest : public TypingTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartTest, RefusalsAndAssumedSettings) {
+    const StartCase &k = GetParam();
+    if (k.lines) SetText({"ab", "cd"});
+    MaxFehler = 3;
+    RptZeilen = 4;
+    Choose(6, k.maxChoice);
+    Choose(7, k.rptChoice);
+    for (int a : k.answers) TestKey(a);
+    TestKey(27);
+    StartText(0);
+    EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
+    EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
+    EXPECT_EQ(MaxFehler, k.maxFehler);
+    EXPECT_EQ(RptZeilen, k.rptZeilen);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartTest,
+    testing::Values(StartCase{"NoText", 0, 1, 1, {13}, false, 3, 4},
+                    StartCase{"NoMaximumAssumed", 2, 0, 1, {13}, true, 0, 0},
+                    StartCase{"NoMaximumCancelled", 2, 0, 1, {ExtKey(SC_RIGHT), 13}, false, 3, 4},
+                    StartCase{"NoMaximumEscape", 2, 0, 1, {27}, false, 3, 4},
+                    StartCase{"NoRepetitionsAssumed", 2, 1, 0, {13}, true, 0, 0},
+                    StartCase{"NoRepetitionsEscape", 2, 1, 0, {27}, false, 0, 4},
+                    StartCase{"BothChosen", 2, 4, 6, {}, true, 3, 5}),
+    CaseName());
 
 TEST_F(TypingTest, NoTextGivesTheLoadMessage) {
     TestKey(13);
@@ -476,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedTest,
                          testing::Values(SpeedCase{"OneMinute", 120, 60, 120, "  0 Fehler in 60 Sekunden  "},
                                          SpeedCase{"RoundedDown", 100, 33, 181, "  0 Fehler in 33 Sekunden  "},
                                          SpeedCase{"NoTimeAtAll", 12, 0, 0, "  0 Fehler in 0 Sekunden  "}),
-                         [](const testing::TestParamInfo<SpeedCase> &p) { return std::string(p.param.name); });
+                         CaseName());
 
 TEST_F(TypingTest, LongLinesStayWithinTheTypedLine) {
     // Nur Abschreiben on a drill line: every key past the end is a marked error.
