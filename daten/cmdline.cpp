@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "console.h"
+#include "filereq.h"
 #include "velmor20.h"
 
 const char *OptionsHelp =
@@ -81,22 +83,15 @@ int ApplySwitch(const char *word) {
     case 'c': Flags |= FL_CFGMENU; return -1;
     case 'd': return CopyPath(PrinterName, value) ? -1 : 10;
     case 'm':
-        Flags |= FL_MONO;
-        FR_HI_FILE = 7;
-        FR_HI_BACK = 0;
-        InputBG = 0;
-        FehlerCol = 7;
+        SetMonochrome(true);
         return -1;
     case 'N': Flags ^= FL_ASKNAME; return -1;
     case 'P': Flags ^= FL_RULER; return -1;
-    case 'r': FileReqFlags &= ~0x20; return -1;
+    case 'r': FileReqFlags &= ~FR_RESTRICTED; return -1;
     case 's':
         // Room for the separator that is appended.
         if (!CopyPath(VMTDir, value, 1)) return 10;
-        if (VMTDir[0] && VMTDir[strlen(VMTDir) - 1] != PATHSEP) {
-            const char sep[2] = {PATHSEP, 0};
-            strlappend(VMTDir, sep, sizeof VMTDir);
-        }
+        strlcopy(VMTDir, WithSeparator(VMTDir).c_str(), sizeof VMTDir);
         return -1;
     case 't':
         if (!CopyPath(PrinterDriverName, value)) return 10;

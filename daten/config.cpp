@@ -1,9 +1,10 @@
 // The configuration file: reading it on top of the current settings,
-// writing a snapshot of them, and the configuration menu.
+// writing a snapshot of them.
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,13 +13,10 @@
 #include "filereq.h"
 #include "progress.h"
 #include "safefile.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
-
-// Menu numbers of the settings and of the configuration menu.
-constexpr int SETTINGS = 3;
-constexpr int CONFIG = 4;
 
 // The driver name a saved file carries when no driver was loaded; it
 // names no driver the user chose, so failing to load it is no news.
@@ -34,28 +32,6 @@ int Number(const char *token, int lo, int hi) {
     return static_cast<int>(v);
 }
 
-void SetFlag(int &word, int bit, bool on) {
-    if (on) word |= bit;
-    else word &= ~bit;
-}
-
-void SetCheck(int item, int sub, bool on) {
-    if (on) MenuSetFlag(HauptMenue, SETTINGS, item, sub, MI_CHECKED);
-    else MenuClearFlag(HauptMenue, SETTINGS, item, sub, MI_CHECKED);
-}
-
-// Checks sub-item k of a group of n and clears the others.
-void CheckOnly(int item, int n, int k) {
-    for (int s = 1; s <= n; ++s) SetCheck(item, s, s == k);
-}
-
-// True when the entry exists and carries its check mark.
-bool IsChecked(Menu *menu, int m, int item, int sub) {
-    int f = MenuFlags(menu, m, item, sub);
-    return f >= 0 && (f & MI_CHECKED);
-}
-
-bool Checked(int menu, int item, int sub) { return IsChecked(HauptMenue, menu, item, sub); }
 
 // Reads a name into target (256 bytes). An empty value, as at the end of
 // the file, names nothing and leaves the target as it was; so does a name
@@ -82,17 +58,15 @@ int ReadNumber(FILE *fp, int lo, int hi) {
     return Number(buf, lo, hi);
 }
 
-// The directory of the configuration file being read, with its separator.
-std::string ConfigDir;
-
-// Loads the driver named in the file. A relative name that is not found
+// Loads the driver named in the file read from configDir (the directory
+// with its separator, "" for the current one). A relative name that is not found
 // from the current directory is taken from beside the configuration file:
 // the global file names drivers that lie in the exercise directory, and the
 // program may run elsewhere.
-void LoadDriver() {
+void LoadDriver(const std::string &configDir) {
     if (ReadPrinter(PrinterDriverName)) return;
-    if (PrinterDriverName[0] != PATHSEP && !ConfigDir.empty()) {
-        std::string beside = ConfigDir + PrinterDriverName;
+    if (PrinterDriverName[0] != PATHSEP && !configDir.empty()) {
+        std::string beside = configDir + PrinterDriverName;
         if (beside.size() < sizeof PrinterDriverName && ReadPrinter(beside.c_str())) {
             strlcopy(PrinterDriverName, beside.c_str(), sizeof PrinterDriverName);
             return;
@@ -115,7 +89,8 @@ bool TeachersKey(const char *key) {
 }
 
 // Reads the value of key and applies it; false for a token that is no key.
-bool ApplyKey(FILE *fp, const char *key) {
+// configDir is the directory of the file, as LoadDriver takes it.
+bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
     if (ConfigLimited && TeachersKey(key)) {
         char value[256];
         readtoken(fp, value, sizeof value);
@@ -127,10 +102,11 @@ bool ApplyKey(FILE *fp, const char *key) {
     };
     static const SwitchKey flagKeys[] = {
         {"speichernabfrage", FL_NOASK}, {"dateianhaengen", FL_APPEND}, {"dateiname", FL_ASKNAME},
-        {"zweitexte", FL_TWOTEXTS},     {"monochrom", FL_MONO},        {"zeilenlineal", FL_RULER},
+        {"zweitexte", FL_TWOTEXTS}, {"zeilenlineal", FL_RULER},
     };
     static const SwitchKey checkKeys[] = {
-        {"abschreiben", 1}, {"blockschreiben", 2}, {"korrektur", 3}, {"zehnminuten", 4}};
+        {"abschreiben", SET_COPY_ONLY}, {"blockschreiben", SET_BLOCK},
+        {"korrektur", SET_CORRECTION},   {"zehnminuten", SET_TEN_MINUTES}};
     for (const SwitchKey &k : flagKeys)
         if (strcmp(key, k.key) == 0) {
             SetFlag(Flags, k.bit, CFGState(fp) != 0);
@@ -138,30 +114,32 @@ bool ApplyKey(FILE *fp, const char *key) {
         }
     for (const SwitchKey &k : checkKeys)
         if (strcmp(key, k.key) == 0) {
-            SetCheck(k.bit, 0, CFGState(fp) != 0);
+            SetSwitch(k.bit, CFGState(fp) != 0);
             return true;
         }
-    if (strcmp(key, "dateierweitert") == 0) {
-        SetFlag(FileReqFlags, 0x20, CFGState(fp) == 0);
+    if (strcmp(key, "monochrom") == 0) {
+        SetMonochrome(CFGState(fp) != 0);
+    } else if (strcmp(key, "dateierweitert") == 0) {
+        SetFlag(FileReqFlags, FR_RESTRICTED, CFGState(fp) == 0);
     } else if (strcmp(key, "crtaste") == 0) {
-        CheckOnly(10, 2, CFGState(fp) ? 2 : 1);
+        SetReturnEndsLine(CFGState(fp) != 0);
     } else if (strcmp(key, "speichername") == 0) {
         ReadName(fp, SaveFile);
     } else if (strcmp(key, "vmtverzeichnis") == 0) {
         ReadName(fp, VMTDir);
     } else if (strcmp(key, "druckertreiber") == 0) {
-        if (ReadName(fp, PrinterDriverName)) LoadDriver();
+        if (ReadName(fp, PrinterDriverName)) LoadDriver(configDir);
     } else if (strcmp(key, "drucker") == 0) {
         ReadName(fp, PrinterName);
     } else if (strcmp(key, "fehler") == 0) {
         MaxFehler = ReadNumber(fp, 0, 5);
-        CheckOnly(6, 6, MaxFehler + 1);
+        CheckChoice(SET_MAX_ERRORS, CHOICES_0_TO_5, MaxFehler + 1);
     } else if (strcmp(key, "wiederholungen") == 0) {
         RptZeilen = ReadNumber(fp, 0, 5);
-        CheckOnly(7, 6, RptZeilen + 1);
+        CheckChoice(SET_REPEATS, CHOICES_0_TO_5, RptZeilen + 1);
     } else if (strcmp(key, "anschlaege") == 0) {
         AnschlaegeLauf = ReadNumber(fp, 60, 300);
-        CheckOnly(8, 13, (AnschlaegeLauf - 40) / 20);
+        CheckChoice(SET_SPEED, SPEED_CHOICES, (AnschlaegeLauf - 40) / 20);
     } else if (strcmp(key, "verlauf") == 0) {
         HistoryOn = CFGState(fp) != 0;
     } else if (strcmp(key, "tastenhilfe") == 0) {
@@ -169,84 +147,64 @@ bool ApplyKey(FILE *fp, const char *key) {
     } else if (strcmp(key, "tastatur") == 0) {
         char buf[256];
         readtoken(fp, buf, sizeof buf);
-        CheckOnly(11, 3, strcmp(buf, CFG_On) == 0 ? 2 : strcmp(buf, CFG_All) == 0 ? 3 : 1);
+        CheckChoice(SET_KEYBOARD, KEYBOARD_ALL,
+                    strcmp(buf, CFG_On) == 0 ? KEYBOARD_ON : strcmp(buf, CFG_All) == 0 ? KEYBOARD_ALL : KEYBOARD_OFF);
     } else {
         return false;
     }
     return true;
 }
 
-// Fills an empty name with its default before it is written.
-const char *OrDefault(char *name, const char *def) {
-    if (!name[0]) strlcopy(name, def, 256);
-    return name;
+// The defaults a saved file names for empty names.
+const char *const DefaultSaveFile = "velmor.out";
+
+// Saving settles what the file will say: empty names take their defaults
+// and the three numbers of the settings menu their variables, so the
+// program goes on with what it wrote.
+void SettleSavedValues() {
+    for (auto [name, def] : {std::pair<char *, const char *>{SaveFile, DefaultSaveFile},
+                             {PrinterDriverName, DefaultDriver},
+                             {PrinterName, DEFAULT_PRINTER}})
+        if (!name[0]) strlcopy(name, def, 256);
+    MaxFehler = MaxErrorsChoice() - 1;
+    RptZeilen = RepeatsChoice() - 1;
+    AnschlaegeLauf = SpeedChoice() * 20 + 40;
 }
 
+// Writes the settings as they stand; changes nothing.
 void WriteConfig(FILE *fp) {
     struct tm now = Zeit();
     dosprintf(fp, "# Velmor-Konfiguration\n# gespeichert von %s\n", UserName);
     dosprintf(fp, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr\n", WoTag[now.tm_wday], now.tm_mday,
               Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
-    auto *config = static_cast<Menu *>(MenuAddress(HauptMenue, CONFIG, 0, 0));
-    auto *settings = static_cast<Menu *>(MenuAddress(HauptMenue, SETTINGS, 0, 0));
-    dosprintf(fp, "speichernabfrage %s\n", MenuCFG(config, 2, 0));
-    dosprintf(fp, "dateianhaengen %s\n", MenuCFG(config, 3, 0));
-    dosprintf(fp, "dateiname %s\n", MenuCFG(config, 4, 0));
-    dosprintf(fp, "speichername %s\n", OrDefault(SaveFile, "velmor.out"));
-    dosprintf(fp, "zweitexte %s\n", MenuCFG(config, 5, 0));
-    dosprintf(fp, "monochrom %s\n", MenuCFG(config, 6, 0));
-    dosprintf(fp, "dateierweitert %s\n", MenuCFG(config, 7, 0));
-    dosprintf(fp, "zeilenlineal %s\n", MenuCFG(config, 8, 0));
+    Menu *config = ConfigurationMenu();
+    Menu *settings = SettingsMenu();
+    dosprintf(fp, "speichernabfrage %s\n", MenuCFG(config, CONF_NOASK, 0));
+    dosprintf(fp, "dateianhaengen %s\n", MenuCFG(config, CONF_APPEND, 0));
+    dosprintf(fp, "dateiname %s\n", MenuCFG(config, CONF_ASKNAME, 0));
+    dosprintf(fp, "speichername %s\n", SaveFile);
+    dosprintf(fp, "zweitexte %s\n", MenuCFG(config, CONF_TWOTEXTS, 0));
+    dosprintf(fp, "monochrom %s\n", MenuCFG(config, CONF_MONO, 0));
+    dosprintf(fp, "dateierweitert %s\n", MenuCFG(config, CONF_FULL_REQUESTER, 0));
+    dosprintf(fp, "zeilenlineal %s\n", MenuCFG(config, CONF_RULER, 0));
     if (VMTDir[0]) dosprintf(fp, "vmtverzeichnis %s\n", VMTDir);
     else dosputs("vmtverzeichnis .\\\n", fp);
-    dosprintf(fp, "crtaste %s\n", MenuCFG(settings, 10, 2));
-    dosprintf(fp, "abschreiben %s\n", MenuCFG(settings, 1, 0));
-    dosprintf(fp, "blockschreiben %s\n", MenuCFG(settings, 2, 0));
-    dosprintf(fp, "korrektur %s\n", MenuCFG(settings, 3, 0));
-    dosprintf(fp, "zehnminuten %s\n", MenuCFG(settings, 4, 0));
-    dosprintf(fp, "druckertreiber %s\n", OrDefault(PrinterDriverName, DefaultDriver));
-    dosprintf(fp, "drucker %s\n", OrDefault(PrinterName, DEFAULT_PRINTER));
-    MaxFehler = MenuChecked(HauptMenue, SETTINGS, 6) - 1;
+    dosprintf(fp, "crtaste %s\n", MenuCFG(settings, SET_LINE_END, LINE_END_RETURN));
+    dosprintf(fp, "abschreiben %s\n", MenuCFG(settings, SET_COPY_ONLY, 0));
+    dosprintf(fp, "blockschreiben %s\n", MenuCFG(settings, SET_BLOCK, 0));
+    dosprintf(fp, "korrektur %s\n", MenuCFG(settings, SET_CORRECTION, 0));
+    dosprintf(fp, "zehnminuten %s\n", MenuCFG(settings, SET_TEN_MINUTES, 0));
+    dosprintf(fp, "druckertreiber %s\n", PrinterDriverName);
+    dosprintf(fp, "drucker %s\n", PrinterName);
     dosprintf(fp, "fehler %d\n", MaxFehler);
-    RptZeilen = MenuChecked(HauptMenue, SETTINGS, 7) - 1;
     dosprintf(fp, "wiederholungen %d\n", RptZeilen);
-    AnschlaegeLauf = MenuChecked(HauptMenue, SETTINGS, 8) * 20 + 40;
     dosprintf(fp, "anschlaege %d\n", AnschlaegeLauf);
-    dosprintf(fp, "tastatur %s\n", Checked(SETTINGS, 11, 1)   ? CFG_Off
-                                   : Checked(SETTINGS, 11, 2) ? CFG_On
-                                                              : CFG_All);
+    int keyboard = KeyboardChoice();
+    dosprintf(fp, "tastatur %s\n", keyboard == KEYBOARD_OFF ? CFG_Off : keyboard == KEYBOARD_ON ? CFG_On : CFG_All);
     // The progress settings are written only where they differ from their
     // defaults, so a file of a user who never changed them stays as it was.
     if (!HistoryOn) dosprintf(fp, "verlauf %s\n", CFG_Off);
     if (KeyHintOn()) dosprintf(fp, "tastenhilfe %s\n", CFG_On);
-}
-
-void ChooseVMTDir() {
-    _setcursortype(2);
-    char path[256];
-    strlcopy(path, VMTDir, sizeof path);
-    char name[FR_NAMELEN] = "";
-    char wc[15] = "*.*";
-    if (FileReq("W\x84hlen Sie das Velmor-Verzeichnis", path, name, wc, FileReqFlags & ~0x20)) {
-        std::string dir = path;
-        if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
-        if (!RefusePath(dir, sizeof VMTDir)) strlcopy(VMTDir, dir.c_str(), sizeof VMTDir);
-    } else {
-        Request("", "\n Verzeichnisauswahl abgebrochen! \n", " OK ");
-    }
-    _setcursortype(0);
-}
-
-// Copies the switch marks of the configuration menu into the variables.
-void TakeConfigMarks() {
-    SetFlag(Flags, FL_NOASK, Checked(CONFIG, 2, 0));
-    SetFlag(Flags, FL_APPEND, Checked(CONFIG, 3, 0));
-    SetFlag(Flags, FL_ASKNAME, Checked(CONFIG, 4, 0));
-    SetFlag(Flags, FL_TWOTEXTS, Checked(CONFIG, 5, 0));
-    SetFlag(Flags, FL_MONO, Checked(CONFIG, 6, 0));
-    DoColorMono();
-    SetFlag(FileReqFlags, 0x20, !Checked(CONFIG, 7, 0));
-    SetFlag(Flags, FL_RULER, Checked(CONFIG, 8, 0));
 }
 
 // A configuration file an editor wrote in UTF-8 reads as code page 437,
@@ -294,11 +252,16 @@ const char *UnwritableName() {
 
 } // namespace
 
+void SetFlag(int &word, int bit, bool on) {
+    if (on) word |= bit;
+    else word &= ~bit;
+}
+
 void LimitLocalConfig(const char *global) {
     struct stat st;
     bool same = stat(OsName("velmor.cfg").c_str(), &st) == 0 && SameFile(st, global);
     // The configuration menu can lift every restriction itself.
-    ConfigLimited = (FileReqFlags & 0x20) && !(Flags & FL_CFGMENU) && !same;
+    ConfigLimited = (FileReqFlags & FR_RESTRICTED) && !(Flags & FL_CFGMENU) && !same;
 }
 
 std::string GlobalConfigPath() { return std::string(VMTDir) + "velmor.cfg"; }
@@ -349,12 +312,12 @@ int ReadConfig(const char *filename) {
     FILE *fp = AsCodePage437(OpenRegularFile(filename), utf8);
     if (!fp) return 0;
     const char *slash = strrchr(filename, PATHSEP);
-    ConfigDir.assign(filename, slash ? slash + 1 - filename : 0);
+    const std::string dir(filename, slash ? slash + 1 - filename : 0);
     char key[256];
     int end;
     do {
         end = readtoken(fp, key, sizeof key);
-        ApplyKey(fp, key);
+        ApplyKey(fp, key, dir);
     } while (end != EOF);
     if (Flags & FL_CFGMENU) SetFlagsConfigMenu();
     fclose(fp);
@@ -362,7 +325,9 @@ int ReadConfig(const char *filename) {
 }
 
 const char *MenuCFG(Menu *menu, int item, int subitem) {
-    return IsChecked(menu, 1, item, subitem) ? CFG_On : CFG_Off;
+    // menu heads the list MenuFlags counts in, as its number 1.
+    int f = MenuFlags(menu, 1, item, subitem);
+    return f >= 0 && (f & MI_CHECKED) ? CFG_On : CFG_Off;
 }
 
 void SaveConfig(const char *filename) {
@@ -379,31 +344,12 @@ void SaveConfig(const char *filename) {
     // is rewritten in place.
     bool ok = OpenSafe(sf, filename, false, true);
     if (ok) {
+        SettleSavedValues();
         WriteConfig(sf.fp);
         ok = CloseSafe(sf, true);
     }
     if (!ok) {
         std::string text = "\n  Konnte Konfigurationsdatei  \n  " + std::string(filename) + "  \n  nicht speichern!  \n\n";
         Request("", text.c_str(), " OK ");
-    }
-}
-
-void ConfigMenu(int item) {
-    TakeConfigMarks();
-    switch (item) {
-    case 9: ChooseVMTDir(); break;
-    case 10:
-        StringRequest("",
-                      "\n  Bitte geben Sie an, auf welchem Ger\x84t  \n  bzw. in welche Datei gedruckt werden  \n"
-                      "  soll:\n\n",
-                      PrinterName, sizeof PrinterName);
-        break;
-    case 12:
-        if (!ReadConfig("velmor.cfg"))
-            Request(" Problem ", "\n  Konnte Konfigurationsdatei  \n  velmor.cfg nicht lesen!  \n\n", " OK ");
-        break;
-    case 13: SaveConfig("velmor.cfg"); break;
-    case 14: SaveConfig(GlobalConfigPath().c_str()); break;
-    default: break;
     }
 }

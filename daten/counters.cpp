@@ -69,8 +69,6 @@ void CutAt(int pos) {
     if (pos >= 0 && pos < static_cast<int>(strlen(EinZeile))) EinZeile[pos] = 0;
 }
 
-void EchoKey(int c) { putch(c >= 32 || c == 21 ? c : ' '); }
-
 namespace {
 
 // Character k of text, 0 outside it, so that a position past the end
@@ -90,12 +88,7 @@ int InsertWords(const char *text, int start, int end, int at, int len, bool typi
         if (SatzZeichen(static_cast<char>(TextChar(text, k)))) ++n;
     if (n == 0) return 0;
     Fehler += n;
-    if (typing) {
-        SummeFehler += n;
-        textcolor(FehlerCol);
-        // The marks stay within the input row whatever the position.
-        for (int k = 0; k < n && wherex() < SHOWATX + SHOWLEN; ++k) putch('_');
-    }
+    if (typing) SummeFehler += n;
     if (at < 0 || at > len || len + n + 2 > EINZEILE_MAX) return n;
     memmove(EinZeile + at + n + 2, EinZeile + at, len - at + 1);
     EinZeile[at] = ERR_START;
@@ -112,13 +105,16 @@ int InsertErrors(int start, int end, int at, int len) {
     return InsertWords(LineText(AktZeile), start, end, at, len, true, inserted);
 }
 
-void Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing) {
+int Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing) {
+    int shown = 0;
     int d;
     for (d = 1; d <= i && d < bound - i && d < 8; ++d) {
         if (TextChar(text, i + d) == c) {
             int inserted;
             int len = static_cast<int>(strlen(EinZeile));
-            if (InsertWords(text, i, i + d - 1, w, len, typing, inserted) > 0) w += inserted;
+            int n = InsertWords(text, i, i + d - 1, w, len, typing, inserted);
+            if (n > 0) w += inserted;
+            if (typing) shown = n;
             i += d;
             break;
         }
@@ -129,6 +125,7 @@ void Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler
     }
     if (d > i || bound - i <= d) d = 8;
     if (d == 8) wortfehler = 0;
+    return shown;
 }
 
 int ZaehleFehler(int zeile, int l) {

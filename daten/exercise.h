@@ -17,14 +17,11 @@ const char *LineText(int k);
 // The line after k; after the last line comes line 0.
 int NextLine(int k);
 
-// 1 when bit 0x10 of item (or sub-item) of the settings menu is set. An
-// address that does not exist counts as unchecked.
-int SettingOn(int item, int sub = 0);
-
-// The number of the checked choice of a group of the settings menu. When
-// none is checked, a requester with msg offers to go on with choice
-// assumed: that is returned for " Gut ", 0 when the learner declines.
-int ChoiceOrAssume(int item, const char *msg, int assumed);
+// The checked choice of a group of the settings menu, as read (1-based,
+// 0 for none). When none is checked, a requester with msg offers to go on
+// with choice assumed: that is returned for " Gut ", 0 when the learner
+// declines.
+int ChoiceOrAssume(int choice, const char *msg, int assumed);
 
 // The keystroke rule: c counts one keystroke into count; a run of
 // characters that need Shift adds its Shift presses when a character that
@@ -50,13 +47,16 @@ void CutAt(int pos);
 // marks left-out words at write position w (advancing w past the inserted
 // bytes), and clears wortfehler where the word count starts afresh. While
 // typing (rather than in the line-end comparison) left-out words also go
-// into SummeFehler and show as "_" at the cursor.
-void Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing);
+// into SummeFehler, and their number is returned for ShowLeftOut; else 0.
+int Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing);
 
-// Writes a typed key at the cursor. Keys without a glyph of their own (the
-// control codes except the section sign) take their cell as a blank, so
-// the cursor moves exactly one column.
+// The typed line's screen (mainscreen.cpp). EchoKey writes a typed key at
+// the cursor: keys without a glyph of their own (the control codes except
+// the section sign) take their cell as a blank, so the cursor moves exactly
+// one column. ShowLeftOut writes n left-out words as "_" at the cursor in
+// the error colour, within the input row.
 void EchoKey(int c);
+void ShowLeftOut(int n);
 
 // A counter of the exercise's status row, at least minWidth columns wide
 // (right-aligned). One that outgrows maxWidth columns stays inside them:

@@ -32,9 +32,7 @@ void ClearHeading() { Heading.clear(); }
 
 void ReadHeading(const char *path, const char *fname) {
     Heading.clear();
-    std::string name = path;
-    if (!name.empty() && name.back() != PATHSEP) name += PATHSEP;
-    name += HEADINGS_NAME;
+    std::string name = JoinPath(path, HEADINGS_NAME);
     FILE *fp = OpenRegularFile(name.c_str());
     if (!fp) return;
     std::string data;

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "console.h"
 #include "germankeys.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -76,21 +78,19 @@ const Tasten *FindCap(char label) {
 
 void DrawPicture() {
     gotoxy(1, 3);
-    textcolor(0);
-    textbackground(15);
+    Colors(0, 15);
     for (const char *line : Picture) cprintf("%s\r\n", line);
 }
 
 int DrawKB() {
-    int m = MenuChecked(HauptMenue, 3, 11);
+    int m = KeyboardChoice();
     Keyboard = m >= 1 ? m - 1 : 0;
     if (Keyboard == 0) return 0;
     DrawPicture();
     if (Keyboard == 2) {
         bool mono = (Flags & FL_MONO) != 0;
         for (int g = 0; g < 8; ++g) {
-            textbackground(mono ? 7 : DefBGColors[g]);
-            textcolor(mono ? MonoFGColors[g] : DefFGColors[g]);
+            Colors(mono ? MonoFGColors[g] : DefFGColors[g], mono ? 7 : DefBGColors[g]);
             DrawKeys(FingerKeys[g]);
         }
     }
@@ -130,8 +130,7 @@ bool KeyCapAt(char label, int &x, int &y) {
 bool PaintKey(char label, int fg, int bg, bool wholeCap) {
     const Tasten *t = FindCap(label);
     if (!t) return false;
-    textcolor(fg);
-    textbackground(bg);
+    Colors(fg, bg);
     if (wholeCap) {
         gotoxy(t->x + 2, t->y + 4);
         cprintf("  %c  ", t->c);
@@ -152,12 +151,10 @@ void PaintShift(bool on, int fg, int bg) {
     const char *cell = strstr(Picture[SHIFT_ROW], SHIFT_CELL);
     gotoxy(static_cast<int>(cell - Picture[SHIFT_ROW]) + 1 + 5, SHIFT_ROW + 3);
     if (on) {
-        textcolor(fg);
-        textbackground(bg);
+        Colors(fg, bg);
         putch(0x18);
     } else {
-        textcolor(0);
-        textbackground(15);
+        Colors(0, 15);
         putch(' ');
     }
 }

@@ -1,4 +1,6 @@
 // The main loop: one key per pass, each command run to its end.
+#include "commands.h"
+#include "console.h"
 #include "progress.h"
 #include "velmor20.h"
 
@@ -6,32 +8,9 @@ namespace {
 
 // Runs the command of an extended key; true when it asks to leave.
 bool ExtendedKey(int scan) {
+    if (const Command *c = KeyCommand(scan)) return Carry(*c, Via::Key);
     switch (scan) {
-    case SC_F1: Help(); break;
-    case SC_F2:
-        _setcursortype(2);
-        LoadText();
-        Redraw(2);
-        _setcursortype(0);
-        break;
-    case SC_F3:
-        _setcursortype(2);
-        SaveText();
-        _setcursortype(0);
-        break;
-    case SC_F4: PrintText(); break;
-    case SC_F5:
-        _setcursortype(2);
-        StartText(0);
-        _setcursortype(0);
-        break;
-    case SC_F6:
-        _setcursortype(2);
-        StartLaufschrift();
-        _setcursortype(0);
-        break;
     case SC_F7: return ProgressMenuKey() != 0;
-    case SC_F8: return LeaveReally() == 1;
     case SC_F10: return DoAllMenu() != 0;
     case SC_UP:
         if (AktZeile > 0) --AktZeile;

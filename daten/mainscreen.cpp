@@ -2,6 +2,7 @@
 // name asked at start-up.
 #include <cstring>
 
+#include "console.h"
 #include "exercise.h"
 #include "velmor20.h"
 
@@ -25,24 +26,23 @@ void DropControls(char *s) {
 
 } // namespace
 
-void Redraw(int n) {
+void Redraw(int mode) {
     textbackground(3);
     clrscr();
     DrawKB();
     ShowText();
     ShowEinZeile();
-    ShowName(n);
+    ShowName(mode);
     if (Flags & FL_RULER) ShowPositionMarks();
     if (HauptMenue) ShowMenuBar(HauptMenue, 0);
 }
 
-void ShowName(int n) {
+void ShowName(int mode) {
     static const char *const hints[] = {"                   ", "(Men\x81 mit ESC)     ", "(Abbrechen mit ESC)"};
-    if (n < 1 || n > 3) return;
-    textbackground(MENU_BACKGROUND_COLOR);
-    textcolor(MENU_TEXT_COLOR);
+    if (mode < BOTTOM_PLAIN || mode > BOTTOM_EXERCISE) return;
+    Colors(MENU_TEXT_COLOR, MENU_BACKGROUND_COLOR);
     gotoxy(1, 25);
-    cputs(hints[n - 1]);
+    cputs(hints[mode - BOTTOM_PLAIN]);
     int f = TextZeile ? static_cast<int>(strlen(AktText)) : 0;
     int u = static_cast<int>(strlen(UserName));
     int r = 60;
@@ -64,8 +64,7 @@ void ShowName(int n) {
 }
 
 void ShowEinZeile() {
-    textcolor(ActFG);
-    textbackground(InputBG);
+    Colors(ActFG, InputBG);
     gotoxy(SHOWATX, SHOWLINE);
     int col = 0;
     for (const char *p = EinZeile; *p && col < SHOWLEN; ++p) {
@@ -82,8 +81,7 @@ void ShowEinZeile() {
 }
 
 void ShowPositionMarks() {
-    textbackground(3);
-    textcolor(MENU_TEXT_COLOR);
+    Colors(MENU_TEXT_COLOR, 3);
     for (int p = 5; p < SHOWLEN; p += 5) {
         if (p % 10 == 0) {
             gotoxy(SHOWATX + p - 2, SHOWLINE + 1);
@@ -98,8 +96,7 @@ void ShowPositionMarks() {
 void ShowTextStatus(int t) {
     bool mono = (Flags & FL_MONO) != 0;
     int back = mono ? 0 : 7, plain = mono ? 7 : 0, esc = mono ? 15 : 4, counters = mono ? 15 : 1;
-    textbackground(back);
-    textcolor(plain);
+    Colors(plain, back);
     gotoxy(1, 1);
     cprintf("%80s", "");
     gotoxy(1, 1);
@@ -132,6 +129,15 @@ int GetName() {
         StringRequest(" Nochmal: ", prompt, UserName, sizeof UserName);
         DropControls(UserName);
     }
-    ShowName(1);
+    ShowName(BOTTOM_PLAIN);
     return static_cast<int>(strlen(UserName));
+}
+
+void EchoKey(int c) { putch(c >= 32 || c == 21 ? c : ' '); }
+
+void ShowLeftOut(int n) {
+    if (n == 0) return;
+    textcolor(FehlerCol);
+    // The marks stay within the input row whatever the position.
+    for (int k = 0; k < n && wherex() < SHOWATX + SHOWLEN; ++k) putch('_');
 }

@@ -11,10 +11,8 @@ int LoadPrinter() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.VMP";
     // Leaving the requester keeps the driver in use.
-    if (!FileReq(" W\x84hle einen Druckertreiber! ", path, name, wc, FileReqFlags | 0x40)) return 0;
-    std::string full = path;
-    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
-    full += name;
+    if (!FileReq(" W\x84hle einen Druckertreiber! ", path, name, wc, FileReqFlags | FR_FILESONLY)) return 0;
+    std::string full = JoinPath(path, name);
     if (RefusePath(full, sizeof PrinterDriverName)) return 0;
     const char *driver = full.c_str();
     FreePrinter();

@@ -11,18 +11,13 @@
 #include "germankeys.h"
 #include "history.h"
 #include "keytally.h"
+#include "settings.h"
 #include "velmor20.h"
 
 int HistoryOn = 1;
 int ProgressMenuNr = 0;
 
 namespace {
-
-// Items of the menu " Fortschritt ".
-constexpr int IT_VERLAUF = 1;
-constexpr int IT_TASTEN = 2;
-constexpr int IT_UEBUNG = 3;
-constexpr int IT_HINT = 5;
 
 // The reason the last append failed (0: none), told once a run when the
 // learner opens a view of the history.
@@ -87,11 +82,6 @@ std::string HistoryDir() {
     return "im Verzeichnis " + dir;
 }
 
-void AddProgressItem(const char *title, int flags, const char *help) {
-    AppendMenuItem(HauptMenue, title, flags, 0);
-    if (help) AddHelp(HauptMenue, help);
-}
-
 } // namespace
 
 void SetUpProgressMenu() {
@@ -100,20 +90,20 @@ void SetUpProgressMenu() {
     int n = 0;
     for (Menu *m = HauptMenue; m; m = m->Next) ++n;
     ProgressMenuNr = n;
-    AddProgressItem("Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten");
-    AddProgressItem("Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild");
-    AddProgressItem("\x9A" "bung f\x81r schwache Tasten", 0,
-                    "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden");
-    AddProgressItem(rule.c_str(), MI_INACTIVE, nullptr);
-    AddProgressItem("  Tastenhilfe", MI_TOGGLE,
-                    "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben");
+    AddMenuEntry({"Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten"});
+    AddMenuEntry({"Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild"});
+    AddMenuEntry({"\x9A" "bung f\x81r schwache Tasten", 0,
+                  "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden"});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
+    AddMenuEntry({"  Tastenhilfe", MI_TOGGLE,
+                  "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben"});
 }
 
 void ProgressCommand(int it) {
     switch (it) {
-    case IT_VERLAUF: ShowVerlauf(); break;
-    case IT_TASTEN: ShowTastenstatistik(); break;
-    case IT_UEBUNG: MakeWeakKeyExercise(); break;
+    case PROGRESS_HISTORY: ShowVerlauf(); break;
+    case PROGRESS_KEYS: ShowTastenstatistik(); break;
+    case PROGRESS_DRILL: MakeWeakKeyExercise(); break;
     default: break;
     }
 }
@@ -121,18 +111,8 @@ void ProgressCommand(int it) {
 int ProgressMenuKey() {
     int men = 0, it = 0, sub = 0;
     if (GetMenuFrom(HauptMenue, ProgressMenuNr, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
-    Redraw(2);
+    Redraw(BOTTOM_MENU);
     return 0;
-}
-
-bool KeyHintOn() {
-    int f = MenuFlags(HauptMenue, ProgressMenuNr, IT_HINT, 0);
-    return f >= 0 && (f & MI_CHECKED);
-}
-
-void SetKeyHint(bool on) {
-    if (on) MenuSetFlag(HauptMenue, ProgressMenuNr, IT_HINT, 0, MI_CHECKED);
-    else MenuClearFlag(HauptMenue, ProgressMenuNr, IT_HINT, 0, MI_CHECKED);
 }
 
 std::string HistoryPath() {

@@ -26,10 +26,6 @@ void ShowVerlauf();
 void ShowTastenstatistik();
 void MakeWeakKeyExercise();
 
-// The key hint: whether it is switched on, and setting it (configuration).
-bool KeyHintOn();
-void SetKeyHint(bool on);
-
 // Appends the exercise just evaluated to the history of the result
 // directory. The result itself stays in AktBew and can be saved as before;
 // a failure is kept for TellHistoryProblem, so that the screens of the

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <map>
 
+#include "console.h"
 #include "cp437.h"
 #include "drill.h"
 #include "germankeys.h"
 #include "history.h"
 #include "keystats.h"
 #include "progress.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -70,8 +72,7 @@ std::string Cut(std::string s, size_t n) {
 
 // Colours and frame of a full-screen view below the menu bar.
 void OpenView(const std::string &title) {
-    textcolor(MENU_BORDER_COLOR);
-    textbackground(MENU_BACKGROUND_COLOR);
+    Colors(MENU_BORDER_COLOR, MENU_BACKGROUND_COLOR);
     Border(title.c_str(), 1, 2, 80, 23);
     textcolor(MENU_TEXT_COLOR);
     for (int y = 3; y <= 23; ++y) {
@@ -82,8 +83,7 @@ void OpenView(const std::string &title) {
 
 void WaitKey(int y) {
     const char *hint = " Weiter mit einer beliebigen Taste ";
-    textcolor(MENU_BORDER_COLOR);
-    textbackground(MENU_BACKGROUND_COLOR);
+    Colors(MENU_BORDER_COLOR, MENU_BACKGROUND_COLOR);
     gotoxy(41 - static_cast<int>(strlen(hint)) / 2, y);
     cputs(hint);
     if (getch() == 0) getch();
@@ -190,15 +190,13 @@ void PaintRate(char label, double rate) {
     int x, y;
     if (!KeyCapAt(label, x, y)) return;
     unsigned char shade = RateShade(rate);
-    textcolor(0);
-    textbackground(7);
+    Colors(0, 7);
     gotoxy(x, y);
     cprintf("%c%c%c%c%c", shade, shade, label, shade, shade);
 }
 
 void Legend(int y) {
-    textcolor(0);
-    textbackground(3);
+    Colors(0, 3);
     Text(3, y, "Fehlerquote:");
     const struct {
         double rate;
@@ -207,15 +205,13 @@ void Legend(int y) {
     bool mono = (Flags & FL_MONO) != 0;
     int x = 16;
     for (const auto &s : steps) {
-        textbackground(mono ? 7 : RateColour(s.rate));
-        textcolor(mono ? 0 : RateText(s.rate));
+        Colors(mono ? 0 : RateText(s.rate), mono ? 7 : RateColour(s.rate));
         gotoxy(x, y);
         if (mono) putch(RateShade(s.rate));
         cputs(s.label);
         x += static_cast<int>(strlen(s.label)) + (mono ? 2 : 1);
     }
-    textcolor(0);
-    textbackground(15);
+    Colors(0, 15);
     Text(x, y, " nicht getippt ");
 }
 
@@ -265,8 +261,7 @@ void InstallText(const Drill &d) {
     ErsteText = d.ersteText;
     AktZeile = 0;
     strlcopy(AktText, "Schwache Tasten", sizeof AktText);
-    MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
-    MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
+    EnableExercises();
 }
 
 } // namespace
@@ -326,8 +321,7 @@ void ShowTastenstatistik() {
         PaintRate(label, rate);
     }
     Legend(13);
-    textcolor(0);
-    textbackground(3);
+    Colors(0, 3);
     bool few = false;
     std::vector<KeyRate> weak = Weakest(rates, false, few);
     if (weak.empty()) {

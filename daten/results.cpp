@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "checknumber.h"
+#include "console.h"
 #include "filereq.h"
 #include "safefile.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -76,16 +78,14 @@ std::vector<const Zeile *> OldestFirst(const Zeile *z) {
 // Writes one record to the result file; false when a line was lost.
 bool SaveRecord(FILE *fp, const Bewertung &b, bool current, const struct tm &now) {
     for (const std::string &line : ResultBlock(b, current, now)) dosputs(line.c_str(), fp);
-    ZeilenNr = 1;
-    return SaveLine(fp, b.FirstLine) && !ferror(fp);
+    return SaveLine(fp, b.FirstLine, 1) && !ferror(fp);
 }
 
 // Prints one record through the driver table; false when a line was lost.
 bool PrintRecord(FILE *fp, const Bewertung &b, const struct tm &now) {
     for (const std::string &line : ResultBlock(b, true, now))
         Print(fp, reinterpret_cast<const unsigned char *>(line.c_str()));
-    ZeilenNr = 1;
-    return PrintLine(fp, b.FirstLine) && !ferror(fp);
+    return PrintLine(fp, b.FirstLine, 1) && !ferror(fp);
 }
 
 void Tell(const char *text) { Request("", text, " OK "); }
@@ -114,10 +114,8 @@ bool AskSaveFile() {
     else path[0] = 0;
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.TXT";
-    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~0x20)) return false;
-    std::string full = path;
-    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
-    full += name;
+    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~FR_RESTRICTED)) return false;
+    std::string full = JoinPath(path, name);
     if (RefusePath(full, sizeof SaveFile)) return false;
     strlcopy(SaveFile, full.c_str(), sizeof SaveFile);
     return true;
@@ -126,7 +124,7 @@ bool AskSaveFile() {
 } // namespace
 
 void SaveText() {
-    if (MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE) {
+    if (!FileItemActive(FILE_SAVE)) {
         Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
              " das Ergebnis abspeichern\n k\x94nnen!\n\n");
         return;
@@ -164,10 +162,11 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
     return 1;
 }
 
-int SaveLine(FILE *fp, Zeile *z) {
+int SaveLine(FILE *fp, const Zeile *z, int first) {
+    int nr = first;
     for (const Zeile *line : OldestFirst(z)) {
         if (!line->Text) return 0;
-        dosprintf(fp, "%3d ", ZeilenNr++);
+        dosprintf(fp, "%3d ", nr++);
         for (const char *p = line->Text; *p; ++p) {
             if (*p == ERR_END) dosputs("\b_", fp);
             else if (*p != ERR_START) dosputc(static_cast<unsigned char>(*p), fp);
@@ -178,7 +177,7 @@ int SaveLine(FILE *fp, Zeile *z) {
 }
 
 void PrintText() {
-    if (MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE) {
+    if (!FileItemActive(FILE_PRINT)) {
         Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
              " das Ergebnis ausdrucken\n k\x94nnen!\n\n");
         return;
@@ -209,11 +208,12 @@ int PrintBew(const char *name, const char *msg, const char *truemsg, const char 
     return r == PRINT_WRITTEN || r == PRINT_HANDED_OVER;
 }
 
-int PrintLine(FILE *fp, Zeile *z) {
+int PrintLine(FILE *fp, const Zeile *z, int first) {
+    int nr = first;
     for (const Zeile *line : OldestFirst(z)) {
         if (!line->Text) return 0;
         char number[16];
-        snprintf(number, sizeof number, "%3d ", ZeilenNr++);
+        snprintf(number, sizeof number, "%3d ", nr++);
         Print(fp, reinterpret_cast<const unsigned char *>(number));
         Print(fp, reinterpret_cast<const unsigned char *>(line->Text));
         Print(fp, reinterpret_cast<const unsigned char *>("\n"));

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console.h"
 #include "exercise.h"
 #include "keytally.h"
+#include "settings.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, MinStopTim
 // The speed from the settings (choice 4 is 120 A/min). False when the
 // learner declines to go on without one.
 bool ReadSpeed() {
-    int k = ChoiceOrAssume(8, "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n", 4);
+    int k = ChoiceOrAssume(SpeedChoice(), "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n", 4);
     if (k == 0) return false;
     AnschlaegeLauf = 40 + 20 * k;
     return true;
@@ -210,8 +212,8 @@ int StartLaufschrift() {
     if (!ReadSpeed()) return 0;
 
     Lauf z{};
-    z.flag_min10 = SettingOn(4);
-    ShowName(3);
+    z.flag_min10 = TenMinutesOn();
+    ShowName(BOTTOM_EXERCISE);
     z.laufline = z.typeline = AktZeile;
     z.ok = 1;
     z.wortfehler = 1;
@@ -244,22 +246,19 @@ int StartLaufschrift() {
 }
 
 void ClearLauf() {
-    textcolor(TextFG);
-    textbackground(TextBG);
+    Colors(TextFG, TextBG);
     for (int row = SHOWATY; row <= SHOWATY + 2 * DELTALINES; ++row) {
         if (row == SHOWATY + DELTALINES) continue;
         gotoxy(SHOWATX, row);
         for (int k = 0; k < SHOWLEN; ++k) putch(' ');
     }
-    textcolor(ActFG);
-    textbackground(InputBG);
+    Colors(ActFG, InputBG);
     gotoxy(SHOWATX, SHOWLINE);
     for (int k = 0; k < SHOWLEN; ++k) putch(' ');
 }
 
 void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int typepos) {
-    textcolor(ActFG);
-    textbackground(ActBG);
+    Colors(ActFG, ActBG);
     gotoxy(SHOWATX, SHOWATY + DELTALINES);
     // Only the first cell that stands for the next position to type gets the
     // marker: a short text can show that position more than once.

@@ -145,8 +145,12 @@ bool Collect(SafeFile &sf) {
 
 } // namespace
 
+SafeFile::~SafeFile() {
+    if (fp) CloseSafe(*this, false);
+}
+
 bool OpenSafe(SafeFile &sf, const char *name, bool append, bool inPlace) {
-    sf = {nullptr, Target(name), "", -1, false, false, "", nullptr, 0};
+    sf.path = Target(name);
     struct stat st;
     bool exists = stat(sf.path.c_str(), &st) == 0;
     // A write-protected file stays protected, though its directory would

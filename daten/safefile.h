@@ -4,16 +4,23 @@
 #include <cstdio>
 #include <string>
 
+// A file being written; one still open when it ends is closed as failed
+// (CloseSafe with false), so its old content stays.
 struct SafeFile {
-    FILE *fp;
-    std::string path;  // the file written (a symbolic link followed)
-    std::string temp;  // replacing: the temporary file beside it
-    int fd;            // appending or in place: the file, else -1
-    bool created;      // appending: the file was not there before
-    bool inPlace;      // replacing in place: the directory takes no file
-    std::string old;   // in place: the content to put back on failure
-    char *buf;         // appending or in place: the content, built in memory
-    size_t size;
+    FILE *fp = nullptr;
+    std::string path;      // the file written (a symbolic link followed)
+    std::string temp;      // replacing: the temporary file beside it
+    int fd = -1;           // appending or in place: the file, else -1
+    bool created = false;  // appending: the file was not there before
+    bool inPlace = false;  // replacing in place: the directory takes no file
+    std::string old;       // in place: the content to put back on failure
+    char *buf = nullptr;   // appending or in place: the content, built in memory
+    size_t size = 0;
+
+    SafeFile() = default;
+    ~SafeFile();
+    SafeFile(const SafeFile &) = delete;
+    SafeFile &operator=(const SafeFile &) = delete;
 };
 
 // Opens name for writing: appending, or replacing it. A regular file (or a

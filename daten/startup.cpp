@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "console.h"
 #include "progress.h"
 #include "velmor20.h"
 
@@ -13,6 +14,12 @@ namespace {
 void SetPrinterSpecials() {
     PrinterChar[14] = {2, new unsigned char[3]{8, '_', 0}};
     PrinterChar[15] = {0, new unsigned char[1]{0}};
+}
+
+// The text choice at start-up, with the cursor for the file requester.
+void ChooseFirstText() {
+    ShownCursor cursor;
+    LoadText();
 }
 
 } // namespace
@@ -27,10 +34,10 @@ int RunVelmor(int argc, char **argv) {
     }
     SelfTest(argv[0]);
     _setcursortype(0);
-    Redraw(0);
+    Redraw(BOTTOM_NONE);
     AppendNameMode = GetName();
     _setcursortype(0);
-    Redraw(1);
+    Redraw(BOTTOM_PLAIN);
     SetUpMenu();
     DoColorMono();
     if (Flags & FL_CFGMENU) SetUpConfigMenu();
@@ -41,10 +48,8 @@ int RunVelmor(int argc, char **argv) {
     ReadConfig(global.c_str());
     LimitLocalConfig(global.c_str());
     ReadConfig("velmor.cfg");
-    _setcursortype(2);
-    LoadText();
-    _setcursortype(0);
-    Redraw(2);
+    ChooseFirstText();
+    Redraw(BOTTOM_MENU);
     MainLoop();
     return EndProgram();
 }

@@ -18,7 +18,7 @@ int AktZeile = 0;
 char AktText[256] = "";
 char AktTextName[256] = "";
 char VMTDir[256] = "";
-int FileReqFlags = 0x24;
+int FileReqFlags = FR_RESTRICTED | FR_SIZE;
 int TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
 
 Menu *HauptMenue = nullptr;
@@ -41,7 +41,6 @@ const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "
 const char *CFG_On = "an", *CFG_Off = "aus", *CFG_All = "alles";
 
 char SaveFile[256] = "save_vmt.txt";
-int ZeilenNr = 0;
 
 int Anschlaege = 0, Fehler = 0, SummeFehler = 0, EinPos = 0;
 
@@ -59,7 +58,7 @@ void ResetVelmorState() {
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;
     AktText[0] = AktTextName[0] = VMTDir[0] = 0;
-    FileReqFlags = 0x24;
+    FileReqFlags = FR_RESTRICTED | FR_SIZE;
     TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
     HauptMenue = nullptr;
     MaxFehler = RptZeilen = CRTaste = 0;
@@ -73,7 +72,6 @@ void ResetVelmorState() {
     LastBew = AktBew;
     StartZeit = StopZeit = tm{};
     strcpy(SaveFile, "save_vmt.txt");
-    ZeilenNr = 0;
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
     ResetProgress();

@@ -1,5 +1,4 @@
-// Exercise texts: reading a .VMT file into lines and the text window that
-// shows them.
+// Exercise texts: reading a .VMT file into lines, and the choice of one.
 
 #include <sys/stat.h>
 
@@ -16,6 +15,7 @@
 #include "cp437.h"
 #include "filereq.h"
 #include "headings.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -223,8 +223,6 @@ Loaded LoadLines(FILE *fp, const char *fname) {
     // Shown and recorded only, never opened again: the name as it shows.
     strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
     strlcopy(AktTextName, fname, sizeof AktTextName);
-    MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
-    MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
     TextBlock = std::move(f.buf);
     TextLines = std::move(b.lines);
     TextZeile = TextLines.data();
@@ -263,14 +261,15 @@ int LoadText() {
 }
 
 void ReadTextFile(const char *path, const char *fname) {
-    std::string full = path;
-    if (!full.empty() && full.back() != PATHSEP) full += PATHSEP;
-    full += fname;
+    std::string full = JoinPath(path, fname);
     // A path that does not fit the buffer would name another file once cut.
     FILE *fp = *fname && full.size() < 256 ? OpenRegularFile(full.c_str()) : nullptr;
     Loaded result = fp ? LoadLines(fp, fname) : Loaded::Unreadable;
     if (fp) fclose(fp);
-    if (result == Loaded::Yes) ReadHeading(path, fname);
+    if (result == Loaded::Yes) {
+        EnableExercises();
+        ReadHeading(path, fname);
+    }
     Refuse(result);
     AktZeile = 0;
     ShowText();
@@ -284,27 +283,4 @@ int FreeText() {
     TextZeile = nullptr;
     Zeilen = 0;
     return 1;
-}
-
-void ShowText() {
-    textcolor(TextFG);
-    textbackground(TextBG);
-    for (int row = 0, i = AktZeile - DELTALINES; i <= AktZeile + DELTALINES; ++i, ++row) {
-        gotoxy(SHOWATX, SHOWATY + row);
-        if (i == AktZeile) {
-            textcolor(ActFG);
-            textbackground(ActBG);
-        } else if (i == AktZeile + 1) {
-            textcolor(TextFG);
-            textbackground(TextBG);
-        }
-        const char *line = i >= 0 && i < Zeilen && TextZeile[i] ? TextZeile[i] : "";
-        // Heading rows lie above line 0, so above the current line too.
-        const char *heading = HeadingLine(i);
-        if (heading) line = heading;
-        if (i < AktZeile) textcolor(heading ? HEADING_FG : TextFG);
-        int col = 0;
-        for (; col < SHOWLEN && line[col]; ++col) putch(static_cast<unsigned char>(line[col]));
-        for (; col < SHOWLEN; ++col) putch(' ');
-    }
 }

@@ -3,9 +3,11 @@
 // make it (or its whole block of repetitions) start again.
 #include <cstring>
 
+#include "console.h"
 #include "exercise.h"
 #include "keytally.h"
 #include "progress.h"
+#include "settings.h"
 
 namespace {
 
@@ -29,23 +31,21 @@ enum class KeyResult { Next, LineEnd, Stop };
 // Reads the error limit and the repetitions. False when the learner
 // declines to go on without them.
 bool ReadLimits() {
-    int max = ChoiceOrAssume(6, "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n", 1);
+    int max = ChoiceOrAssume(MaxErrorsChoice(), "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n", 1);
     if (max == 0) return false;
     MaxFehler = max - 1;
-    int rpt = ChoiceOrAssume(7, "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n", 1);
+    int rpt = ChoiceOrAssume(RepeatsChoice(), "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n", 1);
     if (rpt == 0) return false;
     RptZeilen = rpt - 1;
     return true;
 }
 
 void ColoursCounters(const Run &r) {
-    textcolor(r.fg);
-    textbackground(r.bg);
+    Colors(r.fg, r.bg);
 }
 
 void ColoursInput() {
-    textcolor(ActFG);
-    textbackground(InputBG);
+    Colors(ActFG, InputBG);
 }
 
 void ShowTimeAndStrokes(const Run &r) {
@@ -117,7 +117,7 @@ void Backspace(Run &r) {
 // the errors pass the limit.
 void WrongKey(Run &r, int c) {
     bool separator = SatzZeichen(static_cast<char>(c));
-    if (separator) Realign(r.text, c, r.i, EinPos, r.l, r.wortfehler, true);
+    if (separator) ShowLeftOut(Realign(r.text, c, r.i, EinPos, r.l, r.wortfehler, true));
     if (AktZeile < ErsteText || r.wortfehler == 0) {
         ++r.wortfehler;
         ++Fehler;
@@ -268,13 +268,13 @@ int StartText(int) {
 
     Run r{};
     r.flag_leer = Zeilen == 1;
-    CRTaste = SettingOn(10, 2);
-    r.flag_ab = SettingOn(1);
-    r.flag_block = SettingOn(2);
-    r.flag_korr = SettingOn(3);
-    r.flag_min10 = SettingOn(4);
+    CRTaste = ReturnEndsLine();
+    r.flag_ab = CopyOnlyOn();
+    r.flag_block = BlockOn();
+    r.flag_korr = CorrectionOn();
+    r.flag_min10 = TenMinutesOn();
 
-    ShowName(3);
+    ShowName(BOTTOM_EXERCISE);
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
     ResetTally();
     r.hint = KeyHintOn() && Keyboard > 0;

@@ -4,14 +4,14 @@
 #include <ctime>
 #include <string>
 
-#include "console.h"
+#include "cells.h"
 #include "druckert.h"
 #include "menue.h"
 #include "platform.h"
 #include "request.h"
 
 // --- start, command line and main loop (startup.cpp, mainloop.cpp, cmdline.cpp,
-// dialogs.cpp, selftest.cpp) ---
+// dialogues.cpp, selftest.cpp) ---
 
 // Switch word bits.
 constexpr int FL_NOASK = 0x01;     // save without asking
@@ -22,18 +22,30 @@ constexpr int FL_RULER = 0x10;     // show the position marks
 constexpr int FL_TWOTEXTS = 0x20;  // save the previous result too
 constexpr int FL_CFGMENU = 0x40;   // the configuration menu exists
 
+// The switch word (FL_ bits).
 extern int Flags;
+// 1 while the last result is saved (or there is none), 0 after an
+// exercise whose result is not.
 extern int Saved;
+// The length of the learner's name when it goes into the result file
+// (non-zero), 0 otherwise.
 extern int AppendNameMode;
+// The text of -h: every option with its meaning.
 extern const char *OptionsHelp;
 
 // Reads the words after the program name. Returns -1 to go on, or the exit
 // code the program ends with.
 int ReadArgs(int argc, char **argv);
+// Writes OptionsHelp to standard output.
 void HelpArgs();
+// Starts the help viewer on velmor.hlp; tells the learner when it cannot.
 void Help();
+// Shows the version box.
 void About();
+// 1 when the learner confirms leaving (" Ja "), else 0.
 int LeaveReally();
+// 1 when the program may end without saving, 0 when it is to go on
+// running (after saving with " Ja ", or with " Abbrechen ").
 int SaveBefore();
 
 // Checks the program file against the checksum the build appended to it;
@@ -45,6 +57,7 @@ constexpr int SELFTEST_OK = 0;
 constexpr int SELFTEST_CHANGED = 1;
 constexpr int SELFTEST_NO_CHECKSUM = 2;
 constexpr int SELFTEST_UNREADABLE = 3;
+// One of the SELFTEST_ outcomes for the program file at path.
 int CheckProgramFile(const char *path);
 // Checks the file at path and warns unless it is intact.
 void SelfTestFile(const char *path);
@@ -57,41 +70,83 @@ void MainLoop();
 // Releases what the run holds and leaves a black screen; returns 0.
 int EndProgram();
 
-// --- exercise texts and text window (texts.cpp) ---
+// --- exercise texts (texts.cpp) and text window (textwindow.cpp) ---
 
+// Layout of the text window: its first column and row, its width, the
+// rows above and below the current line, and the input row.
 constexpr int SHOWATX = 5;
 constexpr int SHOWATY = 14;
 constexpr int SHOWLEN = 72;
 constexpr int DELTALINES = 3;
 constexpr int SHOWLINE = 22;
 
+// The loaded text's lines (null before one is loaded), their number, the
+// number of the first line to type (those above are a heading), and the
+// current line.
 extern char **TextZeile;
 extern int Zeilen;
 extern int ErsteText;
 extern int AktZeile;
+// The loaded text's name as shown.
 extern char AktText[256];
 // The loaded text's file name inside the program, raw bytes kept (AktText
 // is the form shown); the history records it as the disk spells it.
 extern char AktTextName[256];
+// The exercise directory (with its separator, or empty for the current
+// one).
 extern char VMTDir[256];
+// The flags (FR_ bits) the trainer's file requesters open with.
 extern int FileReqFlags;
+// Colours of the text window: other lines, and the current line.
 extern int TextFG, TextBG, ActFG, ActBG;
 
+// Lets the learner choose a text in the exercise directory and reads it;
+// returns 1.
 int LoadText();
+// Reads the text fname in directory path as the current text, telling the
+// learner why when it cannot; the text window shows the outcome.
 void ReadTextFile(const char *path, const char *fname);
+// Releases the loaded text; 1 when there was one, else 0.
 int FreeText();
+// Draws the text window around the current line.
 void ShowText();
 
-// --- main menu and settings (mainmenu.cpp) ---
+// --- main menu and settings (mainmenu.cpp, configmenu.cpp) ---
 
+// The main menu, the store of the settings (settings.h names them).
 extern Menu *HauptMenue;
+// The settings as the exercise in progress uses them: the error limit per
+// line, the repetitions of a line, the running text's keystrokes a minute,
+// and 1 when a line ends with Return.
 extern int MaxFehler, RptZeilen, AnschlaegeLauf, CRTaste;
 
+// One entry of a menu as built: title, flags (MI_ bits), help text (or
+// null); AddMenuEntry appends it to the last menu of HauptMenue.
+struct MenuEntry {
+    const char *title;
+    int flags;
+    const char *help;
+};
+void AddMenuEntry(const MenuEntry &e);
+
+// Builds menus 1 to 3 into HauptMenue and sets the menu options and help
+// area.
 void SetUpMenu();
+// The configuration menu (configmenu.cpp): appends it and sets its marks;
+// sets its marks from the variables.
 void SetUpConfigMenu();
 void SetFlagsConfigMenu();
+// Sets the menu colours from Flags' FL_MONO.
 void DoColorMono();
+// Switches the monochrome colours on or off, the same way for the command
+// line, the configuration menu and the configuration file: the switch
+// word's bit, the file requester's highlight, the typed line's background
+// and error colour, and the menus (DoColorMono).
+void SetMonochrome(bool on);
+// Runs the menu bar and carries out the choice; 1 when the program is to
+// end.
 int DoAllMenu();
+// Carries out the entry at (men, it, sub); 1 when the program is to end.
 int OnMenu(int men, int it, int sub);
 
 // The menu command "Druckertreiber laden".
@@ -99,18 +154,37 @@ int LoadPrinter();
 
 // --- main screen and keyboard picture (mainscreen.cpp, keyboard.cpp) ---
 
+// Background of the input row, and the colour of error marks there.
 extern int InputBG, FehlerCol;
+// The line being typed, error marks included.
 extern char EinZeile[240];
+// The learner's name, class included.
 extern char UserName[80];
+// The keyboard picture in force: 0 none, 1 plain, 2 coloured by finger.
 extern int Keyboard;
 
-void Redraw(int n);
-void ShowName(int n);
+// The modes of the bottom row: none drawn, only the names, or the names
+// with the hint of the menu or of the running exercise.
+enum BottomRow { BOTTOM_NONE = 0, BOTTOM_PLAIN = 1, BOTTOM_MENU = 2, BOTTOM_EXERCISE = 3 };
+// Draws the whole main screen, with the bottom row in mode (BottomRow).
+void Redraw(int mode);
+// Draws the bottom row in mode (BottomRow): the hint, the text's name and
+// the learner's name.
+void ShowName(int mode);
+// Draws the input row with EinZeile.
 void ShowEinZeile();
+// Draws the ruler of column marks under the input row.
 void ShowPositionMarks();
+// Draws row 1 of a running exercise: the hint and the counters, t the
+// seconds so far.
 void ShowTextStatus(int t);
+// Sets Keyboard from the settings and draws the picture it asks for;
+// returns 0.
 int DrawKB();
+// Draws the caps of the keys in s in the current colours; returns 0.
 int DrawKeys(const char *s);
+// Asks for the learner's name (at least 5 characters) into UserName and
+// shows it; returns its length.
 int GetName();
 
 // A key of the picture: the finger group that colours it (0 the left
@@ -122,7 +196,8 @@ struct KeyInfo {
 // False for a label the picture does not show.
 bool PictureKey(char label, KeyInfo &key);
 
-// --- evaluation and result records (evaluation.cpp) ---
+// --- clock (clock.cpp), typed lines (typedlines.cpp), evaluation figures
+// (evaluation.cpp) and what the learner sees of them (evaluationscreen.cpp) ---
 
 struct Zeile {
     Zeile *Next;
@@ -140,32 +215,63 @@ struct Bewertung {
     Zeile *FirstLine;
 };
 
+// The typed lines of the exercise in progress, newest first.
 extern Zeile *EinZeilen;
+// The result of the last exercise and of the one before.
 extern Bewertung AktBew, LastBew;
+// When the exercise in progress started, and when the last one ended.
 extern struct tm StartZeit, StopZeit;
+// German names of the weekdays (Sunday first) and of the months.
 extern const char *const WoTag[7];
 extern const char *const Monat[12];
 
+// The local time of the clock; the seconds from start to now, and from one
+// local time to another (clamped to the range of int).
 struct tm Zeit();
 int Seconds(struct tm start);
-void AppendLine(const char *s);
-int ShowLastLines(Zeile *z);
+int SecondsBetween(struct tm from, struct tm to);
+
+// Puts a copy of s at the head of EinZeilen; a line that finds no memory is
+// left out.
+void StoreLine(const char *s);
+// Releases a record's typed lines; its FirstLine becomes null.
 void KillLines(Bewertung *bew);
 // Releases a list of typed lines (nodes and texts, both allocated with new).
 void FreeLines(Zeile *z);
-// Evaluates the exercise just ended; 0 when it had too few keystrokes to
-// give a result.
+
+// Takes the figures of the exercise just ended into AktBew (the record
+// before into LastBew, the typed lines with it); 0, and nothing changed but
+// StopZeit, when it had too few keystrokes to give a result.
+int Evaluate(int lauf);
+
+// StoreLine, and in free writing (a text of one empty line) the last lines
+// shown.
+void AppendLine(const char *s);
+// Shows the newest typed lines from z on in the text window, newest at the
+// bottom; returns how many.
+int ShowLastLines(Zeile *z);
+// Evaluate, then the result items of " Datei " activated, the evaluation
+// box, the history record and the main screen redrawn; 0 when there was no
+// result.
 int Auswertung(int lauf);
 
 // --- typing exercise (typing.cpp) and running text (runningtext.cpp) ---
 
+// Runs the copy exercise on the loaded text until Escape or its end and
+// evaluates it; view is not used. Returns 0.
 int StartText(int view);
+// Runs the running-text exercise likewise; returns 0.
 int StartLaufschrift();
+// Blanks the rows of the text window around the running line.
 void ClearLauf();
+// Draws the running line: n characters of text line line from position
+// spaces on after beginningspace blanks, the next position to type
+// (typeline, typepos) marked.
 void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int typepos);
 
 // --- configuration file (config.cpp) ---
 
+// The values of a switch in the file: "an", "aus", "alles".
 extern const char *CFG_On, *CFG_Off, *CFG_All;
 
 // Non-zero while a local file may change only the exercise and screen
@@ -182,36 +288,63 @@ std::string GlobalConfigPath();
 // case) or the global or the local configuration file itself.
 bool IsConfigFile(const char *name);
 
+// Reads the next token (comments skipped) into buf, at most max - 1
+// characters; returns the character that ended it, or EOF.
 int readtoken(FILE *fp, char *buf, int max);
+// Reads a switch value: 1 for "an", 2 for "alles", 0 for anything else.
 int CFGState(FILE *fp);
+// Reads the file on top of the settings; 1 when it could be read, else 0
+// (nothing changed, nothing reported).
 int ReadConfig(const char *filename);
+// "an" when the entry (item, subitem) of the sub-menu menu is checked, else
+// "aus".
 const char *MenuCFG(Menu *menu, int item, int subitem);
+// Writes the settings to the file; tells the learner when it cannot.
 void SaveConfig(const char *filename);
+// Carries out entry item of the configuration menu, after taking over its
+// switch marks.
 void ConfigMenu(int item);
+// Sets or clears bit in word.
+void SetFlag(int &word, int bit, bool on);
 
 // --- saving and printing results (results.cpp) ---
 
+// The result file.
 extern char SaveFile[256];
-extern int ZeilenNr;
 
+// The menu commands: save the result to SaveFile, print it on PrinterName.
 void SaveText();
 void PrintText();
+// Save (print) the result records to name after asking with msg; tell
+// truemsg or falsemsg. 1 when everything was written, else 0.
 int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg);
 int PrintBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg);
-int SaveLine(FILE *fp, Zeile *z);
-int PrintLine(FILE *fp, Zeile *z);
+// Write the typed lines from z on, oldest first, numbered from first on;
+// 1 when all were written.
+int SaveLine(FILE *fp, const Zeile *z, int first);
+int PrintLine(FILE *fp, const Zeile *z, int first);
 
 // --- exercise counters and error comparison (counters.cpp) ---
 
+// The marks around an error in a typed line.
 constexpr char ERR_START = 15;
 constexpr char ERR_END = 14;
 
+// The keystrokes of the exercise, the errors of the line, all its errors,
+// and the write position in EinZeile.
 extern int Anschlaege, Fehler, SummeFehler, EinPos;
 
+// 1 when c separates words (Return, blank, ! , - . : ; ?), else 0.
 int SatzZeichen(char c);
+// 1 when c needs Shift on a German keyboard, else 0.
 int Umgeschalten(char c);
+// Counts the words left out in text positions start..end-1 of the current
+// line into Fehler and SummeFehler and marks them in EinZeile at at (len
+// its length) when they fit; returns their number.
 int InsertErrors(int start, int end, int at, int len);
-int ZaehleFehler(int AktZeile, int l);
+// Compares EinZeile, cut to l characters, with text line zeile, marks the
+// errors in it and returns their number (also left in Fehler).
+int ZaehleFehler(int zeile, int l);
 
 // --- all of the above ---
 

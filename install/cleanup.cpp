@@ -23,8 +23,7 @@ void DeleteWritten(const std::string &dir) {
 int CleanUp() {
     if (Request(" Info ", "\n  Ich l\x94sche wieder alles bisher  \n  installierte.  \n\n", " OK | Nein, abbrechen ") != 1)
         return 0;
-    textcolor(15);
-    textbackground(0);
+    Colors(15, 0);
     ConsolePrintf("\n");
     for (int i = NUMDIRS - 1; i >= 0; --i) {
         if (!(Dirs[i].Flags & SD_CREATED)) continue;

@@ -87,13 +87,16 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     }
     std::string beside = OsName((std::string(p2) + "." + e.Name + ".XXXXXX").c_str());
     int fd = mkstemp(beside.data());
-    FILE *out = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (fd < 0) {
+        CannotOpen(to, Reason(errno));
+        fclose(in);
+        return true;
+    }
+    TempFile copy(beside);
+    FILE *out = fdopen(fd, "wb");
     if (!out) {
         CannotOpen(to, Reason(errno));
-        if (fd >= 0) {
-            close(fd);
-            unlink(beside.c_str());
-        }
+        close(fd);
         fclose(in);
         return true;
     }
@@ -103,6 +106,7 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     if (fstat(fileno(in), &st) == 0) fchmod(fileno(out), (st.st_mode & 0777) | S_IWUSR);
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf(".");
     for (long long i = 0; i < steps / 2; ++i) ConsolePrintf("\b");
+    char buffer[1024];
     size_t got;
     long long reads = 0;
     bool escape = false, written = true;
@@ -110,13 +114,13 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     do {
         if (reads % per == 0) ProgressMark(reads / per);
         ++reads;
-        got = fread(Buffer, 1, sizeof Buffer, in);
+        got = fread(buffer, 1, sizeof buffer, in);
         escape = EscapePressed();
-        if (!escape && fwrite(Buffer, 1, got, out) != got) {
+        if (!escape && fwrite(buffer, 1, got, out) != got) {
             written = false;
             err = errno;
         }
-    } while (!escape && written && got == sizeof Buffer);
+    } while (!escape && written && got == sizeof buffer);
     fclose(in);
     if (!escape && written && (fflush(out) != 0 || fsync(fileno(out)) != 0)) {
         written = false;
@@ -128,6 +132,7 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     }
     if (!escape && written) {
         if (rename(beside.c_str(), OsName(to.c_str()).c_str()) == 0) {
+            copy.Commit();
             if (!existed) Written.push_back(to);
             ConsolePrintf("\n");
             return true;
@@ -135,7 +140,6 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
         written = false;
         err = errno;
     }
-    unlink(beside.c_str());
     if (!written) ConsolePrintf("\nKann Zieldatei %s nicht schreiben: %s", to.c_str(), Reason(err).c_str());
     ConsolePrintf("\nKopiervorgang abgebrochen!\n");
     return false;
@@ -144,15 +148,13 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
 } // namespace
 
 int CopyDir(const char *path) {
-    std::string d = path;
-    if (!d.empty() && d.back() != PATHSEP) d += PATHSEP;
+    std::string d = WithSeparator(path);
     ConsolePrintf("\n\nIch kopiere das Verzeichnis %s ...\n\n", d.c_str());
     return CopyDirectory((FromDir + d).c_str(), (MainDir + d).c_str());
 }
 
 int CopyDirectory(const char *p1, const char *p2) {
-    textcolor(15);
-    textbackground(0);
+    Colors(15, 0);
     clrscr();
     ConsolePrintf("Ich kopiere Verzeichnis %s nach %s\n\n", p1, p2);
     // GetDir wants room for a search pattern behind the name.

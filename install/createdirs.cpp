@@ -20,28 +20,28 @@ bool Wanted(const SubDirs &d) {
     return Request(" Frage ", text, " Ja | Nein ") == 1;
 }
 
-// Creates (or finds) the row's directory below the base in MainDir; false
-// when it cannot be had or its path does not fit.
-bool MakeRowDir(const SubDirs &d) {
-    bool fits = strlen(MainDir) + strlen(d.Name) + 2 <= sizeof MainDir;
-    strlappend(MainDir, d.Name, sizeof MainDir);
+// Creates (or finds) the row's directory below the base; dir (PATHSIZE
+// bytes) gets its path as far as it fits. False when it cannot be had or
+// its path does not fit.
+bool MakeRowDir(const SubDirs &d, char *dir) {
+    strlcopy(dir, MainDir, PATHSIZE);
+    bool fits = strlen(MainDir) + strlen(d.Name) + 2 <= PATHSIZE;
+    strlappend(dir, d.Name, PATHSIZE);
     if (!fits) DirError = ENAMETOOLONG;
-    return fits && DirExists(MainDir, sizeof MainDir);
+    return fits && DirExists(dir, PATHSIZE);
 }
 
 } // namespace
 
 int CreateDirs() {
-    textcolor(15);
-    textbackground(0);
+    Colors(15, 0);
     clrscr();
     ConsolePrintf("create dirs: maindir=%s\n", MainDir);
-    size_t base = strlen(MainDir);
     for (SubDirs &d : Dirs) {
         if (!Wanted(d)) continue;
-        if (MakeRowDir(d)) {
+        char dir[PATHSIZE];
+        if (MakeRowDir(d, dir)) {
             d.Flags |= SD_CREATED;
-            MainDir[base] = 0;
             bool copied = CopyDir(d.Name);
             if (copied && CopiedAll) d.Flags |= SD_COMPLETE;
             if (!copied && Request(" Abbruch ", "\n  Wollen Sie die Installation fortsetzen?  \n\n",
@@ -49,12 +49,10 @@ int CreateDirs() {
                 return 0;
         } else {
             std::string text = "\n  Ich konnte das Verzeichnis  \n" +
-                               PathLine("  ", MainDir, " nicht erstellen!  ") + "\n" +
+                               PathLine("  ", dir, " nicht erstellen!  ") + "\n" +
                                ReasonLine() + "\n";
-            MainDir[base] = 0;
             if (Request(" Fehler ", text.c_str(), " Weitermachen | Abbrechen ") != 1) return 0;
         }
-        MainDir[base] = 0;
     }
     return 1;
 }

@@ -2,6 +2,7 @@
 // directory, lessons and texts) to a base directory of the user's choice and
 // takes back what it copied when the user breaks off.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,18 @@ constexpr int NUMDIRS = 6;
 // The row of the program directory, without which nothing starts.
 constexpr int PROGRAM_ROW = 2;
 
+// The program's name in the texts, the start script that marks the source
+// and starts the program, and the script that starts it with the
+// configuration menu.
 extern const char *ProgName;
 extern const char *TestFile;
 extern const char *ConfigFile;
+// The base directory to install into, and the source (the distribution
+// tree).
 extern char MainDir[PATHSIZE];
 extern char FromDir[PATHSIZE];
-extern char Buffer[1024];
-extern SubDirs Dirs[NUMDIRS];
+// The directories to install, the base first.
+extern std::array<SubDirs, NUMDIRS> Dirs;
 
 // Every target file the copying created (a file that was there before is
 // only ever replaced by a complete copy), and every directory this run
@@ -66,9 +72,12 @@ void ResetInstall();
 // MainDir with "velmor" in the user's home directory.
 void SetDefaultPaths();
 
+// Welcomes the user and asks for the source until it holds TestFile; 0
+// when the user breaks off, else 1.
 int GetFromPath();
-// Asks for the base; the source itself is refused as base, since copying
-// its files onto themselves would empty them.
+// Asks for the base until it can be written to; the source itself is
+// refused as base, since copying its files onto themselves would empty
+// them. 0 when the user breaks off, else 1.
 int GetMainPath();
 
 // True when both paths name the same file or directory, however spelt.
@@ -84,6 +93,8 @@ int FileExists(char *path, int size, const char *file);
 // (a buffer of size bytes) ends with the separator.
 int DirExists(char *path, int size);
 
+// Creates and copies each directory of Dirs the user wants; 0 when the
+// user breaks off, else 1.
 int CreateDirs();
 
 // Copies the directory path (a Name of Dirs) from FromDir to MainDir.
@@ -98,4 +109,6 @@ int CopyDirectory(const char *p1, const char *p2);
 // Offers to delete what has been installed and does so; 1 when it did.
 int CleanUp();
 
+// Tells the user that the installation is complete, or that the program
+// directory is missing; returns the requester's result.
 int Ready();

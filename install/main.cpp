@@ -27,8 +27,7 @@ int main() {
         return Finish();
     }
     Ready();
-    textcolor(15);
-    textbackground(0);
+    Colors(15, 0);
     clrscr();
     return Finish();
 }

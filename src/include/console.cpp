@@ -155,6 +155,24 @@ int puttext(int l, int t, int r, int b, const void *buf) {
     return 1;
 }
 
+SavedRect::SavedRect(int l, int t, int r, int b)
+    : l_(l), t_(t), r_(r), b_(b), cells_(r >= l && b >= t ? static_cast<size_t>(r - l + 1) * (b - t + 1) * 2 : 0),
+      saved_(!cells_.empty() && gettext(l, t, r, b, cells_.data())) {}
+
+SavedRect::~SavedRect() {
+    if (saved_) puttext(l_, t_, r_, b_, cells_.data());
+}
+
+SavedRect::SavedRect(SavedRect &&other) noexcept
+    : l_(other.l_), t_(other.t_), r_(other.r_), b_(other.b_), cells_(std::move(other.cells_)), saved_(other.saved_) {
+    other.saved_ = false;
+}
+
+void Colors(int fore, int back) {
+    textcolor(fore);
+    textbackground(back);
+}
+
 void _setcursortype(int n) { con.cursor = n != 0; }
 
 int getch() {

@@ -4,6 +4,9 @@
 // first operation that draws or reads a key takes the terminal over; without
 // a usable terminal the program ends there with exit status 2.
 #pragma once
+#include <ctime>
+#include <vector>
+
 #include "cells.h"
 
 // Moves the cursor to column x, row y (1-based); a place off the screen is
@@ -31,8 +34,43 @@ int gettext(int l, int t, int r, int b, void *buf);
 // Puts a rectangle saved by gettext back; 0 and nothing drawn when it is
 // not wholly on the screen, else 1.
 int puttext(int l, int t, int r, int b, const void *buf);
+// The cells of the inclusive rectangle from column l, row t to column r,
+// row b, saved when it is made and put back when it ends: what a box drawn
+// over the screen covered. A rectangle not wholly on the screen is neither
+// saved nor put back. A moved-from one puts nothing back.
+class SavedRect {
+public:
+    SavedRect(int l, int t, int r, int b);
+    ~SavedRect();
+    SavedRect(SavedRect &&other) noexcept;
+    SavedRect(const SavedRect &) = delete;
+    SavedRect &operator=(const SavedRect &) = delete;
+    SavedRect &operator=(SavedRect &&) = delete;
+
+private:
+    int l_, t_, r_, b_;
+    std::vector<unsigned char> cells_;
+    bool saved_;
+};
 // 0 hides the cursor, any other value shows it.
 void _setcursortype(int n);
+// Shows the cursor while it lives and hides it when it ends, as a command
+// that reads names or typed text wants it; constructed with false it does
+// neither.
+class ShownCursor {
+public:
+    explicit ShownCursor(bool show = true) : show_(show) {
+        if (show_) _setcursortype(2);
+    }
+    ~ShownCursor() {
+        if (show_) _setcursortype(0);
+    }
+    ShownCursor(const ShownCursor &) = delete;
+    ShownCursor &operator=(const ShownCursor &) = delete;
+
+private:
+    bool show_;
+};
 // Shows the screen and waits for a key, without echo. Returns its code
 // 1-255, or 0 for an extended key, whose scan code (ScanCode) the next call
 // returns.
@@ -45,6 +83,8 @@ void delay(unsigned ms);
 void textcolor(int n);
 // Background of later output from n & 7.
 void textbackground(int n);
+// Both colours of later output: textcolor(fore), textbackground(back).
+void Colors(int fore, int back);
 
 // Monotonic milliseconds, for work that runs to a schedule.
 long long ConsoleMillis();
@@ -69,6 +109,18 @@ bool ConsoleActive();
 // Hands the screen back (the terminal as it was before); a later screen
 // operation takes it again.
 void ConsoleEnd();
+
+// The local broken-down time of the clock (the backend's, so tests run on
+// a virtual one).
+struct tm LocalNow();
+
+// The clock's second as calendar time, the same clock as LocalNow.
+time_t ClockNow();
+
+// Runs a fixed command line through the command interpreter with the
+// screen handed back to the terminal meanwhile. Returns the interpreter's
+// exit status, or -1 when the interpreter could not be started at all.
+int RunCommand(const char *cmdline);
 
 // Gives the terminal to another program while fn runs, then redraws the
 // whole screen; returns fn's result.

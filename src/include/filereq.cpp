@@ -61,11 +61,6 @@ const char *const OutsideText =
     "  Unterverzeichnisse sind erlaubt.  \n"
     "\n";
 
-void Colors(int fore, int back) {
-    textcolor(fore);
-    textbackground(back);
-}
-
 int ListRows() { return FR_HEIGHT - 6; }
 
 int Length(const DirEntry *de) {
@@ -77,13 +72,6 @@ int Length(const DirEntry *de) {
 DirEntry *Nth(DirEntry *de, int k) {
     for (; de && k > 0; --k) de = de->Next;
     return de;
-}
-
-// path and name joined by one separator.
-std::string Join(const char *path, const char *name) {
-    std::string s = path;
-    if (!s.empty() && s.back() != PATHSEP) s += PATHSEP;
-    return s + name;
 }
 
 // The real path of a directory or file, following symbolic links; empty
@@ -107,7 +95,7 @@ bool Inside(const std::string &root, const std::string &path) {
 // directory's tree that does not lead out of it through a link.
 bool NameAllowed(const std::string &root, const char *path, const char *name) {
     if (strchr(name, '/') || strchr(name, '\\') || !strcmp(name, ".") || !strcmp(name, "..")) return false;
-    std::string full = Join(path, name);
+    std::string full = JoinPath(path, name);
     struct stat st;
     return lstat(OsName(full.c_str()).c_str(), &st) != 0 || Inside(root, full);
 }
@@ -210,7 +198,7 @@ void FileReqState::GoUp() {
         while (n > 1 && path[n - 1] == PATHSEP) path[--n] = 0;
         const char *last = strrchr(path, PATHSEP);
         if (n == 0 || strcmp(last ? last + 1 : path, "..") == 0) {
-            std::string up = Join(path, "..");
+            std::string up = JoinPath(path, "..");
             if (RefusePath(up, PATHLEN)) return;
             strlcopy(path, up.c_str(), PATHLEN);
         } else if (!last) {
@@ -226,7 +214,7 @@ void FileReqState::Enter(int &result) {
     DirEntry *e = Nth(de, num);
     if (!e) return;
     if (!(e->Attribute & FA_DIREC)) {
-        if (Restricted() && !Inside(root, Join(path, e->Name))) {
+        if (Restricted() && !Inside(root, JoinPath(path, e->Name))) {
             Refuse();
             return;
         }
@@ -238,7 +226,7 @@ void FileReqState::Enter(int &result) {
         GoUp();
         return;
     }
-    std::string sub = Join(path, e->Name);
+    std::string sub = JoinPath(path, e->Name);
     if (RefusePath(sub, PATHLEN)) return;
     if (Restricted() && !Inside(root, sub)) {
         Refuse();
@@ -272,8 +260,8 @@ void FileReqState::MakeDirectory() {
     flags |= FR_REDRAW;
     if (Restricted()) return;
     char dir[PATHLEN];
-    if (RefusePath(Join(path, ""), sizeof dir)) return;
-    strlcopy(dir, Join(path, "").c_str(), sizeof dir);
+    if (RefusePath(JoinPath(path, ""), sizeof dir)) return;
+    strlcopy(dir, JoinPath(path, "").c_str(), sizeof dir);
     if (getstring(FR_LEFT + 1, FR_TOP + 2, dir, FR_WIDTH - 4, PATHLEN) != 13) return;
     MakeDir(dir);
     Reread();
@@ -302,7 +290,7 @@ void FileReqState::EditRows(int &result) {
     }
     flags |= FR_REDRAW;
     if (name[0] && Restricted() &&
-        (!NameAllowed(root, path, name) || !(OfPattern(name, wc) || IsDirectory(Join(path, name).c_str())))) {
+        (!NameAllowed(root, path, name) || !(OfPattern(name, wc) || IsDirectory(JoinPath(path, name).c_str())))) {
         Refuse();
         name[0] = 0;
     }
@@ -389,8 +377,7 @@ int DrawFileReq(const char *title, const char *path, const char *name, const cha
 
 int FileReq(const char *title, char *path, char *name, char *wc, int flags) {
     const int L = FR_LEFT, T = FR_TOP, W = FR_WIDTH, H = FR_HEIGHT;
-    void *save = malloc(static_cast<size_t>(W) * H * 2);
-    if (save) gettext(L, T, L + W - 1, T + H - 1, save);
+    SavedRect covered(L, T, L + W - 1, T + H - 1);
 
     FileReqState st;
     st.path = path;
@@ -432,7 +419,5 @@ int FileReq(const char *title, char *path, char *name, char *wc, int flags) {
         st.Clamp();
     }
     FreeDir(st.de);
-    if (save) puttext(L, T, L + W - 1, T + H - 1, save);
-    free(save);
     return result;
 }

@@ -87,11 +87,6 @@ int *FlagsOf(Menu *menu, int m, int i, int s) {
     return i < 1 ? &static_cast<Menu *>(p)->Flags : &static_cast<MenuItem *>(p)->Flags;
 }
 
-void Colors(int fore, int back) {
-    textcolor(fore);
-    textbackground(back);
-}
-
 // The colours of a bar title or entry row.
 void RowColors(bool highlighted, bool inactive) {
     if (highlighted) Colors(inactive ? MENU_INACTIVE_COLOR : MENU_ACTIVE_COLOR, MENU_ACTIVE_BACK);
@@ -279,8 +274,7 @@ int GetItem(MenuItem *item, int left, int top, int *it, int *sub) {
     if (left < 1) left = 1;
     if (top < 1) top = 1;
 
-    void *save = malloc(static_cast<size_t>(width) * height * 2);
-    if (save) gettext(left, top, left + width - 1, top + height - 1, save);
+    SavedRect covered(left, top, left + width - 1, top + height - 1);
     Colors(MENU_BORDER_COLOR, MENU_BACKGROUND_COLOR);
     DrawMenuBorder(left, top, width, height);
 
@@ -301,7 +295,7 @@ int GetItem(MenuItem *item, int left, int top, int *it, int *sub) {
             switch (GetItem(e->SubItem, left + width - 2, top + cur, sub, nullptr)) {
             case 13: *it = cur; result = 13; break;
             case 27: result = 27; break;
-            case 77: result = 77; break;
+            case SC_RIGHT: result = SC_RIGHT; break;
             default: break;
             }
         } else if (c == 13) {
@@ -322,8 +316,6 @@ int GetItem(MenuItem *item, int left, int top, int *it, int *sub) {
             cur = cur < count ? cur + 1 : 1;
         }
     }
-    if (save) puttext(left, top, left + width - 1, top + height - 1, save);
-    free(save);
     return result;
 }
 

@@ -18,12 +18,16 @@
 #include <thread>
 #include <vector>
 
-#include "backend.h"
-#include "console.h"
+#include "child.h"
 
 extern char **environ;
 
 int SPOOLER_WAIT = 5000;
+
+std::string WithSeparator(std::string dir) {
+    if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
+    return dir;
+}
 
 void NativePath(char *path) {
     for (; *path; ++path)
@@ -185,6 +189,10 @@ int MakeDir(const char *path) { return mkdir(OsName(path).c_str(), 0777) == 0 ? 
 int RemoveDir(const char *path) { return rmdir(OsName(path).c_str()) == 0 ? 0 : -1; }
 int DeleteFile(const char *path) { return unlink(OsName(path).c_str()) == 0 ? 0 : -1; }
 
+TempFile::~TempFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+}
+
 bool IsDirectory(const char *path) {
     struct stat st;
     return stat(OsName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -199,33 +207,6 @@ FILE *OpenRegularFile(const char *path) {
     return fp;
 }
 
-time_t ClockNow() { return BackendTime(); }
-
-struct tm LocalNow() {
-    time_t t = BackendTime();
-    struct tm tm;
-    localtime_r(&t, &tm);
-    return tm;
-}
-
-namespace {
-
-// Spawn attributes that give the child the default SIGPIPE, whatever this
-// program ignores.
-struct ChildAttr {
-    posix_spawnattr_t attr;
-    ChildAttr() {
-        posix_spawnattr_init(&attr);
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attr, &set);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    }
-    ~ChildAttr() { posix_spawnattr_destroy(&attr); }
-};
-
-// Waits for the child; its exit status, or 128 + the signal that ended it.
 int WaitChild(pid_t pid) {
     int status;
     while (waitpid(pid, &status, 0) < 0)
@@ -233,51 +214,7 @@ int WaitChild(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Waits for a command that has the terminal. One stopped before it got the
-// terminal, or by Ctrl-Z with no shell here to resume it, goes on.
-int WaitForeground(pid_t pid) {
-    int status;
-    for (;;) {
-        if (waitpid(pid, &status, WUNTRACED) < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (!WIFSTOPPED(status)) break;
-        BackendForeground(pid);
-        kill(-pid, SIGCONT);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// On a terminal of ours the command runs in a process group of its own
-// that has the terminal, so that a signal ending this program can end all
-// that it started.
-int RunShell(const char *cmdline) {
-    char *argv[] = {const_cast<char *>("sh"), const_cast<char *>("-c"), const_cast<char *>(cmdline), nullptr};
-    pid_t pid;
-    if (!BackendForeground(0)) {
-        ChildAttr a;
-        if (posix_spawn(&pid, "/bin/sh", nullptr, &a.attr, argv, environ) != 0) return -1;
-        return WaitChild(pid);
-    }
-    // Both sides make the new group and give it the terminal, as a shell
-    // does with a job: the command never reads before the terminal is its
-    // own, whichever side runs first.
-    pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        setpgid(0, 0);
-        BackendForeground(getpid());
-        signal(SIGPIPE, SIG_DFL);
-        execv("/bin/sh", argv);
-        _exit(127);
-    }
-    setpgid(pid, pid);
-    BackendForeground(pid);
-    int status = WaitForeground(pid);
-    BackendForeground(0);
-    return status;
-}
+namespace {
 
 // Printouts that go to a spooler process: the stream, the process and the
 // pipe its messages come back on.
@@ -387,8 +324,6 @@ PrintResult SpoolerResult(const Spooled &s, bool written) {
 }
 
 } // namespace
-
-int RunCommand(const char *cmdline) { return ConsoleSuspended(RunShell, cmdline); }
 
 bool IsSpooler(const char *name) {
     // Device names know no case on DOS: "lpt1" is the printer too.

@@ -5,11 +5,18 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "cp437name.h"
 
 // The path separator of every algorithm that looks for or appends one.
 constexpr char PATHSEP = '/';
+
+// dir with a separator at its end, unless it is empty (the current
+// directory) or has one already.
+std::string WithSeparator(std::string dir);
+// name in directory dir: the two joined by one separator.
+inline std::string JoinPath(const std::string &dir, const std::string &name) { return WithSeparator(dir) + name; }
 
 // Turns every "\" of a path read from a configuration file or the command
 // line into the native separator.
@@ -20,6 +27,20 @@ void strlcopy(char *dst, const char *src, size_t size);
 // Appends src to the string in dst of size bytes, cut to keep it
 // terminated; a dst without a terminator inside size stays as it is.
 void strlappend(char *dst, const char *src, size_t size);
+
+// A temporary file, by its native name, that is removed when the object
+// ends unless Commit said it has taken its place (been renamed).
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    ~TempFile();
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+    void Commit() { path_.clear(); }
+
+private:
+    std::string path_;
+};
 
 // DOS text streams over byte streams: reading drops every CR and ends at
 // Ctrl-Z (which stays unread, so later reads end there too); writing turns
@@ -77,18 +98,6 @@ bool IsDirectory(const char *path);
 // directory would open and read as empty, a pipe or a device could block or
 // never end.
 FILE *OpenRegularFile(const char *path);
-
-// The local broken-down time of the clock (the backend's, so tests run on
-// a virtual one).
-struct tm LocalNow();
-
-// The clock's second as calendar time, the same clock as LocalNow.
-time_t ClockNow();
-
-// Runs a fixed command line through the command interpreter with the
-// screen handed back to the terminal meanwhile. Returns the interpreter's
-// exit status, or -1 when the interpreter could not be started at all.
-int RunCommand(const char *cmdline);
 
 // The default printer name; printouts to it go to the print spooler.
 constexpr const char *DEFAULT_PRINTER = "LPT1";

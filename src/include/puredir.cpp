@@ -28,8 +28,7 @@ bool IsRoot(const std::string &dir) {
 
 DirEntry *GetDir(char *name, const char *wc, int flag) {
     // The pattern is built apart, so name never has to hold more than it does.
-    std::string dir = name;
-    if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
+    std::string dir = WithSeparator(name);
     if (findfirst((dir + "*.*").c_str(), &myblock, FA_DIREC) != 0) return nullptr;
     bool root = IsRoot(dir);
     do {

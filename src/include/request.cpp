@@ -20,15 +20,11 @@ void ResetRequest() {
 namespace {
 
 // A message box on the screen and the rectangle it covers.
+// The cells it covers come back when it ends.
 struct Box {
     int l, t, w, h;
-    void *save;
+    SavedRect covered;
 };
-
-void Colors(int fore, int back) {
-    textcolor(fore);
-    textbackground(back);
-}
 
 // Number of lines (each ended by LF) and the longest of them; CRs take no
 // room.
@@ -52,18 +48,16 @@ void Measure(const char *text, int &lines, int &longest) {
 Box OpenBox(const char *title, const char *text, int minWidth) {
     int lines, longest;
     Measure(text, lines, longest);
-    Box b;
-    b.w = longest + 2;
-    if (b.w < minWidth) b.w = minWidth;
-    if (b.w > SCREEN_W) b.w = SCREEN_W;
-    b.h = lines + 3;
-    if (b.h > SCREEN_H - 1) b.h = SCREEN_H - 1;
-    b.l = SCREEN_W / 2 - b.w / 2;
-    b.t = SCREEN_H / 2 - b.h / 2;
-    if (b.l < 1) b.l = 1;
-    if (b.t < 1) b.t = 1;
-    b.save = malloc(static_cast<size_t>(b.w) * b.h * 2);
-    if (b.save) gettext(b.l, b.t, b.l + b.w - 1, b.t + b.h - 1, b.save);
+    int w = longest + 2;
+    if (w < minWidth) w = minWidth;
+    if (w > SCREEN_W) w = SCREEN_W;
+    int h = lines + 3;
+    if (h > SCREEN_H - 1) h = SCREEN_H - 1;
+    int l = SCREEN_W / 2 - w / 2;
+    int t = SCREEN_H / 2 - h / 2;
+    if (l < 1) l = 1;
+    if (t < 1) t = 1;
+    Box b{l, t, w, h, SavedRect(l, t, l + w - 1, t + h - 1)};
 
     Colors(FR_BORDER, FR_BACKGR);
     Border(title, b.l, b.t, b.w, b.h);
@@ -81,11 +75,6 @@ Box OpenBox(const char *title, const char *text, int minWidth) {
         for (; col < b.w - 2; ++col) putch(' ');
     }
     return b;
-}
-
-void CloseBox(Box &b) {
-    if (b.save) puttext(b.l, b.t, b.l + b.w - 1, b.t + b.h - 1, b.save);
-    free(b.save);
 }
 
 // The button row with button sel (from 0) highlighted.
@@ -155,7 +144,7 @@ int showstring(int x, int y, int start, const char *s, int len) {
 }
 
 int getstring(int x, int y, char *s, int len, int max) {
-    char *kept = strdup(s);
+    const std::string kept = s;
     _setcursortype(2);
     int n = static_cast<int>(strlen(s));
     int pos = n;
@@ -204,8 +193,7 @@ int getstring(int x, int y, char *s, int len, int max) {
         if (pos < start) start = pos;
         if (pos - start > len) start = pos - len;
     }
-    if (result == 27 && kept) strcpy(s, kept);
-    free(kept);
+    if (result == 27) strcpy(s, kept.c_str());
     return result;
 }
 
@@ -229,7 +217,6 @@ int Request(const char *title, const char *text, const char *keys) {
             else if (scan == SC_RIGHT || scan == SC_DOWN) sel = (sel + 1) % buttons;
         }
     }
-    CloseBox(b);
     return result;
 }
 
@@ -244,7 +231,6 @@ int StringRequest(const char *title, const char *text, char *buf, int max) {
     int result;
     do result = getstring(b.l + 2, row, buf, b.w - 4, max);
     while (result != 13 && result != 27);
-    CloseBox(b);
     return result;
 }
 

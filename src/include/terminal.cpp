@@ -59,7 +59,7 @@ struct Term {
     std::map<int, int> rawCodes;  // curses key code -> key, for RawKeys()
 };
 
-Term t;
+Term display;
 
 // Key codes handed to define_key; above curses' own, below its 16-bit limit.
 constexpr int RAW_KEY_BASE = 0x7000;
@@ -146,7 +146,7 @@ void Send(const std::string &seq) {
 // xterm sends Alt+key as a byte with the eighth bit set unless told to
 // send Escape and the key, the form the key decoder knows.
 void MetaEscape(bool on) {
-    if (t.metaEscape) Send(on ? META_ESCAPE_ON : META_ESCAPE_RESTORE);
+    if (display.metaEscape) Send(on ? META_ESCAPE_ON : META_ESCAPE_RESTORE);
 }
 
 // Hands the terminal back to curses in the state curses believes it in:
@@ -198,29 +198,29 @@ void DefineRawKeys() {
     for (const RawKey &k : RawKeys()) {
         int code = key_defined(k.seq);
         if (code == 0 && define_key(k.seq, next) == OK) {
-            t.rawCodes[next++] = k.key;
-        } else if (code > 0 && !t.rawCodes.count(code)) {
+            display.rawCodes[next++] = k.key;
+        } else if (code > 0 && !display.rawCodes.count(code)) {
             const char *name = keyname(code);
-            if (!name || KeyFromName(name) < 0) t.rawCodes[code] = k.key;
+            if (!name || KeyFromName(name) < 0) display.rawCodes[code] = k.key;
         }
     }
 }
 
 // Draws the screen unless there is none yet or no room for it.
 void Draw() {
-    if (t.tooSmall || !t.presented) return;
-    TermOutDraw(t.cells, t.cx, t.cy, t.cursor);
+    if (display.tooSmall || !display.presented) return;
+    TermOutDraw(display.cells, display.cx, display.cy, display.cursor);
 }
 
 // After a change of size: everything is drawn again, or the notice shown
 // while the terminal is too small for the screen.
 void Redraw() {
-    t.tooSmall = LINES < SCREEN_H || COLS < SCREEN_W;
+    display.tooSmall = LINES < SCREEN_H || COLS < SCREEN_W;
     TermOutSize(COLS, LINES);
     TermOutInvalidate();
     // Curses resized its window and would draw it, blank, at the next read.
     wnoutrefresh(stdscr);
-    if (!t.tooSmall) {
+    if (!display.tooSmall) {
         Draw();
         return;
     }
@@ -243,16 +243,16 @@ void Reenter() {
 }
 
 int DecodeKeyCode(int code) {
-    auto it = t.rawCodes.find(code);
-    if (it != t.rawCodes.end()) return it->second;
+    auto it = display.rawCodes.find(code);
+    if (it != display.rawCodes.end()) return it->second;
     const char *name = keyname(code);
     return name ? KeyFromName(name) : -1;
 }
 
 void SetTimeout(int ms) {
-    if (ms == t.timeoutMs) return;
+    if (ms == display.timeoutMs) return;
     wtimeout(stdscr, ms);
-    t.timeoutMs = ms;
+    display.timeoutMs = ms;
 }
 
 // A terminal smaller than the screen is asked to grow to it, and given a
@@ -307,11 +307,11 @@ Typed ReadTyped(int ms) {
             continue;
         }
         if (c >= KEY_MIN) {
-            t.typed.len = 0;
+            display.typed.len = 0;
             return {Typed::CODE, c};
         }
         char32_t u;
-        if (TypedByte(t.typed, static_cast<unsigned char>(c), u)) return {Typed::CHARACTER, static_cast<int>(u)};
+        if (TypedByte(display.typed, static_cast<unsigned char>(c), u)) return {Typed::CHARACTER, static_cast<int>(u)};
     }
 }
 
@@ -359,7 +359,7 @@ int EscapeOrAlt() {
 } // namespace
 
 bool BackendStart() {
-    if (t.screen) {
+    if (display.screen) {
         Reenter();
         return true;
     }
@@ -377,7 +377,7 @@ bool BackendStart() {
         delscreen(screen);
         return RefuseTerm(term);
     }
-    t.screen = screen;
+    display.screen = screen;
     for (const char *cap : {"sgr0", "rmacs", "cnorm", "rmkx", "rmcup"}) AddResetCap(cap);
     raw();
     noecho();
@@ -388,8 +388,8 @@ bool BackendStart() {
     // within 30 ms; escape sequences of keys arrive well within that.
     set_escdelay(20);
     DefineRawKeys();
-    t.metaEscape = strncmp(term, "xterm", 5) == 0;
-    if (t.metaEscape) AddReset(META_ESCAPE_RESTORE);
+    display.metaEscape = strncmp(term, "xterm", 5) == 0;
+    if (display.metaEscape) AddReset(META_ESCAPE_RESTORE);
     restore.active = 1;
     InstallSignals();
     atexit(AtExit);
@@ -413,11 +413,11 @@ void BackendStop() {
 }
 
 void BackendPresent(const Cell *cells, int x, int y, bool cursorVisible) {
-    memcpy(t.cells, cells, sizeof t.cells);
-    t.presented = true;
-    t.cx = x;
-    t.cy = y;
-    t.cursor = cursorVisible;
+    memcpy(display.cells, cells, sizeof display.cells);
+    display.presented = true;
+    display.cx = x;
+    display.cy = y;
+    display.cursor = cursorVisible;
     if (restore.active) Draw();
 }
 
@@ -430,7 +430,7 @@ int BackendReadKey(int timeoutMs) {
         if (key == 27) key = EscapeOrAlt();
         // Keys typed blind while the screen cannot be shown are dropped,
         // all that wait at once, so that a resize behind them is seen now.
-        if (key >= 0 && !t.tooSmall) return key;
+        if (key >= 0 && !display.tooSmall) return key;
         if (key >= 0) continue;
         if (deadline >= 0 && BackendMillis() >= deadline) return -1;
     }
@@ -459,12 +459,12 @@ void BackendSuspend() {
 }
 
 bool BackendForeground(pid_t pgid) {
-    if (!t.screen) return false;
+    if (!display.screen) return false;
     restore.child = pgid;
     return SetForeground(pgid > 0 ? pgid : getpgrp());
 }
 
 void BackendResume() {
-    if (!t.screen || restore.active) return;
+    if (!display.screen || restore.active) return;
     Reenter();
 }

@@ -151,7 +151,7 @@ TEST_F(CmdlineTest, MissingPrinterDriverIsReportedAndParsingGoesOn) {
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_EQ(std::string(PrinterDriverName), Dir() + "/fehlt.vmp");
     EXPECT_EQ(Flags, 0x14);
-    EXPECT_TRUE(Shown("Ich kann den angegebenen Druckertreiber nicht laden!"));
+    EXPECT_TRUE(ScreenShows("Ich kann den angegebenen Druckertreiber nicht laden!"));
 }
 
 TEST_F(CmdlineTest, PrinterDriverThatLoadsShowsNothing) {

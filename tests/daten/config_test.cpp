@@ -7,9 +7,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "testbackend.h"
-#include "testfiles.h"
+#include "console.h"
 #include "progress.h"
+#include "settings.h"
+#include "support.h"
+#include "testbackend.h"
 #include "velmor20.h"
 
 namespace {
@@ -467,3 +469,58 @@ TEST_F(ConfigTest, LongNamesAreNeverCut) {
     EXPECT_TRUE(std::filesystem::exists(vm + "/velmor.cfg"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(vm), {}), 1);
 }
+
+namespace {
+
+// Every colour the monochrome switch decides.
+struct MonoColours {
+    bool flag;
+    int hiFile, hiBack, inputBg, errorColour, active, activeBack, inactive;
+    bool operator==(const MonoColours &) const = default;
+};
+
+MonoColours Colours() {
+    return {(Flags & FL_MONO) != 0, FR_HI_FILE, FR_HI_BACK,     InputBG, FehlerCol,
+            MENU_ACTIVE_COLOR,      MENU_ACTIVE_BACK, MENU_INACTIVE_COLOR};
+}
+
+void SwitchByCommandLine(bool on) {
+    if (!on) return;
+    char name[] = "velmor", m[] = "-m";
+    char *argv[] = {name, m};
+    ASSERT_EQ(ReadArgs(2, argv), -1);
+}
+
+void SwitchByMenu(bool on) {
+    SetConfigCheck(CONF_MONO, on);
+    ConfigMenu(CONF_RULER);
+}
+
+void SwitchByFile(bool on) {
+    WriteBytes("mono.cfg", on ? "monochrom an\n" : "monochrom aus\n");
+    ASSERT_EQ(ReadConfig("mono.cfg"), 1);
+}
+
+// The command line, the configuration menu and a configuration file read
+// after the menus took their colours switch monochrome the same way, on
+// and off again.
+TEST_F(ConfigTest, MonochromeIsSwitchedOneWay) {
+    DoColorMono();  // as at start-up, once the menus exist
+    const MonoColours colour = Colours();
+    SwitchByCommandLine(true);
+    const MonoColours mono = Colours();
+    ASSERT_NE(mono, colour);
+    const struct {
+        const char *name;
+        void (*on)(bool);
+    } ways[] = {{"menu", SwitchByMenu}, {"file", SwitchByFile}};
+    for (const auto &w : ways) {
+        SwitchByCommandLine(true);
+        w.on(false);
+        EXPECT_TRUE(Colours() == colour) << w.name << " off";
+        w.on(true);
+        EXPECT_TRUE(Colours() == mono) << w.name << " on";
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.h"
+#include "support.h"
 #include "testbackend.h"
 #include "velmor20.h"
 
@@ -66,13 +67,6 @@ protected:
         std::vector<std::string> v;
         for (; z; z = z->Next) v.insert(v.begin(), z->Text);
         return v;
-    }
-
-    // True when some presented row holds s.
-    static bool ScreenShows(const std::string &s) {
-        for (int y = 1; y <= SCREEN_H; ++y)
-            if (TestRow(y).find(s) != std::string::npos) return true;
-        return false;
     }
 
 private:

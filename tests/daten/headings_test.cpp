@@ -4,7 +4,7 @@
 #include <string>
 
 #include "headings.h"
-#include "testfiles.h"
+#include "support.h"
 #include "trainer_fixture.h"
 
 namespace {

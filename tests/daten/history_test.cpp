@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "history.h"
-#include "testfiles.h"
+#include "support.h"
 
 namespace {
 

@@ -189,7 +189,7 @@ TEST_F(HelpTest, ViewerThatCannotBeFoundIsReported) {
     TestKey(13);
     Help();
     EXPECT_EQ(TestKeysLeft(), 0u);
-    EXPECT_TRUE(Shown("  Lumidoc mit der Hilfe Velmor.hlp  "));
+    EXPECT_TRUE(ScreenShows("  Lumidoc mit der Hilfe Velmor.hlp  "));
 }
 
 TEST_F(HelpTest, ViewerErrorsAreNotReported) {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support.h"
 #include "testbackend.h"
-#include "testfiles.h"
 #include "velmor20.h"
 
 namespace {

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <sstream>
 
-#include "exercise_fixture.h"
 #include "cp437name.h"
+#include "exercise_fixture.h"
 #include "history.h"
 #include "progress.h"
-#include "testfiles.h"
+#include "settings.h"
+#include "support.h"
 
 namespace {
 

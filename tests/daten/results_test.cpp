@@ -12,8 +12,8 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "support.h"
 #include "testbackend.h"
-#include "testfiles.h"
 #include "velmor20.h"
 
 namespace {

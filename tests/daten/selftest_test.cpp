@@ -69,7 +69,7 @@ TEST_F(SelfTestTest, WarningOnlyForAChangedProgram) {
     FlipByte(copy, 100);
     SelfTestFile(copy.c_str());
     EXPECT_EQ(TestKeysLeft(), 0u);
-    EXPECT_TRUE(Shown("Die Programmdatei ist ver\x84ndert worden!"));
+    EXPECT_TRUE(ScreenShows("Die Programmdatei ist ver\x84ndert worden!"));
 }
 
 } // namespace

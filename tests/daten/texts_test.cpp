@@ -81,7 +81,7 @@ TEST_F(TextsTest, FilesThatCannotBeOpenedKeepTheOldText) {
         TestKey(13);
         ReadTextFile(Dir().c_str(), name);
         EXPECT_EQ(TestKeysLeft(), 0u) << name;
-        EXPECT_TRUE(Shown(" Kann Text nicht \x94" "ffnen! ")) << name;
+        EXPECT_TRUE(ScreenShows(" Kann Text nicht \x94" "ffnen! ")) << name;
         EXPECT_EQ(Lines(), std::vector<std::string>{"alt"}) << name;
         EXPECT_STREQ(AktText, "A.VMT") << name;
     }
@@ -92,7 +92,7 @@ TEST_F(TextsTest, PathLongerThanTheBufferIsRefused) {
     ReadTextFile(Dir().c_str(), "A.VMT");
     TestKey(13);
     ReadTextFile(std::string(300, 'a').c_str(), "A.VMT");
-    EXPECT_TRUE(Shown(" Kann Text nicht \x94" "ffnen! "));
+    EXPECT_TRUE(ScreenShows(" Kann Text nicht \x94" "ffnen! "));
     EXPECT_EQ(Lines(), std::vector<std::string>{"alt"});
 }
 
@@ -135,7 +135,7 @@ TEST_F(TextsTest, TextsBeyondTheLimitsAreRefusedAndTheOldTextStays) {
             ReadTextFile(Dir().c_str(), "A.VMT");
             continue;
         }
-        EXPECT_TRUE(Shown(message)) << name;
+        EXPECT_TRUE(ScreenShows(message)) << name;
         EXPECT_EQ(Lines(), std::vector<std::string>{"alt"}) << name;
         EXPECT_STREQ(AktText, "A.VMT") << name;
     }
@@ -242,7 +242,7 @@ TEST_F(TextsTest, EscapeInTheRequesterReadsNothing) {
     EXPECT_EQ(LoadText(), 1);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
-    EXPECT_FALSE(Shown("Kann Text nicht"));
+    EXPECT_FALSE(ScreenShows("Kann Text nicht"));
     EXPECT_EQ(Lines(), std::vector<std::string>{"alt"});
     EXPECT_EQ(std::string(VMTDir), Dir() + "/");
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "console.h"
+#include "support.h"
 #include "testbackend.h"
 #include "velmor20.h"
 
@@ -33,13 +35,6 @@ protected:
     }
 
     std::string Dir() const { return dir_.string(); }
-
-    // True when some row of the screen as last shown holds s.
-    static bool Shown(const std::string &s) {
-        for (int y = 1; y <= 25; ++y)
-            if (TestRow(y).find(s) != std::string::npos) return true;
-        return false;
-    }
 
     // The lines of the loaded text, a null entry read as empty.
     static std::vector<std::string> Lines() {

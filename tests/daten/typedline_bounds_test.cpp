@@ -10,7 +10,11 @@
 
 namespace {
 
-using TypedLineBoundsTest = ExerciseTest;
+// The parameter is the seed of the random keys.
+class TypedLineBoundsTest : public ExerciseTest, public testing::WithParamInterface<unsigned> {};
+using RunningTextBoundsTest = TypedLineBoundsTest;
+
+std::string SeedName(const testing::TestParamInfo<unsigned> &p) { return "seed" + std::to_string(p.param); }
 
 // Keys that stress the comparison: separators, Backspace, Return, wrong
 // letters and Shift characters.
@@ -27,36 +31,33 @@ void ExpectBoundedLines(const Zeile *z) {
     for (; z; z = z->Next) EXPECT_LT(strlen(z->Text), sizeof EinZeile);
 }
 
-TEST_F(TypedLineBoundsTest, TypingExercise) {
-    for (unsigned seed = 1; seed <= 24; ++seed) {
-        TearDown();
-        SetUp();
-        SetText({"abc, de. fgh", "a", std::string(79, 'b'), ""}, seed % 2 ? 4 : 1);
-        Check(1, seed % 3 != 0);
-        Check(3, seed % 4 < 2);
-        Choose(6, 1 + seed % 6);
-        Choose(10, 1 + seed % 2);
-        TestType(RandomKeys(seed, 3000));
-        TestKey(27);
-        TestKey(13);
-        StartText(0);
-        ExpectBoundedLines(EinZeilen);
-        ExpectBoundedLines(AktBew.FirstLine);
-    }
+// One run of random keys per seed, with settings that vary by seed.
+TEST_P(TypedLineBoundsTest, TypingExercise) {
+    const unsigned seed = GetParam();
+    SetText({"abc, de. fgh", "a", std::string(79, 'b'), ""}, seed % 2 ? 4 : 1);
+    Check(1, seed % 3 != 0);
+    Check(3, seed % 4 < 2);
+    Choose(6, 1 + seed % 6);
+    Choose(10, 1 + seed % 2);
+    TestType(RandomKeys(seed, 3000));
+    TestKey(27);
+    TestKey(13);
+    StartText(0);
+    ExpectBoundedLines(EinZeilen);
+    ExpectBoundedLines(AktBew.FirstLine);
 }
 
-TEST_F(TypedLineBoundsTest, RunningText) {
-    for (unsigned seed = 1; seed <= 8; ++seed) {
-        TearDown();
-        SetUp();
-        SetText({std::string(79, 'a'), "b, c.", ""});
-        for (unsigned char c : RandomKeys(seed, 3000)) TestKey(c, 1);
-        TestKey(27, 1);
-        TestKey(13);
-        StartLaufschrift();
-        ExpectBoundedLines(EinZeilen);
-        ExpectBoundedLines(AktBew.FirstLine);
-    }
+TEST_P(RunningTextBoundsTest, RunningText) {
+    SetText({std::string(79, 'a'), "b, c.", ""});
+    for (unsigned char c : RandomKeys(GetParam(), 3000)) TestKey(c, 1);
+    TestKey(27, 1);
+    TestKey(13);
+    StartLaufschrift();
+    ExpectBoundedLines(EinZeilen);
+    ExpectBoundedLines(AktBew.FirstLine);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TypedLineBoundsTest, testing::Range(1u, 25u), SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, RunningTextBoundsTest, testing::Range(1u, 9u), SeedName);
 
 } // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "exercise_fixture.h"
-#include "include/tempdir.h"
+#include "support.h"
 
 namespace {
 
@@ -33,8 +35,10 @@ struct CompareCase {
     int strokes;
 };
 
-TEST_F(TypingTest, ComparesEveryKeyWithTheText) {
-    const CompareCase cases[] = {
+// Shown in the test's description and its failures.
+void PrintTo(const CompareCase &c, std::ostream *os) { *os << '"' << c.text << "\" typed as \"" << c.keys << '"'; }
+
+const CompareCase CompareCases[] = {
         {"ab cd ef", false, false, "ab cx ef ", 1, "ab c\x0Fx\x0E ef", 9},
         {"ab cd ef", false, false, "ab,cx ef ", 2, "ab\x0F,\x0E" "c\x0Fx\x0E ef", 9},
         {"ab cd ef", false, true, "ab,cx ef ", 2, "ab\x0F,\x0E" "c\x0Fx\x0E ef", 9},
@@ -55,22 +59,35 @@ TEST_F(TypingTest, ComparesEveryKeyWithTheText) {
         {"ABC d", false, false, "ABC d ", 0, "ABC d", 8},
         {"ABC", false, false, "AB\bC ", 0, "ABC", 7},
         {"ab", false, false, "\bab ", 0, "ab", 3},
-    };
-    for (const CompareCase &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({k.text, "zz"}, k.drill ? 2 : -1);
-        Choose(6, 6);
-        Check(3, k.korr);
-        Type(k.keys);
-        std::vector<std::string> lines = Recorded();
-        ASSERT_EQ(lines.size(), 2u) << k.keys;
-        EXPECT_EQ(lines[0], k.recorded) << k.text << " / " << k.keys;
-        EXPECT_EQ(lines[1], "") << "the line Escape ended";
-        EXPECT_EQ(SummeFehler, k.errors) << k.text << " / " << k.keys;
-        EXPECT_EQ(Anschlaege, k.strokes) << k.text << " / " << k.keys;
-    }
+};
+
+class CompareTest : public TypingTest, public testing::WithParamInterface<CompareCase> {};
+
+// The text and the keys, letters and digits only, with the case's place in
+// the table.
+std::string CompareName(const testing::TestParamInfo<CompareCase> &p) {
+    std::string name;
+    for (const char *s : {p.param.text, "_", p.param.keys})
+        for (; *s; ++s)
+            if (isalnum(static_cast<unsigned char>(*s)) || *s == '_') name += *s;
+    return name + "_" + std::to_string(p.index);
 }
+
+TEST_P(CompareTest, ComparesEveryKeyWithTheText) {
+    const CompareCase &k = GetParam();
+    SetText({k.text, "zz"}, k.drill ? 2 : -1);
+    Choose(6, 6);
+    Check(3, k.korr);
+    Type(k.keys);
+    std::vector<std::string> lines = Recorded();
+    ASSERT_EQ(lines.size(), 2u) << k.keys;
+    EXPECT_EQ(lines[0], k.recorded) << k.text << " / " << k.keys;
+    EXPECT_EQ(lines[1], "") << "the line Escape ended";
+    EXPECT_EQ(SummeFehler, k.errors) << k.text << " / " << k.keys;
+    EXPECT_EQ(Anschlaege, k.strokes) << k.text << " / " << k.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompareTest, testing::ValuesIn(CompareCases), CompareName);
 
 // A loaded line longer than the input row comes as lines that fit: typed
 // exactly, each ends without an error, and the record holds what was typed.
@@ -173,30 +190,35 @@ TEST_F(TypingTest, NurAbschreibenNeverRepeatsAndNeverBeeps) {
     EXPECT_EQ(TestBells(), 0);
 }
 
-TEST_F(TypingTest, RepetitionsWithAndWithoutBlockMode) {
-    struct Case {
-        bool block;
-        const char *keys;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {true, "ab ab ax" "ab ab ab cd ",
-         {"ab", "ab", "a\x0Fx\x0E", "ab", "ab", "ab", "cd", ""}},
-        {false, "ab ab ax" "ab cd ",
-         {"ab", "ab", "a\x0Fx\x0E", "ab", "cd", ""}},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "cd"});
-        Choose(7, 3);  // two repetitions: three attempts a line
-        Check(2, k.block);
-        Type(k.keys);
-        EXPECT_EQ(Recorded(), k.lines) << k.block;
-        EXPECT_EQ(SummeFehler, 1) << k.block;
-        EXPECT_EQ(AktZeile, 1) << k.block;
-    }
+struct RepetitionCase {
+    const char *name;
+    bool block;
+    const char *keys;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const RepetitionCase &c, std::ostream *os) { *os << c.name; }
+
+class RepetitionTest : public TypingTest, public testing::WithParamInterface<RepetitionCase> {};
+
+TEST_P(RepetitionTest, WithAndWithoutBlockMode) {
+    const RepetitionCase &k = GetParam();
+    SetText({"ab", "cd"});
+    Choose(7, 3);  // two repetitions: three attempts a line
+    Check(2, k.block);
+    Type(k.keys);
+    EXPECT_EQ(Recorded(), k.lines);
+    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(AktZeile, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepetitionTest,
+    testing::Values(RepetitionCase{"BlockStartsAgain", true, "ab ab ax" "ab ab ab cd ",
+                                   {"ab", "ab", "a\x0Fx\x0E", "ab", "ab", "ab", "cd", ""}},
+                    RepetitionCase{"LineRepeatsOnce", false, "ab ab ax" "ab cd ",
+                                   {"ab", "ab", "a\x0Fx\x0E", "ab", "cd", ""}}),
+    CaseName());
 
 TEST_F(TypingTest, FailedLineInCorrectionModeRepeats) {
     SetText({"ab", "cd"});
@@ -208,27 +230,37 @@ TEST_F(TypingTest, FailedLineInCorrectionModeRepeats) {
     EXPECT_EQ(SummeFehler, 1);
 }
 
-TEST_F(TypingTest, LineEndKeyBeepsWhenNotTheChosenOne) {
-    struct Case {
-        int choice;  // 1 blank, 2 Return
-        int key;
-        int bells;
-    };
-    for (Case k : {Case{1, ' ', 0}, Case{1, 13, 1}, Case{2, 13, 0}, Case{2, ' ', 1}}) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "cd"});
-        Choose(10, k.choice);
-        TestType("ab");
-        TestKey(k.key);
-        TestType("c");
-        TestKey(27);
-        StartText(0);
-        EXPECT_EQ(TestBells(), k.bells) << k.choice << " " << k.key;
-        EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
-        EXPECT_EQ(CRTaste, k.choice - 1);
-    }
+struct LineEndCase {
+    const char *name;
+    int choice;  // 1 blank, 2 Return
+    int key;
+    int bells;
+};
+
+void PrintTo(const LineEndCase &c, std::ostream *os) { *os << c.name; }
+
+class LineEndTest : public TypingTest, public testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
+    const LineEndCase &k = GetParam();
+    SetText({"ab", "cd"});
+    Choose(10, k.choice);
+    TestType("ab");
+    TestKey(k.key);
+    TestType("c");
+    TestKey(27);
+    StartText(0);
+    EXPECT_EQ(TestBells(), k.bells);
+    EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
+    EXPECT_EQ(CRTaste, k.choice - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
+                         testing::Values(LineEndCase{"BlankChosenBlankTyped", 1, ' ', 0},
+                                         LineEndCase{"BlankChosenReturnTyped", 1, 13, 1},
+                                         LineEndCase{"ReturnChosenReturnTyped", 2, 13, 0},
+                                         LineEndCase{"ReturnChosenBlankTyped", 2, ' ', 1}),
+                         CaseName());
 
 TEST_F(TypingTest, AfterTheLastLineComesTheFirst) {
     SetText({"ab", "cd"});
@@ -286,40 +318,45 @@ TEST_F(TypingTest, FreeWritingShowsTheTypedLinesInTheTextWindow) {
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 3, 20), "zwei");
 }
 
-TEST_F(TypingTest, StartRefusalsAndAssumedSettings) {
-    struct Case {
-        int lines;
-        int maxChoice, rptChoice;
-        std::vector<int> answers;
-        bool starts;
-        int maxFehler, rptZeilen;
-    };
-    const Case cases[] = {
-        {0, 1, 1, {13}, false, 3, 4},
-        {2, 0, 1, {13}, true, 0, 0},
-        {2, 0, 1, {ExtKey(SC_RIGHT), 13}, false, 3, 4},
-        {2, 0, 1, {27}, false, 3, 4},
-        {2, 1, 0, {13}, true, 0, 0},
-        {2, 1, 0, {27}, false, 0, 4},
-        {2, 4, 6, {}, true, 3, 5},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        if (k.lines) SetText({"ab", "cd"});
-        MaxFehler = 3;
-        RptZeilen = 4;
-        Choose(6, k.maxChoice);
-        Choose(7, k.rptChoice);
-        for (int a : k.answers) TestKey(a);
-        TestKey(27);
-        StartText(0);
-        EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
-        EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
-        EXPECT_EQ(MaxFehler, k.maxFehler);
-        EXPECT_EQ(RptZeilen, k.rptZeilen);
-    }
+struct StartCase {
+    const char *name;
+    int lines;
+    int maxChoice, rptChoice;
+    std::vector<int> answers;
+    bool starts;
+    int maxFehler, rptZeilen;
+};
+
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
+
+class StartTest : public TypingTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartTest, RefusalsAndAssumedSettings) {
+    const StartCase &k = GetParam();
+    if (k.lines) SetText({"ab", "cd"});
+    MaxFehler = 3;
+    RptZeilen = 4;
+    Choose(6, k.maxChoice);
+    Choose(7, k.rptChoice);
+    for (int a : k.answers) TestKey(a);
+    TestKey(27);
+    StartText(0);
+    EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
+    EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
+    EXPECT_EQ(MaxFehler, k.maxFehler);
+    EXPECT_EQ(RptZeilen, k.rptZeilen);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartTest,
+    testing::Values(StartCase{"NoText", 0, 1, 1, {13}, false, 3, 4},
+                    StartCase{"NoMaximumAssumed", 2, 0, 1, {13}, true, 0, 0},
+                    StartCase{"NoMaximumCancelled", 2, 0, 1, {ExtKey(SC_RIGHT), 13}, false, 3, 4},
+                    StartCase{"NoMaximumEscape", 2, 0, 1, {27}, false, 3, 4},
+                    StartCase{"NoRepetitionsAssumed", 2, 1, 0, {13}, true, 0, 0},
+                    StartCase{"NoRepetitionsEscape", 2, 1, 0, {27}, false, 0, 4},
+                    StartCase{"BothChosen", 2, 4, 6, {}, true, 3, 5}),
+    CaseName());
 
 TEST_F(TypingTest, NoTextGivesTheLoadMessage) {
     TestKey(13);
@@ -418,34 +455,38 @@ TEST_F(TypingTest, EvaluationRecordsTheSettingsInForce) {
     EXPECT_EQ(AktBew.Tastenfeld, 2);
 }
 
-TEST_F(TypingTest, KeystrokesPerMinuteInTheEvaluationBox) {
-    struct Case {
-        int strokes;  // typed as lines of "ab "
-        long long seconds;
-        int apm;
-        const char *box;
-    };
-    const Case cases[] = {
-        {120, 60, 120, "  0 Fehler in 60 Sekunden  "},
-        {100, 33, 181, "  0 Fehler in 33 Sekunden  "},
-        {12, 0, 0, "  0 Fehler in 0 Sekunden  "},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "ab"});
-        TestType(std::string("ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab "
-                             "ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ").substr(0, k.strokes));
-        TestKey(27, k.seconds * 1000);
-        TestKey(13);
-        StartText(0);
-        EXPECT_EQ(AktBew.Sekunden, k.seconds);
-        EXPECT_EQ(AktBew.APMin, k.apm);
-        EXPECT_TRUE(ScreenShows(k.box)) << k.box;
-        EXPECT_TRUE(ScreenShows(std::string("  ") + std::to_string(k.apm) + " A/min")) << k.apm;
-        EXPECT_TRUE(ScreenShows(" Auswertung "));
-    }
+struct SpeedCase {
+    const char *name;
+    int strokes;  // typed as lines of "ab "
+    long long seconds;
+    int apm;
+    const char *box;
+};
+
+void PrintTo(const SpeedCase &c, std::ostream *os) { *os << c.name; }
+
+class SpeedTest : public TypingTest, public testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SpeedTest, KeystrokesPerMinuteInTheEvaluationBox) {
+    const SpeedCase &k = GetParam();
+    SetText({"ab", "ab"});
+    TestType(std::string("ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab "
+                         "ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ab ").substr(0, k.strokes));
+    TestKey(27, k.seconds * 1000);
+    TestKey(13);
+    StartText(0);
+    EXPECT_EQ(AktBew.Sekunden, k.seconds);
+    EXPECT_EQ(AktBew.APMin, k.apm);
+    EXPECT_TRUE(ScreenShows(k.box)) << k.box;
+    EXPECT_TRUE(ScreenShows(std::string("  ") + std::to_string(k.apm) + " A/min")) << k.apm;
+    EXPECT_TRUE(ScreenShows(" Auswertung "));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpeedTest,
+                         testing::Values(SpeedCase{"OneMinute", 120, 60, 120, "  0 Fehler in 60 Sekunden  "},
+                                         SpeedCase{"RoundedDown", 100, 33, 181, "  0 Fehler in 33 Sekunden  "},
+                                         SpeedCase{"NoTimeAtAll", 12, 0, 0, "  0 Fehler in 0 Sekunden  "}),
+                         CaseName());
 
 TEST_F(TypingTest, LongLinesStayWithinTheTypedLine) {
     // Nur Abschreiben on a drill line: every key past the end is a marked error.

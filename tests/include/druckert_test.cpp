@@ -6,8 +6,8 @@
 #include <string>
 
 #include "druckert.h"
+#include "support.h"
 #include "testbackend.h"
-#include "testfiles.h"
 
 namespace {
 
@@ -190,14 +190,6 @@ TEST_F(DruckertTest, NothingHappensWithoutStreamOrText) {
                   EndPrinting(fp);
               }),
               "");
-}
-
-TEST_F(DruckertTest, ResetRestoresTheNames) {
-    strcpy(PrinterName, "out.prn");
-    strcpy(PrinterDriverName, "x.vmp");
-    ResetDruckert();
-    EXPECT_STREQ(PrinterName, "LPT1");
-    EXPECT_STREQ(PrinterDriverName, "");
 }
 
 } // namespace

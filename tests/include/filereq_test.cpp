@@ -10,10 +10,10 @@
 
 #include "console.h"
 #include "filereq.h"
-#include "include/tempdir.h"
 #include "platform.h"
 #include "puredir.h"
 #include "request.h"
+#include "support.h"
 #include "testbackend.h"
 
 namespace {

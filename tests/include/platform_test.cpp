@@ -12,8 +12,9 @@
 #include <random>
 #include <string>
 
-#include "include/tempdir.h"
+#include "console.h"
 #include "platform.h"
+#include "support.h"
 #include "testbackend.h"
 
 namespace {
@@ -358,6 +359,23 @@ TEST_F(SpoolerTest, SpoolerThatNeverEndsIsStoppedAfterTheWait) {
     SPOOLER_WAIT = saved;
     pid_t pid = std::stoi(ReadBytes(dir / "pid"));
     EXPECT_NE(kill(pid, 0), 0) << "the spooler still runs";
+}
+
+} // namespace
+
+namespace {
+
+TEST(TempFileTest, RemovedUnlessCommitted) {
+    TempDir dir;
+    for (bool commit : {false, true}) {
+        std::string path = dir / (commit ? "kept" : "dropped");
+        {
+            dir.File(commit ? "kept" : "dropped", "x");
+            TempFile temp(path);
+            if (commit) temp.Commit();
+        }
+        EXPECT_EQ(std::filesystem::exists(path), commit) << path;
+    }
 }
 
 } // namespace

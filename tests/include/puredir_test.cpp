@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "include/tempdir.h"
 #include "puredir.h"
+#include "support.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "console.h"
-#include "include/tempdir.h"
 #include "install.h"
 #include "platform.h"
 #include "request.h"
+#include "support.h"
 #include "testbackend.h"
 
 constexpr int ENTER = 13;

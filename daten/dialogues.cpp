@@ -1,6 +1,8 @@
-// The small dialogs of the main program: help, version, leaving.
+// The small dialogues of the main program: help, version, leaving.
 #include <cstdlib>
 
+#include "console.h"
+#include "filereq.h"
 #include "velmor20.h"
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int SH_NOT_FOUND = 127;
 
 void Help() {
     // In restricted mode the viewer may show the help and nothing else.
-    if (FileReqFlags & 0x20) setenv("LUMIDOC_SECURE", "1", 1);
+    if (FileReqFlags & FR_RESTRICTED) setenv("LUMIDOC_SECURE", "1", 1);
     else unsetenv("LUMIDOC_SECURE");
     int status = RunCommand((Flags & FL_MONO) ? "lumidoc -m velmor.hlp" : "lumidoc velmor.hlp");
     // The viewer's own errors are its business, but when it cannot be found

@@ -1,6 +1,8 @@
-// Scratch directories and whole-file reads and writes for tests of the
-// files the programs write.
+// What the test suites share: a scratch directory, whole-file reads and
+// writes, and what the screen shows.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +12,13 @@
 #include "testbackend.h"
 
 // A fresh directory under the system's temporary directory, removed with
-// everything in it when the test ends.
+// everything in it when the test ends (also when it fails), whatever
+// permissions the test left on it.
 class TempDir {
 public:
     TempDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "velmor-XXXXXX").string();
-        path_ = mkdtemp(templ.data());
+        path_ = mkdtemp(templ.data()) ? templ : "";
     }
     ~TempDir() {
         std::error_code ec;
@@ -24,19 +27,29 @@ public:
     }
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
-    // The path of name inside the directory.
-    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+
     const std::string &path() const { return path_; }
+    // The path of rel inside the directory.
+    std::string operator/(const std::string &rel) const { return path_ + "/" + rel; }
+
+    // Creates the file rel (and nothing else) with the given bytes.
+    void File(const std::string &rel, const std::string &bytes = "") const {
+        std::ofstream(*this / rel, std::ios::binary) << bytes;
+    }
+    // Creates the directory rel with the parents it lacks.
+    void Dir(const std::string &rel) const { std::filesystem::create_directories(*this / rel); }
 
 private:
     std::string path_;
 };
 
+// The bytes of the file at path.
 inline std::string ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Writes bytes as the whole file at path.
 inline void WriteBytes(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -48,3 +61,11 @@ inline bool ScreenShows(const std::string &text) {
         if (TestRow(y).find(text) != std::string::npos) return true;
     return false;
 }
+
+// Names the cases of a parameterised test by their parameter's member name.
+struct CaseName {
+    template <class T>
+    std::string operator()(const testing::TestParamInfo<T> &p) const {
+        return p.param.name;
+    }
+};

@@ -1,0 +1,47 @@
+// What the learner sees of the evaluation: the typed lines of free writing,
+// the evaluation box, and the question when a setting is missing.
+#include <cstdio>
+
+#include "console.h"
+#include "exercise.h"
+#include "progress.h"
+#include "settings.h"
+
+int ChoiceOrAssume(int choice, const char *msg, int assumed) {
+    if (choice > 0) return choice;
+    return Request(" Problem ", msg, " Gut | Abbrechen ") == 1 ? assumed : 0;
+}
+
+void AppendLine(const char *s) {
+    StoreLine(s);
+    if (Zeilen == 1) ShowLastLines(EinZeilen);
+}
+
+int ShowLastLines(Zeile *z) {
+    Colors(TextFG, TextBG);
+    int shown = 0;
+    for (int row = SHOWATY + 2 * DELTALINES; z && row >= SHOWATY; --row, z = z->Next, ++shown) {
+        gotoxy(SHOWATX, row);
+        int k = 0;
+        for (; z->Text[k] && k < SHOWLEN; ++k) putch(static_cast<unsigned char>(z->Text[k]));
+        for (; k < SHOWLEN; ++k) putch(' ');
+    }
+    return shown;
+}
+
+int Auswertung(int lauf) {
+    if (!Evaluate(lauf)) {
+        // No result: the main screen comes back without the exercise's rows.
+        Redraw(BOTTOM_MENU);
+        return 0;
+    }
+    EnableResult();
+    Redraw(BOTTOM_PLAIN);
+    char text[160];
+    snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", SummeFehler, AktBew.Sekunden,
+             AktBew.APMin);
+    Request(" Auswertung ", text, " OK ");
+    RecordHistory(lauf);
+    Redraw(BOTTOM_MENU);
+    return 1;
+}
