@@ -114,7 +114,9 @@ bool AskSaveFile() {
     else path[0] = 0;
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.TXT";
-    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags & ~FR_RESTRICTED)) return false;
+    // In restricted mode the pupil names a file in the result directory
+    // (or below it) and cannot browse or write elsewhere.
+    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags)) return false;
     std::string full = JoinPath(path, name);
     if (RefusePath(full, sizeof SaveFile)) return false;
     strlcopy(SaveFile, full.c_str(), sizeof SaveFile);

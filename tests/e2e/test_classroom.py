@@ -48,13 +48,19 @@ def test_a_result_never_goes_into_a_configuration_file(build):
                 else:
                     t.key("F3")
                 if typed:
+                    # Restricted, the save requester takes only names of
+                    # its pattern: the configuration never gets that far.
                     t.wait_for("In welche Datei abspeichern?")
                     t.key("DC")
                     t.key("Down")
                     t.key("Down")
                     t.send(typed)
                     t.key("Enter")
-                answer(t, REFUSED)
+                    answer(t, "Unterverzeichnisse sind erlaubt.")
+                    t.key("Escape")
+                    answer(t, "bung wurde nicht abgespeichert!")
+                else:
+                    answer(t, REFUSED)
                 leave(t)
             with open(wd.file("velmor.cfg"), "rb") as f:
                 assert f.read() == CFG, (switch, typed)
