@@ -17,7 +17,7 @@ void AppendLine(const char *s) {
     if (Zeilen == 1) ShowLastLines(EinZeilen);
 }
 
-int ShowLastLines(Zeile *z) {
+int ShowLastLines(const Zeile *z) {
     Colors(TextFG, TextBG);
     int shown = 0;
     for (int row = SHOWATY + 2 * DELTALINES; z && row >= SHOWATY; --row, z = z->Next, ++shown) {

@@ -249,7 +249,7 @@ int Evaluate(int lauf);
 void AppendLine(const char *s);
 // Shows the newest typed lines from z on in the text window, newest at the
 // bottom; returns how many.
-int ShowLastLines(Zeile *z);
+int ShowLastLines(const Zeile *z);
 // Evaluate, then the result items of " Datei " activated, the evaluation
 // box, the history record and the main screen redrawn; 0 when there was no
 // result.

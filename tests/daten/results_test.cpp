@@ -280,28 +280,40 @@ TEST_F(ResultsTest, UnwritablePlacesAreReported) {
 
 // A disk that fills up while the result is written leaves the earlier
 // file as it was, whether the result replaces it or is appended.
-TEST_F(ResultsTest, FullDiskKeepsTheEarlierFile) {
+struct FullDiskCase {
+    const char *name;
+    bool append;
+};
+
+void PrintTo(const FullDiskCase &c, std::ostream *os) { *os << c.name; }
+
+class FullDiskTest : public ResultsTest, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, KeepsTheEarlierFile) {
+    const bool append = GetParam().append;
     KillLines(&AktBew);
     for (int i = 0; i < 200; ++i) Type(AktBew, {"eine lange Zeile, die den Platz auf der Platte aufbraucht"});
     std::string old(600, 'o');
     signal(SIGXFSZ, SIG_IGN);
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
-    for (bool append : {false, true}) {
-        Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
-        WriteBytes(SaveFile, old);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &small);
-        SaveText();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_TRUE(ScreenShows(" Diskette ist voll! ")) << append;
-        EXPECT_EQ(Saved, 0);
-        EXPECT_EQ(ReadBytes(SaveFile), old) << append;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-    }
+    Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
+    WriteBytes(SaveFile, old);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    SaveText();
+    setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, SIG_DFL);
+    EXPECT_TRUE(ScreenShows(" Diskette ist voll! ")) << append;
+    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(ReadBytes(SaveFile), old) << append;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest,
+                         testing::Values(FullDiskCase{"Replacing", false}, FullDiskCase{"Appending", true}),
+                         CaseName());
 
 TEST_F(ResultsTest, ReplacingKeepsThePermissionsOfTheFile) {
     WriteBytes(SaveFile, "old");

@@ -32,80 +32,108 @@ protected:
     static long long ShownDelay() { return std::stoll(TestRow(1).substr(6, 5)); }
 };
 
-TEST_F(RunningTextTest, StepDelayAndSpacingFollowTheSpeed) {
-    struct Case {
-        int speed;
-        long long stoptime;
-        const char *shown;  // from offset 47 of the first step
+struct StepCase {
+    std::string name;
+    int speed;
+    long long stoptime;
+    const char *shown;  // from offset 47 of the first step
+    long long at;       // when Escape is pressed
+};
+
+void PrintTo(const StepCase &c, std::ostream *os) { *os << c.name; }
+
+// Every speed with Escape just before the first step ends and just after.
+std::vector<StepCase> StepCases() {
+    const StepCase speeds[] = {
+        {"", 60, 1000, "ab cd ab cd", 0},
+        {"", 120, 500, "ab cd ab cd", 0},
+        {"", 200, 300, "ab cd ab cd", 0},
+        {"", 220, 136, "a b   c d   a", 0},
+        {"", 300, 100, "a b   c d   a", 0},
     };
-    const Case cases[] = {
-        {60, 1000, "ab cd ab cd"},
-        {120, 500, "ab cd ab cd"},
-        {200, 300, "ab cd ab cd"},
-        {220, 136, "a b   c d   a"},
-        {300, 100, "a b   c d   a"},
-    };
-    for (const Case &k : cases) {
-        // Escape just before the first step ends and just after.
-        for (long long at : {k.stoptime - 1, k.stoptime + 1}) {
-            TearDown();
-            SetUp();
-            SetText({"ab", "cd"});
-            Speed(k.speed);
-            TestKey(27, at);
-            StartLaufschrift();
-            EXPECT_EQ(AnschlaegeLauf, k.speed);
-            EXPECT_EQ(TestNow(), at) << k.speed << ": Escape acts at once";
-            int offset = at < k.stoptime ? 47 : 46;
-            EXPECT_EQ(TestRow(SHOWATY + DELTALINES).substr(SHOWATX - 1 + offset, strlen(k.shown)), k.shown)
-                << k.speed << " at " << at;
-        }
+    std::vector<StepCase> cases;
+    for (StepCase k : speeds) {
+        std::string speed = "Speed" + std::to_string(k.speed);
+        cases.push_back({speed + "BeforeTheStep", k.speed, k.stoptime, k.shown, k.stoptime - 1});
+        cases.push_back({speed + "AfterTheStep", k.speed, k.stoptime, k.shown, k.stoptime + 1});
     }
+    return cases;
 }
 
-TEST_F(RunningTextTest, UnsetSpeedAssumes120OnlyWhenTheLearnerAgrees) {
-    struct Case {
-        std::vector<int> answer;
-        bool runs;
-    };
-    for (const Case &k : {Case{{13}, true}, Case{{ExtKey(SC_RIGHT), 13}, false}, Case{{27}, false}}) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "cd"});
-        Speed(40);
-        AnschlaegeLauf = 77;
-        for (int a : k.answer) TestKey(a);
-        TestKey(27, 1);
-        StartLaufschrift();
-        EXPECT_EQ(AnschlaegeLauf, k.runs ? 120 : 77);
-        EXPECT_EQ(TestRow(1).rfind("Text abschreiben!", 0) == 0, k.runs);
-        EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
-        if (k.runs) {
-            EXPECT_EQ(TestNow(), 1) << "Escape acts at once";
-        }
-        EXPECT_EQ(MenuChecked(HauptMenue, 3, 8), 0) << "the menu is not changed";
-    }
+class StepDelayTest : public RunningTextTest, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepDelayTest, StepDelayAndSpacingFollowTheSpeed) {
+    const StepCase &k = GetParam();
+    SetText({"ab", "cd"});
+    Speed(k.speed);
+    TestKey(27, k.at);
+    StartLaufschrift();
+    EXPECT_EQ(AnschlaegeLauf, k.speed);
+    EXPECT_EQ(TestNow(), k.at) << k.speed << ": Escape acts at once";
+    int offset = k.at < k.stoptime ? 47 : 46;
+    EXPECT_EQ(TestRow(SHOWATY + DELTALINES).substr(SHOWATX - 1 + offset, strlen(k.shown)), k.shown)
+        << k.speed << " at " << k.at;
 }
 
-TEST_F(RunningTextTest, RefusesWithoutATextOrWithOneLine) {
-    struct Case {
-        std::vector<std::string> text;
-        const char *message;
-    };
-    const Case cases[] = {
-        {{}, "  Sie m\x81ssen zuerst eine \x9A" "bung laden.  "},
-        {{"Eine Zeile mit Text"}, "  Sie k\x94nnen die Laufschrift-\x9A" "bung  "},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        if (!k.text.empty()) SetText(k.text);
-        TestKey(13);
-        StartLaufschrift();
-        EXPECT_TRUE(ScreenShows(k.message)) << k.message;
-        EXPECT_EQ(Saved, 1);
+INSTANTIATE_TEST_SUITE_P(Cases, StepDelayTest, testing::ValuesIn(StepCases()), CaseName());
+
+struct UnsetSpeedCase {
+    const char *name;
+    std::vector<int> answer;
+    bool runs;
+};
+
+void PrintTo(const UnsetSpeedCase &c, std::ostream *os) { *os << c.name; }
+
+class UnsetSpeedTest : public RunningTextTest, public testing::WithParamInterface<UnsetSpeedCase> {};
+
+TEST_P(UnsetSpeedTest, Assumes120OnlyWhenTheLearnerAgrees) {
+    const UnsetSpeedCase &k = GetParam();
+    SetText({"ab", "cd"});
+    Speed(40);
+    AnschlaegeLauf = 77;
+    for (int a : k.answer) TestKey(a);
+    TestKey(27, 1);
+    StartLaufschrift();
+    EXPECT_EQ(AnschlaegeLauf, k.runs ? 120 : 77);
+    EXPECT_EQ(TestRow(1).rfind("Text abschreiben!", 0) == 0, k.runs);
+    EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
+    if (k.runs) {
+        EXPECT_EQ(TestNow(), 1) << "Escape acts at once";
     }
+    EXPECT_EQ(MenuChecked(HauptMenue, 3, 8), 0) << "the menu is not changed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnsetSpeedTest,
+                         testing::Values(UnsetSpeedCase{"ReturnAgrees", {13}, true},
+                                         UnsetSpeedCase{"RightThenReturnRefuses", {ExtKey(SC_RIGHT), 13}, false},
+                                         UnsetSpeedCase{"EscapeRefuses", {27}, false}),
+                         CaseName());
+
+struct RefusalCase {
+    const char *name;
+    std::vector<std::string> text;
+    const char *message;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
+
+class RefusalTest : public RunningTextTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, RefusesWithoutATextOrWithOneLine) {
+    const RefusalCase &k = GetParam();
+    if (!k.text.empty()) SetText(k.text);
+    TestKey(13);
+    StartLaufschrift();
+    EXPECT_TRUE(ScreenShows(k.message)) << k.message;
+    EXPECT_EQ(Saved, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalTest,
+    testing::Values(RefusalCase{"NoText", {}, "  Sie m\x81ssen zuerst eine \x9A" "bung laden.  "},
+                    RefusalCase{"OneLine", {"Eine Zeile mit Text"}, "  Sie k\x94nnen die Laufschrift-\x9A" "bung  "}),
+    CaseName());
 
 TEST_F(RunningTextTest, FirstStepShowsTheTextAtOffset47WithTheTildeUnderIt) {
     SetText({"Hallo Welt", "du"});
@@ -146,36 +174,41 @@ TEST_F(RunningTextTest, MarkerStaysOnceThePositionReachesTheFirstColumn) {
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, SHOWATY + DELTALINES), std::string(SHOWLEN, ' '));
 }
 
-TEST_F(RunningTextTest, OneErrorPerWordAndLineEnds) {
-    struct Case {
-        const char *keys;
-        std::vector<std::string> lines;
-        int errors;
-        int strokes;
-    };
-    const Case cases[] = {
-        {"axx de ", {"a\x0Fx\x0Ex de "}, 1, 7},
-        {"a x de ", {"a\x0F \x0E\x0Fx\x0E de "}, 2, 7},
-        {"abc de\r", {"abc de\x0F\r\x0E"}, 1, 7},
-        {"abc dexfx ", {"abc de\x0Fx\x0E", "f\x0Fx\x0E "}, 2, 10},
-        {"abx", {"ab\x0Fx\x0E"}, 1, 3},
-        {"ab\bc", {"ab\x0F\b\x0E" "c"}, 1, 4},
-        {"abc de fg abc", {"abc de ", "fg ", "abc"}, 0, 13},
-        {"Abc de", {"\x0F" "A\x0E" "bc de"}, 1, 7},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({"abc de", "fg"});
-        TypeAtOnce(k.keys);
-        TestKey(13);
-        StartLaufschrift();
-        EXPECT_EQ(Recorded(), k.lines) << k.keys;
-        EXPECT_EQ(SummeFehler, k.errors) << k.keys;
-        EXPECT_EQ(Fehler, 0) << k.keys;
-        EXPECT_EQ(Anschlaege, k.strokes) << k.keys;
-    }
+struct ErrorCase {
+    const char *name;
+    const char *keys;
+    std::vector<std::string> lines;
+    int errors;
+    int strokes;
+};
+
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
+
+class ErrorCountTest : public RunningTextTest, public testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ErrorCountTest, OneErrorPerWordAndLineEnds) {
+    const ErrorCase &k = GetParam();
+    SetText({"abc de", "fg"});
+    TypeAtOnce(k.keys);
+    TestKey(13);
+    StartLaufschrift();
+    EXPECT_EQ(Recorded(), k.lines) << k.keys;
+    EXPECT_EQ(SummeFehler, k.errors) << k.keys;
+    EXPECT_EQ(Fehler, 0) << k.keys;
+    EXPECT_EQ(Anschlaege, k.strokes) << k.keys;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ErrorCountTest,
+    testing::Values(ErrorCase{"TwoWrongLettersInAWord", "axx de ", {"a\x0Fx\x0Ex de "}, 1, 7},
+                    ErrorCase{"BlankInsideAWord", "a x de ", {"a\x0F \x0E\x0Fx\x0E de "}, 2, 7},
+                    ErrorCase{"ReturnForTheLineEnd", "abc de\r", {"abc de\x0F\r\x0E"}, 1, 7},
+                    ErrorCase{"WrongLineEndAndWord", "abc dexfx ", {"abc de\x0Fx\x0E", "f\x0Fx\x0E "}, 2, 10},
+                    ErrorCase{"WrongLastLetter", "abx", {"ab\x0Fx\x0E"}, 1, 3},
+                    ErrorCase{"Backspace", "ab\bc", {"ab\x0F\b\x0E" "c"}, 1, 4},
+                    ErrorCase{"NoErrorAcrossLines", "abc de fg abc", {"abc de ", "fg ", "abc"}, 0, 13},
+                    ErrorCase{"WrongCapital", "Abc de", {"\x0F" "A\x0E" "bc de"}, 1, 7}),
+    CaseName());
 
 TEST_F(RunningTextTest, EchoShowsWrongKeysInTheErrorColour) {
     SetText({"abc de", "fg"});
@@ -187,48 +220,68 @@ TEST_F(RunningTextTest, EchoShowsWrongKeysInTheErrorColour) {
     EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE), ActFG | InputBG << 4);
 }
 
-TEST_F(RunningTextTest, PageKeysChangeTheDelay) {
-    struct Case {
-        std::vector<int> scans;
-        const char *shown;
-    };
-    const std::vector<int> up25(25, SC_PGUP);
-    std::vector<int> up25down = up25;
-    up25down.push_back(SC_PGDN);
-    const Case cases[] = {
-        {{SC_PGUP}, "Delay 700 "},
-        {{SC_PGUP, SC_PGUP}, "Delay 490 "},
-        {{SC_PGUP, SC_PGUP, SC_PGUP}, "Delay 343 "},
-        {{SC_PGUP, SC_PGUP, SC_PGUP, SC_PGDN}, "Delay 490 "},
-        {{SC_HOME}, "Delay 1000 "},
-        {up25, "Delay  10 "},
-        {up25down, "Delay  14 "},
-    };
-    for (const Case &k : cases) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "cd"});
-        for (int s : k.scans) TestKey(ExtKey(s), 1);
-        TestKey(27, 1);
-        StartLaufschrift();
-        EXPECT_EQ(TestRow(1).substr(0, strlen(k.shown)), k.shown);
-        EXPECT_EQ(Anschlaege, 0) << "extended keys are not counted";
-        EXPECT_EQ(EinZeilen, nullptr) << "nor stored";
-    }
+struct PageKeyCase {
+    const char *name;
+    std::vector<int> scans;
+    const char *shown;
+};
+
+void PrintTo(const PageKeyCase &c, std::ostream *os) { *os << c.name; }
+
+class PageKeyTest : public RunningTextTest, public testing::WithParamInterface<PageKeyCase> {};
+
+TEST_P(PageKeyTest, PageKeysChangeTheDelay) {
+    const PageKeyCase &k = GetParam();
+    SetText({"ab", "cd"});
+    for (int s : k.scans) TestKey(ExtKey(s), 1);
+    TestKey(27, 1);
+    StartLaufschrift();
+    EXPECT_EQ(TestRow(1).substr(0, strlen(k.shown)), k.shown);
+    EXPECT_EQ(Anschlaege, 0) << "extended keys are not counted";
+    EXPECT_EQ(EinZeilen, nullptr) << "nor stored";
 }
 
-TEST_F(RunningTextTest, FasterDelayActsFromTheNextStep) {
-    for (long long at : {1699, 1701}) {
-        TearDown();
-        SetUp();
-        SetText({"ab", "cd"});
-        TestKey(ExtKey(SC_PGUP), 1);
-        TestKey(27, at);
-        StartLaufschrift();
-        EXPECT_EQ(TestNow(), at);
-        EXPECT_EQ(TickerOffset(), at < 1700 ? 46 : 45) << at;
-    }
+// PgUp 25 times, then the given keys.
+std::vector<int> Up25(std::vector<int> then = {}) {
+    std::vector<int> scans(25, SC_PGUP);
+    scans.insert(scans.end(), then.begin(), then.end());
+    return scans;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageKeyTest,
+    testing::Values(PageKeyCase{"PgUp", {SC_PGUP}, "Delay 700 "},
+                    PageKeyCase{"PgUpTwice", {SC_PGUP, SC_PGUP}, "Delay 490 "},
+                    PageKeyCase{"PgUpThrice", {SC_PGUP, SC_PGUP, SC_PGUP}, "Delay 343 "},
+                    PageKeyCase{"PgUpThriceThenPgDn", {SC_PGUP, SC_PGUP, SC_PGUP, SC_PGDN}, "Delay 490 "},
+                    PageKeyCase{"Home", {SC_HOME}, "Delay 1000 "},
+                    PageKeyCase{"PgUp25Times", Up25(), "Delay  10 "},
+                    PageKeyCase{"PgUp25TimesThenPgDn", Up25({SC_PGDN}), "Delay  14 "}),
+    CaseName());
+
+struct FasterCase {
+    const char *name;
+    long long at;
+};
+
+void PrintTo(const FasterCase &c, std::ostream *os) { *os << c.name; }
+
+class FasterDelayTest : public RunningTextTest, public testing::WithParamInterface<FasterCase> {};
+
+TEST_P(FasterDelayTest, ActsFromTheNextStep) {
+    const long long at = GetParam().at;
+    SetText({"ab", "cd"});
+    TestKey(ExtKey(SC_PGUP), 1);
+    TestKey(27, at);
+    StartLaufschrift();
+    EXPECT_EQ(TestNow(), at);
+    EXPECT_EQ(TickerOffset(), at < 1700 ? 46 : 45) << at;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FasterDelayTest,
+                         testing::Values(FasterCase{"EscapeBeforeTheSecondStepEnds", 1699},
+                                         FasterCase{"EscapeAfterTheSecondStepEnds", 1701}),
+                         CaseName());
 
 TEST_F(RunningTextTest, KeysEchoTheMomentTheyArrive) {
     SetText({"ab", "cd"});
@@ -347,27 +400,43 @@ int TickerPosition(const std::string &row, const std::vector<std::string> &lines
     return -1;
 }
 
-TEST_F(RunningTextTest, CalibrationHoldsTheSetSpeedWhateverDrawingCosts) {
-    const std::vector<long long> costs = {0, 20, 5, 15, 10, 20, 0, 10, 20, 3};
-    for (int speed : {60, 200, 220, 300}) {
-        int position[2];
-        long long end[2];
-        const long long stopAt[2] = {60000, 240000};
-        for (int run = 0; run < 2; ++run) {
-            TearDown();
-            SetUp();
-            SetText(CalibrationText());
-            Speed(speed);
-            TestDrawCosts(costs);
-            TestKey(27, stopAt[run]);
-            StartLaufschrift();
-            end[run] = TestNow();
-            position[run] = TickerPosition(TestRow(SHOWATY + DELTALINES), CalibrationText(), speed > 200);
-            ASSERT_GE(position[run], 0) << speed;
-        }
-        double rate = (position[1] - position[0]) * 60000.0 / static_cast<double>(end[1] - end[0]);
-        EXPECT_NEAR(rate, speed, speed * 0.02) << speed;
+struct CalibrationCase {
+    const char *name;
+    int speed;
+};
+
+void PrintTo(const CalibrationCase &c, std::ostream *os) { *os << c.name; }
+
+class CalibrationTest : public RunningTextTest, public testing::WithParamInterface<CalibrationCase> {
+protected:
+    // Runs the ticker on a fresh trainer until Escape at stopAt; the time it
+    // ended and the keystrokes it had presented.
+    std::pair<long long, int> RunUntil(long long stopAt) {
+        TearDown();
+        SetUp();
+        const int speed = GetParam().speed;
+        SetText(CalibrationText());
+        Speed(speed);
+        TestDrawCosts({0, 20, 5, 15, 10, 20, 0, 10, 20, 3});
+        TestKey(27, stopAt);
+        StartLaufschrift();
+        return {TestNow(), TickerPosition(TestRow(SHOWATY + DELTALINES), CalibrationText(), speed > 200)};
     }
+};
+
+TEST_P(CalibrationTest, HoldsTheSetSpeedWhateverDrawingCosts) {
+    const int speed = GetParam().speed;
+    auto [end0, position0] = RunUntil(60000);
+    ASSERT_GE(position0, 0) << speed;
+    auto [end1, position1] = RunUntil(240000);
+    ASSERT_GE(position1, 0) << speed;
+    double rate = (position1 - position0) * 60000.0 / static_cast<double>(end1 - end0);
+    EXPECT_NEAR(rate, speed, speed * 0.02) << speed;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CalibrationTest,
+                         testing::Values(CalibrationCase{"Speed60", 60}, CalibrationCase{"Speed200", 200},
+                                         CalibrationCase{"Speed220", 220}, CalibrationCase{"Speed300", 300}),
+                         CaseName());
 
 } // namespace

@@ -7,38 +7,16 @@ import shlex
 import shutil
 import signal
 import subprocess
-import tempfile
 
 from harness import Terminal, program
+from session import Folder, enter
 
 TEXT = "Alpha eins, zwei.\r\nBeta drei vier.\r\n"
 
 
-class Workdir:
-    """A temporary directory holding ALPHA.VMT, removed at the end."""
-
-    def __init__(self, files=None):
-        self.path = tempfile.mkdtemp(prefix="velmor-fault-")
-        self.write("ALPHA.VMT", TEXT.encode("cp437"))
-        for name, data in (files or {}).items():
-            self.write(name, data)
-
-    def write(self, name, data):
-        with open(os.path.join(self.path, name), "wb") as f:
-            f.write(data)
-        return os.path.join(self.path, name)
-
-    def file(self, name):
-        return os.path.join(self.path, name)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        for root, dirs, _files in os.walk(self.path):
-            for d in dirs:
-                os.chmod(os.path.join(root, d), 0o755)
-        shutil.rmtree(self.path, ignore_errors=True)
+def Workdir(files=None):
+    """A temporary folder holding ALPHA.VMT and files, removed at the end."""
+    return Folder({"ALPHA.VMT": TEXT.encode("cp437"), **(files or {})}, prefix="velmor-fault-")
 
 
 def velmor(build, wd, *args, **kw):
@@ -68,14 +46,7 @@ def stty_kept(t):
 def to_main_screen(t, letter="A", timeout=5.0, name="Erika Muster 7b"):
     """Name, first text (chosen by its first letter), main screen; timeout
     for each step."""
-    t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:", timeout=timeout)
-    t.send(name)
-    t.key("Enter")
-    t.wait_for(" Wähle eine Datei! ", timeout=timeout)
-    t.send(letter.lower())
-    t.key("Enter")
-    t.wait_for(" Wähle eine Datei! ", gone=True, timeout=timeout)
-    return t.wait_for("(Menü mit ESC)", timeout=timeout)
+    return enter(t, name=name, choose=(letter.lower(), "Enter"), timeout=timeout)
 
 
 def type_first_line(t):

@@ -7,18 +7,12 @@ import os
 
 from faults import Workdir, to_main_screen, type_first_line as exercise, velmor
 from harness import main
+from session import answer
 
 SAVED = "Übung ist abgespeichert."
 REFUSED = "Ich schreibe kein Ergebnis in die"
 CFG = b"# vom Lehrer\r\nkorrektur aus\r\n"
 SMUGGLER = "Max dateierweitert an vmtverzeichnis / "
-
-
-def answer(t, text, key="Enter"):
-    screen = t.wait_for(text)
-    t.key(key)
-    t.wait_for(text, gone=True)
-    return screen
 
 
 def leave(t):

@@ -1,10 +1,9 @@
 """The two exercises through the real program: a typed line with a wrong
 letter and an umlaut, the evaluation box, and the running text."""
 
-import os
-import tempfile
-
-from harness import Terminal, main, program
+import session
+from harness import main
+from session import Folder
 
 LESSON = "schön ist es\nund gut\n"
 INPUT_ROW = 22
@@ -12,19 +11,8 @@ TICKER_ROW = 17
 
 
 def start(build, folder):
-    """velmor in folder with one lesson, the learner named and the lesson
-    loaded."""
-    with open(os.path.join(folder, "UEBUNG.VMT"), "w", encoding="utf-8") as f:
-        f.write(LESSON)
-    t = Terminal([program(build, "velmor")], cwd=folder)
-    t.wait_for("Bitte geben Sie")
-    t.send("Erika Muster 7b")
-    t.key("Enter")
-    t.wait_for("hle eine Datei")
-    t.wait_for("uebung.vmt")
-    t.key("Down", "Enter")
-    t.wait_for("schön ist es")
-    return t
+    """velmor in folder, the learner named and the lesson loaded."""
+    return session.start(build, folder, listed="uebung.vmt", loaded="schön ist es")
 
 
 def toggle_setting(t, title, downs):
@@ -39,7 +27,7 @@ def toggle_setting(t, title, downs):
 
 
 def test_typing_marks_the_wrong_letter_and_evaluates(build):
-    with tempfile.TemporaryDirectory(prefix="velmor-ex-") as folder, start(build, folder) as t:
+    with Folder({"UEBUNG.VMT": LESSON}) as folder, start(build, folder) as t:
         # "Nur Abschreiben" on, so the error does not restart the line.
         toggle_setting(t, "Nur Abschreiben", 0)
         t.key("F5")
@@ -62,7 +50,7 @@ def test_typing_marks_the_wrong_letter_and_evaluates(build):
 
 
 def test_correction_mode_keeps_a_return_in_its_place(build):
-    with tempfile.TemporaryDirectory(prefix="velmor-ex-") as folder, start(build, folder) as t:
+    with Folder({"UEBUNG.VMT": LESSON}) as folder, start(build, folder) as t:
         toggle_setting(t, "Mit Korrektur", 2)
         t.key("F5")
         t.wait_for("Abbrechen mit ESC")
@@ -82,7 +70,7 @@ def test_correction_mode_keeps_a_return_in_its_place(build):
 
 
 def test_running_text_moves_with_the_tilde(build):
-    with tempfile.TemporaryDirectory(prefix="velmor-ex-") as folder, start(build, folder) as t:
+    with Folder({"UEBUNG.VMT": LESSON}) as folder, start(build, folder) as t:
         t.key("F6")
         t.wait_for("Abbrechen mit ESC")
         first = t.wait_for(lambda term: "sch" in term.row(TICKER_ROW)) and t.row(TICKER_ROW)

@@ -1,12 +1,13 @@
 """The trainer's frame through the real program: command line, name,
 first text, text window, menu bar, settings, keyboard picture, leaving."""
 
+import contextlib
 import os
 import shlex
 import shutil
-import tempfile
 
 from harness import Terminal, main, program
+from session import Folder, leave
 
 TEXTS = {
     "ALPHA.VMT": "Alpha eins\r\nAlpha zwei\r\n",
@@ -15,21 +16,16 @@ TEXTS = {
 UTF8_TEXT = "Grüße aus Köln\n§ 1 Straße\n"
 
 
+@contextlib.contextmanager
 def workdir():
-    d = tempfile.mkdtemp(prefix="velmor-frame-")
-    for name, text in TEXTS.items():
-        with open(os.path.join(d, name), "w", encoding="cp437", newline="") as f:
-            f.write(text)
-    with open(os.path.join(d, "UMLAUT.VMT"), "w", encoding="utf-8") as f:
-        f.write(UTF8_TEXT)
-    return d
+    """The path of a temporary folder with the texts, removed at the end."""
+    files = {name: text.encode("cp437") for name, text in TEXTS.items()}
+    with Folder({**files, "UMLAUT.VMT": UTF8_TEXT}, prefix="velmor-frame-") as d:
+        yield d.path
 
 
-def start(build, *args):
-    d = workdir()
-    t = Terminal([program(build, "velmor"), *args], cwd=d)
-    t.dir = d
-    return t
+def start(build, d, *args):
+    return Terminal([program(build, "velmor"), *args], cwd=d)
 
 
 def enter_name(t):
@@ -53,14 +49,6 @@ def pick(t, letter):
 
 def main_screen(t):
     return t.wait_for("(Menü mit ESC)")
-
-
-def leave(t):
-    t.key("F8")
-    t.wait_for(" Programm-Ende ")
-    t.key("Enter")
-    assert t.wait_exit() == 0
-    shutil.rmtree(t.dir, ignore_errors=True)
 
 
 def run_to_end(build, *args):
@@ -91,30 +79,29 @@ def test_missing_file_name_ends_with_zero(build):
 
 
 def test_self_test_passes_a_copy_and_warns_about_a_changed_one(build):
-    d = workdir()
-    copy, changed = os.path.join(d, "velmor"), os.path.join(d, "velmor-changed")
-    shutil.copy2(program(build, "velmor"), copy)
-    shutil.copy2(program(build, "velmor"), changed)
-    with Terminal([copy], cwd=d) as t:
-        screen = t.wait_for("Bitte geben Sie Name")
-        assert " Warnung " not in screen
-    # Changing the stored sum leaves the program runnable but no longer
-    # matching.
-    with open(changed, "r+b") as f:
-        f.seek(-1, os.SEEK_END)
-        last = f.read(1)
-        f.seek(-1, os.SEEK_END)
-        f.write(bytes([last[0] ^ 0xFF]))
-    with Terminal([changed], cwd=d) as t:
-        t.wait_for(" Warnung ")
-        assert "Die Programmdatei ist verändert worden!" in t.screen()
-        t.key("Enter")
-        t.wait_for("Bitte geben Sie Name")
-    shutil.rmtree(d, ignore_errors=True)
+    with workdir() as d:
+        copy, changed = os.path.join(d, "velmor"), os.path.join(d, "velmor-changed")
+        shutil.copy2(program(build, "velmor"), copy)
+        shutil.copy2(program(build, "velmor"), changed)
+        with Terminal([copy], cwd=d) as t:
+            screen = t.wait_for("Bitte geben Sie Name")
+            assert " Warnung " not in screen
+        # Changing the stored sum leaves the program runnable but no longer
+        # matching.
+        with open(changed, "r+b") as f:
+            f.seek(-1, os.SEEK_END)
+            last = f.read(1)
+            f.seek(-1, os.SEEK_END)
+            f.write(bytes([last[0] ^ 0xFF]))
+        with Terminal([changed], cwd=d) as t:
+            t.wait_for(" Warnung ")
+            assert "Die Programmdatei ist verändert worden!" in t.screen()
+            t.key("Enter")
+            t.wait_for("Bitte geben Sie Name")
 
 
 def test_name_text_and_moving_through_it(build):
-    with start(build) as t:
+    with workdir() as d, start(build, d) as t:
         enter_name(t)
         t.wait_for(" Wähle eine Datei! ")
         assert t.text(10, 3, 1) == "╔" and t.text(49, 3, 1) == "╗"
@@ -139,7 +126,7 @@ def test_name_text_and_moving_through_it(build):
 
 
 def test_utf8_text_and_escape_keeps_the_old_text(build):
-    with start(build) as t:
+    with workdir() as d, start(build, d) as t:
         enter_name(t)
         pick(t, "a")
         main_screen(t)
@@ -158,7 +145,7 @@ def test_utf8_text_and_escape_keeps_the_old_text(build):
 
 
 def test_menu_settings_and_keyboard_picture(build):
-    with start(build) as t:
+    with workdir() as d, start(build, d) as t:
         enter_name(t)
         pick(t, "a")
         main_screen(t)
@@ -206,43 +193,41 @@ DIST_VM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 
 
 def test_help_shows_the_help_file_and_comes_back(build):
-    d = workdir()
-    env = {"PATH": os.path.abspath(DIST_VM) + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
-           "PAGER": "less"}
-    with Terminal([program(build, "velmor")], cwd=d, env=env) as t:
-        t.dir = d
-        enter_name(t)
-        pick(t, "b")
-        main_screen(t)
-        t.key("F1")
-        t.wait_for("Velmor - Hilfe")
-        t.send("q")
-        main_screen(t)
-        assert t.text(5, 17, 12) == "Beta Zeile 0"
-        assert t.text(1, 1, 7) == " Datei "
-        leave(t)
+    with workdir() as d:
+        env = {"PATH": os.path.abspath(DIST_VM) + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
+               "PAGER": "less"}
+        with Terminal([program(build, "velmor")], cwd=d, env=env) as t:
+            enter_name(t)
+            pick(t, "b")
+            main_screen(t)
+            t.key("F1")
+            t.wait_for("Velmor - Hilfe")
+            t.send("q")
+            main_screen(t)
+            assert t.text(5, 17, 12) == "Beta Zeile 0"
+            assert t.text(1, 1, 7) == " Datei "
+            leave(t)
 
 
 def test_help_without_the_viewer_says_so(build):
-    d = workdir()
-    # The path is cut only for the program: tmux itself needs the real one.
-    command = "PATH=" + shlex.quote(d) + " " + shlex.quote(program(build, "velmor"))
-    with Terminal(command, cwd=d) as t:
-        t.dir = d
-        enter_name(t)
-        pick(t, "b")
-        main_screen(t)
-        t.key("F1")
-        t.wait_for("  Lumidoc mit der Hilfe Velmor.hlp  ")
-        assert " Problem " in t.screen()
-        t.key("Enter")
-        t.wait_for(" Problem ", gone=True)
-        assert t.text(5, 17, 12) == "Beta Zeile 0"
-        leave(t)
+    with workdir() as d:
+        # The path is cut only for the program: tmux itself needs the real one.
+        command = "PATH=" + shlex.quote(d) + " " + shlex.quote(program(build, "velmor"))
+        with Terminal(command, cwd=d) as t:
+            enter_name(t)
+            pick(t, "b")
+            main_screen(t)
+            t.key("F1")
+            t.wait_for("  Lumidoc mit der Hilfe Velmor.hlp  ")
+            assert " Problem " in t.screen()
+            t.key("Enter")
+            t.wait_for(" Problem ", gone=True)
+            assert t.text(5, 17, 12) == "Beta Zeile 0"
+            leave(t)
 
 
 def test_leaving_asks_and_no_keeps_running(build):
-    with start(build) as t:
+    with workdir() as d, start(build, d) as t:
         enter_name(t)
         pick(t, "b")
         main_screen(t)
@@ -258,51 +243,50 @@ def test_leaving_asks_and_no_keeps_running(build):
 
 
 def test_switches_for_colours_ruler_menu_and_directories(build):
-    d = workdir()
-    texts = os.path.join(d, "texte")
-    os.mkdir(texts)
-    with open(os.path.join(texts, "GAMMA.VMT"), "w", newline="") as f:
-        f.write("Gamma eins\n")
-    # A viewer that only notes how it was called.
-    viewer = os.path.join(d, "lumidoc")
-    with open(viewer, "w") as f:
-        f.write('#!/bin/sh\necho "$@" > "$(dirname "$0")/viewer-args"\n')
-    os.chmod(viewer, 0o755)
-    env = {"PATH": d + ":" + os.environ.get("PATH", "/usr/bin:/bin")}
-    args = [program(build, "velmor"), "-m", "-P", "-c", "-r", "-s" + texts]
-    with Terminal(args, cwd=d, env=env) as t:
-        t.dir = d
-        enter_name(t)
-        t.wait_for("gamma.vmt")
-        assert "alpha.vmt" not in t.screen()
-        pick(t, "g")
-        main_screen(t)
-        assert t.text(5, 17, 10) == "Gamma eins"
-        assert t.row(23).strip() == ""
-        assert t.cell(5, 22).bg == 0, t.cell(5, 22)
-        assert t.text(35, 1, 15) == " Konfiguration "
-        t.key("F1")
-        t.wait_for(lambda t: os.path.exists(os.path.join(d, "viewer-args")))
-        main_screen(t)
-        with open(os.path.join(d, "viewer-args")) as f:
-            assert f.read() == "-m velmor.hlp\n"
-        t.key("F10")
-        t.wait_for("Übung laden        F2")
-        t.key("Left", "Left")
-        t.wait_for("Voller Dateirequester")
-        rows = {name: next(r for r in t.lines() if name in r)
-                for name in ("Monochrom", "Voller Dateirequester", "Zeilenlineal")}
-        assert "√ Monochrom" in rows["Monochrom"]
-        assert "√ Voller Dateirequester" in rows["Voller Dateirequester"]
-        assert "√" not in rows["Zeilenlineal"]
-        t.key("Escape")
-        main_screen(t)
-        leave(t)
+    with workdir() as d:
+        texts = os.path.join(d, "texte")
+        os.mkdir(texts)
+        with open(os.path.join(texts, "GAMMA.VMT"), "w", newline="") as f:
+            f.write("Gamma eins\n")
+        # A viewer that only notes how it was called.
+        viewer = os.path.join(d, "lumidoc")
+        with open(viewer, "w") as f:
+            f.write('#!/bin/sh\necho "$@" > "$(dirname "$0")/viewer-args"\n')
+        os.chmod(viewer, 0o755)
+        env = {"PATH": d + ":" + os.environ.get("PATH", "/usr/bin:/bin")}
+        args = [program(build, "velmor"), "-m", "-P", "-c", "-r", "-s" + texts]
+        with Terminal(args, cwd=d, env=env) as t:
+            enter_name(t)
+            t.wait_for("gamma.vmt")
+            assert "alpha.vmt" not in t.screen()
+            pick(t, "g")
+            main_screen(t)
+            assert t.text(5, 17, 10) == "Gamma eins"
+            assert t.row(23).strip() == ""
+            assert t.cell(5, 22).bg == 0, t.cell(5, 22)
+            assert t.text(35, 1, 15) == " Konfiguration "
+            t.key("F1")
+            t.wait_for(lambda t: os.path.exists(os.path.join(d, "viewer-args")))
+            main_screen(t)
+            with open(os.path.join(d, "viewer-args")) as f:
+                assert f.read() == "-m velmor.hlp\n"
+            t.key("F10")
+            t.wait_for("Übung laden        F2")
+            t.key("Left", "Left")
+            t.wait_for("Voller Dateirequester")
+            rows = {name: next(r for r in t.lines() if name in r)
+                    for name in ("Monochrom", "Voller Dateirequester", "Zeilenlineal")}
+            assert "√ Monochrom" in rows["Monochrom"]
+            assert "√ Voller Dateirequester" in rows["Voller Dateirequester"]
+            assert "√" not in rows["Zeilenlineal"]
+            t.key("Escape")
+            main_screen(t)
+            leave(t)
 
 
 def test_unsaved_result_is_offered_for_saving_before_leaving(build):
-    with start(build, "-Fergebnis.txt") as t:
-        result = os.path.join(t.dir, "ergebnis.txt")
+    with workdir() as d, start(build, d, "-Fergebnis.txt") as t:
+        result = os.path.join(d, "ergebnis.txt")
         enter_name(t)
         pick(t, "a")
         main_screen(t)

@@ -9,6 +9,7 @@ import signal
 
 from faults import Workdir, kill, stty_kept, to_main_screen, velmor
 from harness import main
+from session import leave
 
 HELP = "Velmor - Hilfe zum Tastschreibtrainer"
 DIST = os.path.join(os.path.dirname(__file__), "..", "..", "dist", "VM")
@@ -72,10 +73,7 @@ def test_the_help_has_no_way_out_in_restricted_mode(build):
         with open("/etc/hostname") as f:
             host = f.read().strip()
         assert not host or host not in screen, screen
-        t.key("F8")
-        t.wait_for(" Programm-Ende ")
-        t.key("Enter")
-        assert t.wait_exit() == 0
+        leave(t)
 
 
 def test_the_full_requester_keeps_the_named_pager(build):

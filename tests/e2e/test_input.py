@@ -4,6 +4,7 @@ key. None of them ends an exercise, closes a box or loses a result."""
 
 from faults import Workdir, velmor
 from harness import main
+from session import leave
 
 NAME_PROMPT = "Bitte geben Sie Name, Vorname und Klasse ein:"
 
@@ -84,10 +85,7 @@ def test_umlauts_from_a_latin1_terminal_arrive_as_umlauts(build):
         t.wait_for("ist abgespeichert.")
         t.key("Enter")
         t.wait_for("ist abgespeichert.", gone=True)
-        t.key("F8")
-        t.wait_for("Programm-Ende")
-        t.key("Enter")
-        assert t.wait_exit() == 0
+        leave(t)
         with open(wd.file("res.txt"), "rb") as f:
             assert b"\r\nName: Erika M\x81ller \x8e\x94\xe1\r\n" in f.read()
 

@@ -3,12 +3,14 @@ declined, a break-off during a copy with the clean-up, a base that cannot
 be written, a new user's way from installing to typing lesson one, and the
 installed copy's preset source."""
 import filecmp
+import functools
 import os
 import shutil
 import stat
 import subprocess
 import tempfile
 
+import session
 from harness import Terminal, distribution, main
 
 
@@ -25,10 +27,8 @@ def files_below(top):
     return found
 
 
-def answer(t, prompt, *keys, timeout=5.0):
-    """Waits for prompt on the screen, then presses keys."""
-    t.wait_for(prompt, timeout=timeout)
-    t.key(*keys)
+# The installer's prompts may stay on the screen after their answer.
+answer = functools.partial(session.answer, gone=False)
 
 
 def tail(path, room=40):

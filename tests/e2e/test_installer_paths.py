@@ -4,10 +4,12 @@ paths: everything is copied there, the scripts start the program there,
 and nothing in a name is ever run as a command."""
 
 import filecmp
+import functools
 import os
 import subprocess
 import tempfile
 
+import session
 from harness import Terminal, distribution, main
 from test_installer import files_below
 
@@ -15,10 +17,8 @@ from test_installer import files_below
 NASTY = "a b'c\"d;$(touch PW1)`touch PW2`|&"
 
 
-def answer(t, prompt, key="Enter", timeout=10.0):
-    t.wait_for(prompt, timeout=timeout)
-    t.key(key)
-    t.wait_for(prompt, gone=True, timeout=timeout)
+# Each step of these installations may take up to ten seconds.
+answer = functools.partial(session.answer, timeout=10.0)
 
 
 def test_paths_with_shell_characters_are_only_paths(build):

@@ -5,19 +5,20 @@ line-drawing set or, failing that, as the nearest ASCII character."""
 import os
 import re
 import shlex
-import tempfile
 
 from harness import TARGET, Terminal, main, program
+from session import Folder
 
 SO, SI = "\x0e", "\x0f"  # how tmux marks cells of the line-drawing set
 
 
-def start(build, locale):
-    d = tempfile.mkdtemp(prefix="velmor-locale-")
-    with open(os.path.join(d, "ALPHA.VMT"), "wb") as f:
-        f.write(b"Alpha eins\r\n")
+def start(build, d, locale):
     velmor = shlex.quote(program(build, "velmor"))
-    return Terminal(f"env LC_ALL={locale} {velmor}", cwd=d)
+    return Terminal(f"env LC_ALL={locale} {velmor}", cwd=d.path)
+
+
+def workdir():
+    return Folder({"ALPHA.VMT": b"Alpha eins\r\n"}, prefix="velmor-locale-")
 
 
 def open_requester(t):
@@ -45,7 +46,7 @@ def test_frames_in_each_locale(build):
         ("de_DE.ISO-8859-1", SO + "lqqqqqqqqq" + SI + " W", SO + "x" + SI + "Pfad"),
     ]
     for locale, top, first in cases:
-        with start(build, locale) as t:
+        with workdir() as d, start(build, d, locale) as t:
             open_requester(t)
             got_top, got_first = requester_rows(t)
             assert got_top.strip().startswith(top), f"{locale}: {got_top!r}"
@@ -56,7 +57,7 @@ def test_frames_in_each_locale(build):
 
 
 def test_latin1_locale_sends_umlauts_as_latin1(build):
-    with start(build, "de_DE.ISO-8859-1") as t:
+    with workdir() as d, start(build, d, "de_DE.ISO-8859-1") as t:
         raw = os.path.join(t.tmp, "raw")
         t.wait_for("Name")
         t._tmux("pipe-pane", "-o", "-t", TARGET, f"cat > {shlex.quote(raw)}")

@@ -7,6 +7,7 @@ import subprocess
 import tempfile
 
 from harness import main, program
+from session import leave
 from test_filereq import list_rows, requester
 
 STANDIN = "■"
@@ -37,10 +38,7 @@ def test_names_the_code_page_cannot_spell_are_listed_shown_and_opened(build):
             t.key("End", "Enter")
             t.wait_for("Euro eins")
             assert STANDIN + "URO.VMT" in t.row(25), t.row(25)
-            t.key("F8")
-            t.wait_for(" Programm-Ende ")
-            t.key("Enter")
-            assert t.wait_exit() == 0
+            leave(t)
         sub = os.path.join(folder, "łdir")
         with requester(build, folder, "-s" + sub) as t:
             t.wait_for(STANDIN + "dir")

@@ -9,8 +9,9 @@ import tempfile
 
 from faults import unprivileged
 from harness import Terminal, main
+from session import answer
 from test_installer import lesson_one
-from test_results import answer, menu_entry
+from test_results import menu_entry
 
 
 def snapshot(top):

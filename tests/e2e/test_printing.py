@@ -17,7 +17,8 @@ import tempfile
 import time
 
 from harness import main
-from test_results import answer, exercise, file_bytes, leave, start
+from session import Folder, answer, leave
+from test_results import exercise, file_bytes, lesson, start
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DRIVER = os.path.join(SOURCE, "dist", "VM", "LATIN1.VMP")
@@ -208,7 +209,7 @@ def print_result(t, told):
 def test_printout_goes_through_cups_to_the_queue(build):
     with Cups() as cups:
         cups.add_queue()
-        with start(build, "-t" + DRIVER, env=cups.env) as t:
+        with lesson() as d, start(build, d, "-t" + DRIVER, env=cups.env) as t:
             exercise(t)
             save(t)
             expected = driven(file_bytes(t, "save_vmt.txt"))
@@ -236,10 +237,9 @@ def test_printout_goes_through_cups_to_the_queue(build):
 
 def test_without_lp_the_message_names_the_package(build):
     # A PATH with the terminal and no lp.
-    empty = tempfile.mkdtemp(prefix="velmor-nopath-")
-    os.symlink(shutil.which("tmux"), os.path.join(empty, "tmux"))
-    try:
-        with start(build, env={"PATH": empty}) as t:
+    with Folder(prefix="velmor-nopath-") as empty, lesson() as d:
+        os.symlink(shutil.which("tmux"), empty.file("tmux"))
+        with start(build, d, env={"PATH": empty.path}) as t:
             exercise(t)
             save(t)
             t.key("F4")
@@ -248,17 +248,13 @@ def test_without_lp_the_message_names_the_package(build):
             assert "  Bitte das Paket cups-client installieren.  " in t.screen()
             answer(t, "Druckprogramm")
             leave(t)
-    finally:
-        shutil.rmtree(empty, ignore_errors=True)
 
 
 def test_spooler_that_never_ends_does_not_hold_the_program(build):
-    bin_dir = tempfile.mkdtemp(prefix="velmor-lp-")
-    try:
-        with open(os.path.join(bin_dir, "lp"), "w") as f:
-            f.write("#!/bin/sh\necho $$ > \"$0.pid\"\ncat > /dev/null\nexec sleep 600\n")
-        os.chmod(os.path.join(bin_dir, "lp"), 0o755)
-        with start(build, env={"PATH": bin_dir + ":" + os.environ["PATH"]}) as t:
+    lp = "#!/bin/sh\necho $$ > \"$0.pid\"\ncat > /dev/null\nexec sleep 600\n"
+    with Folder({"lp": lp}, prefix="velmor-lp-") as bin_dir, lesson() as d:
+        os.chmod(bin_dir.file("lp"), 0o755)
+        with start(build, d, env={"PATH": bin_dir.path + ":" + os.environ["PATH"]}) as t:
             exercise(t)
             save(t)
             t.key("F4")
@@ -272,8 +268,6 @@ def test_spooler_that_never_ends_does_not_hold_the_program(build):
             t.key("Escape")
             t.wait_for(" Druckdienst antwortet nicht! ", gone=True)
             leave(t)
-    finally:
-        shutil.rmtree(bin_dir, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -5,9 +5,10 @@ made from the history."""
 
 import csv
 import os
-import tempfile
 
-from harness import Terminal, main, program
+import session
+from harness import main
+from session import Folder
 
 LESSON = "der see ist tief\nund gut\n"
 HISTORY = "velmor-verlauf.tsv"
@@ -17,17 +18,10 @@ RED, GREEN = 1, 2
 
 
 def start(build, folder):
-    with open(os.path.join(folder, "UEBUNG.VMT"), "w", encoding="utf-8") as f:
-        f.write(LESSON)
-    t = Terminal([program(build, "velmor")], cwd=folder)
-    t.wait_for("Bitte geben Sie")
-    t.send("Erika Muster 7b")
-    t.key("Enter")
-    t.wait_for("uebung.vmt")
-    t.key("Down", "Enter")
-    t.wait_for("der see ist tief")
-    # "Nur Abschreiben" on, so that errors do not restart the line, and
-    # the coloured keyboard picture.
+    """velmor in folder with the lesson loaded, "Nur Abschreiben" on and
+    the coloured keyboard picture."""
+    t = session.start(build, folder, listed="uebung.vmt", loaded="der see ist tief")
+    # Copying only, so that errors do not restart the line.
     t.key("F10")
     t.wait_for(" Datei ")
     t.key("Right", "Right")
@@ -76,7 +70,7 @@ def comma(value):
 
 
 def test_history_views_hint_and_weak_keys(build):
-    with tempfile.TemporaryDirectory(prefix="velmor-progress-") as folder, start(build, folder) as t:
+    with Folder({"UEBUNG.VMT": LESSON}) as folder, start(build, folder) as t:
         exercise(t, "der sxe ist tief ")
         exercise(t, "der sxe ixt tief ")
         recs = records(folder)
@@ -137,9 +131,7 @@ def test_history_views_hint_and_weak_keys(build):
 
 
 def test_a_history_switched_off_is_not_written(build):
-    with tempfile.TemporaryDirectory(prefix="velmor-progress-") as folder:
-        with open(os.path.join(folder, "velmor.cfg"), "w") as f:
-            f.write("verlauf aus\n")
+    with Folder({"UEBUNG.VMT": LESSON, "velmor.cfg": "verlauf aus\n"}) as folder:
         with start(build, folder) as t:
             exercise(t, "der sxe ist tief ")
             t.key("F7")

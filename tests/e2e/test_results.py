@@ -3,30 +3,23 @@ an exercise, F3 with and without the question, F4 into a printer file, and
 a configuration saved, changed and loaded back from the menu."""
 
 import os
-import shutil
-import tempfile
 import time
 
-from harness import Terminal, distribution, main, program
+import session
+from harness import Terminal, distribution, main
+from session import Folder, answer, leave
 
 TEXT = "abc def ghi\r\njkl mno pqr\r\n"
 
 
-def start(build, *args, d=None, env=None):
-    if d is None:
-        d = tempfile.mkdtemp(prefix="velmor-results-")
-        with open(os.path.join(d, "UEBUNG.VMT"), "w", encoding="cp437", newline="") as f:
-            f.write(TEXT)
-    t = Terminal([program(build, "velmor"), *args], cwd=d, env=env)
-    t.dir = d
-    t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
-    t.send("Eva Muster")
-    t.key("Enter")
-    t.wait_for(" Wähle eine Datei! ")
-    t.send("u")
-    t.key("Enter")
-    t.wait_for("(Menü mit ESC)")
-    return t
+def lesson():
+    """A temporary folder holding the lesson."""
+    return Folder({"UEBUNG.VMT": TEXT.encode("cp437")})
+
+
+def start(build, folder, *args, env=None):
+    """velmor with args in folder, Eva Muster named, the lesson loaded."""
+    return session.start(build, folder, *args, env=env, name="Eva Muster", choose=("u", "Enter"))
 
 
 def file_bytes(t, name):
@@ -48,20 +41,6 @@ def exercise(t):
     t.wait_for("(Menü mit ESC)")
 
 
-def answer(t, text, *keys):
-    t.wait_for(text)
-    t.key(*(keys or ("Enter",)))
-    t.wait_for(text, gone=True)
-
-
-def leave(t, keep=False):
-    t.key("F8")
-    answer(t, " Programm-Ende ")
-    assert t.wait_exit() == 0
-    if not keep:
-        shutil.rmtree(t.dir, ignore_errors=True)
-
-
 def check_result(data):
     lines = data.split(b"\r\n")
     assert lines[0] == b"" and lines[1] == b"Name: Eva Muster"
@@ -80,7 +59,7 @@ def check_result(data):
 
 
 def test_saving_asks_and_writes_the_result_file(build):
-    with start(build) as t:
+    with lesson() as d, start(build, d) as t:
         t.key("F3")
         answer(t, "Sie müssen zuerst eine Übung")
         exercise(t)
@@ -99,7 +78,7 @@ def test_saving_asks_and_writes_the_result_file(build):
 
 
 def test_saving_without_question_and_printing_to_a_file(build):
-    with start(build, "-Fergebnis.txt", "-ddruck.prn") as t:
+    with lesson() as d, start(build, d, "-Fergebnis.txt", "-ddruck.prn") as t:
         exercise(t)
         t.key("F3")
         answer(t, " Übung ist abgespeichert. ")
@@ -138,82 +117,80 @@ def abfrage_checked(t):
 
 
 def test_configuration_saved_changed_and_loaded_back(build):
-    with start(build, "-c") as t:
-        assert not abfrage_checked(t)
-        menu_entry(t, "Sicherheitsabfrage vor Speichern")
-        t.key("Space")
-        t.wait_for("√   Abfrage")
-        t.key("Escape")
-        t.wait_for("(Menü mit ESC)")
-        # The mark changed in the menu is saved with the configuration.
-        menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
-        t.key("Enter")
-        t.wait_for("(Menü mit ESC)")
-        cfg = file_bytes(t, "velmor.cfg")
-        assert cfg.startswith(b"# Velmor-Konfiguration\r\n# gespeichert von Eva Muster\r\n# am ")
-        assert b"\r\nspeichernabfrage an\r\n" in cfg
-        assert b"\r\ndruckertreiber dj500.vmt\r\n" in cfg
+    with lesson() as d:
+        with start(build, d, "-c") as t:
+            assert not abfrage_checked(t)
+            menu_entry(t, "Sicherheitsabfrage vor Speichern")
+            t.key("Space")
+            t.wait_for("√   Abfrage")
+            t.key("Escape")
+            t.wait_for("(Menü mit ESC)")
+            # The mark changed in the menu is saved with the configuration.
+            menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
+            t.key("Enter")
+            t.wait_for("(Menü mit ESC)")
+            cfg = file_bytes(t, "velmor.cfg")
+            assert cfg.startswith(b"# Velmor-Konfiguration\r\n# gespeichert von Eva Muster\r\n# am ")
+            assert b"\r\nspeichernabfrage an\r\n" in cfg
+            assert b"\r\ndruckertreiber dj500.vmt\r\n" in cfg
 
-        menu_entry(t, "Sicherheitsabfrage vor Speichern")
-        t.key("Space")
-        t.wait_for("√   Abfrage", gone=True)
-        t.key("Escape")
-        t.wait_for("(Menü mit ESC)")
-        assert not abfrage_checked(t)
+            menu_entry(t, "Sicherheitsabfrage vor Speichern")
+            t.key("Space")
+            t.wait_for("√   Abfrage", gone=True)
+            t.key("Escape")
+            t.wait_for("(Menü mit ESC)")
+            assert not abfrage_checked(t)
 
-        menu_entry(t, "Letzte gespeicherte Konfiguration wiederherstellen")
-        t.key("Enter")
-        t.wait_for("(Menü mit ESC)")
-        # No " Problem " about the default driver name the file carries.
-        assert " Problem " not in t.screen()
-        assert abfrage_checked(t)
-        leave(t, keep=True)
+            menu_entry(t, "Letzte gespeicherte Konfiguration wiederherstellen")
+            t.key("Enter")
+            t.wait_for("(Menü mit ESC)")
+            # No " Problem " about the default driver name the file carries.
+            assert " Problem " not in t.screen()
+            assert abfrage_checked(t)
+            leave(t)
 
-    # The next start reads the saved file without a complaint either.
-    with start(build, "-c", d=t.dir) as t:
-        assert " Problem " not in t.screen()
-        assert abfrage_checked(t)
-        leave(t)
+        # The next start reads the saved file without a complaint either.
+        with start(build, d, "-c") as t:
+            assert " Problem " not in t.screen()
+            assert abfrage_checked(t)
+            leave(t)
 
 
 def test_switches_hold_in_the_shipped_tree(build):
     """The start script reads the shipped configuration after the command
     line: saving without the question and the printer file still apply."""
-    base = tempfile.mkdtemp(prefix="velmor-tree-")
-    tree = distribution(build, os.path.join(base, "dist"))
-    vm = os.path.join(tree, "VM")
-    with Terminal([os.path.join(tree, "velmor.sh"), "-Fergebnis.txt", "-ddruck.prn"], cwd=base) as t:
-        t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
-        t.send("Eva Muster")
-        t.key("Enter")
-        t.wait_for(" Wähle eine Datei! ")
-        t.send("l")
-        t.key("Enter")
-        t.wait_for("lekt01.vmt")
-        t.key("Down", "Enter")
-        t.wait_for("(Menü mit ESC)")
-        t.key("F5")
-        t.wait_for("(Abbrechen mit ESC)")
-        t.send("aaa sss ddd fff ")
-        time.sleep(0.3)
-        t.key("Escape")
-        answer(t, " Auswertung ")
-        t.key("F3")
-        answer(t, " Übung ist abgespeichert. ")
-        t.key("F4")
-        answer(t, " Bitte Drucker einschalten! ")
-        answer(t, " Übung ist ausgedruckt. ")
-        t.key("F8")
-        answer(t, " Programm-Ende ")
-        assert t.wait_exit() == 0
-    saved = open(os.path.join(vm, "ergebnis.txt"), "rb").read()
-    # The shipped settings hold as well: two errors, the finger keyboard.
-    assert b"\r\n  max. Fehler:      2  Zeilenwiederh.:    0\r\n  Tastenfeld:    Alles\r\n" in saved
-    assert saved.endswith(b"\r\n\r\n  1 aaa sss ddd fff \r\n")
-    # Through the shipped UTF-8 driver.
-    printed = open(os.path.join(vm, "druck.prn"), "rb").read()
-    assert b"  Anschl\xc3\xa4ge:" in printed
-    shutil.rmtree(base, ignore_errors=True)
+    with Folder(prefix="velmor-tree-") as base:
+        tree = distribution(build, os.path.join(base, "dist"))
+        vm = os.path.join(tree, "VM")
+        with Terminal([os.path.join(tree, "velmor.sh"), "-Fergebnis.txt", "-ddruck.prn"], cwd=base.path) as t:
+            t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+            t.send("Eva Muster")
+            t.key("Enter")
+            t.wait_for(" Wähle eine Datei! ")
+            t.send("l")
+            t.key("Enter")
+            t.wait_for("lekt01.vmt")
+            t.key("Down", "Enter")
+            t.wait_for("(Menü mit ESC)")
+            t.key("F5")
+            t.wait_for("(Abbrechen mit ESC)")
+            t.send("aaa sss ddd fff ")
+            time.sleep(0.3)
+            t.key("Escape")
+            answer(t, " Auswertung ")
+            t.key("F3")
+            answer(t, " Übung ist abgespeichert. ")
+            t.key("F4")
+            answer(t, " Bitte Drucker einschalten! ")
+            answer(t, " Übung ist ausgedruckt. ")
+            leave(t)
+        saved = open(os.path.join(vm, "ergebnis.txt"), "rb").read()
+        # The shipped settings hold as well: two errors, the finger keyboard.
+        assert b"\r\n  max. Fehler:      2  Zeilenwiederh.:    0\r\n  Tastenfeld:    Alles\r\n" in saved
+        assert saved.endswith(b"\r\n\r\n  1 aaa sss ddd fff \r\n")
+        # Through the shipped UTF-8 driver.
+        printed = open(os.path.join(vm, "druck.prn"), "rb").read()
+        assert b"  Anschl\xc3\xa4ge:" in printed
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "menue.h"
+#include "support.h"
 #include "testbackend.h"
 
 namespace {
@@ -273,32 +274,35 @@ struct CheckCase {
     int it;
 };
 
-TEST_F(MenuTest, SpaceInsAndDelChangeCheckMarksAtOnce) {
-    const CheckCase cases[] = {
-        {"space twice on a toggle", {' ', ' ', 13}, {2, 3}, 1},
-        {"space on a toggle", {' ', 13}, {1, 2, 3}, 1},
-        {"ins on a checked toggle moves on", {DOWN, INS, 13}, {2, 3}, 3},
-        {"del on a toggle", {DOWN, DEL, 13}, {3}, 3},
-        {"del on the checked group member", {DOWN, DOWN, DEL, 13}, {2, 3}, 4},
-        {"space on another member", {DOWN, DOWN, DOWN, DOWN, ' ', 13}, {2, 5}, 5},
-        {"ins on another member", {DOWN, DOWN, DOWN, INS, 13}, {2, 4}, 5},
-        {"escape keeps the change", {DOWN, DOWN, DOWN, DEL, 27}, {2, 4}, 0},
-        {"space on a plain entry", {END, ' ', 13}, {2, 3}, 6},
-        {"del on the last wraps", {END, DEL, 13}, {2, 3}, 1},
-    };
-    for (const CheckCase &c : cases) {
-        TearDown();
-        SetUp();
-        for (int k : c.keys) TestKey(k);
-        int it;
-        GetItem(tree->Next->FirstItem, 8, 2, &it, nullptr);
-        std::vector<int> checked;
-        for (int i = 1; i <= 5; ++i)
-            if (MenuFlags(tree, 2, i, 0) & MI_CHECKED) checked.push_back(i);
-        EXPECT_EQ(checked, c.checked) << c.name;
-        EXPECT_EQ(it, c.it) << c.name;
-    }
+void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+
+class CheckMarkTest : public MenuTest, public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckMarkTest, SpaceInsAndDelChangeCheckMarksAtOnce) {
+    const CheckCase &c = GetParam();
+    for (int k : c.keys) TestKey(k);
+    int it;
+    GetItem(tree->Next->FirstItem, 8, 2, &it, nullptr);
+    std::vector<int> checked;
+    for (int i = 1; i <= 5; ++i)
+        if (MenuFlags(tree, 2, i, 0) & MI_CHECKED) checked.push_back(i);
+    EXPECT_EQ(checked, c.checked) << c.name;
+    EXPECT_EQ(it, c.it) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckMarkTest,
+    testing::Values(CheckCase{"SpaceTwiceOnAToggle", {' ', ' ', 13}, {2, 3}, 1},
+                    CheckCase{"SpaceOnAToggle", {' ', 13}, {1, 2, 3}, 1},
+                    CheckCase{"InsOnACheckedToggleMovesOn", {DOWN, INS, 13}, {2, 3}, 3},
+                    CheckCase{"DelOnAToggle", {DOWN, DEL, 13}, {3}, 3},
+                    CheckCase{"DelOnTheCheckedGroupMember", {DOWN, DOWN, DEL, 13}, {2, 3}, 4},
+                    CheckCase{"SpaceOnAnotherMember", {DOWN, DOWN, DOWN, DOWN, ' ', 13}, {2, 5}, 5},
+                    CheckCase{"InsOnAnotherMember", {DOWN, DOWN, DOWN, INS, 13}, {2, 4}, 5},
+                    CheckCase{"EscapeKeepsTheChange", {DOWN, DOWN, DOWN, DEL, 27}, {2, 4}, 0},
+                    CheckCase{"SpaceOnAPlainEntry", {END, ' ', 13}, {2, 3}, 6},
+                    CheckCase{"DelOnTheLastWraps", {END, DEL, 13}, {2, 3}, 1}),
+    CaseName());
 
 TEST_F(MenuTest, SubMenuGroupIsSeparateFromTheItems) {
     TestKeys({RIGHT, END, 13, DOWN, ' ', 27});
