@@ -4,7 +4,6 @@ driven through the small console driver conio_demo."""
 import os
 import shlex
 import signal
-import sys
 import time
 
 from harness import Terminal, main, program
