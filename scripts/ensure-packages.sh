@@ -41,13 +41,7 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
   grep -qx 'de_DE ISO-8859-1' /etc/locale.gen ||
     echo 'de_DE ISO-8859-1' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
   "${as_root[@]}" locale-gen >/dev/null
-fi
-# The Latin-1 locale the terminal tests run the program in, generated once.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
-  echo "Erzeuge die Locale de_DE.ISO-8859-1"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed" ||
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq locales
-  $sudo localedef -i de_DE -f ISO-8859-1 de_DE.ISO-8859-1
+  # Where locale.gen is not used, the locale is built directly.
+  locale -a 2>/dev/null | grep -qix 'de_DE.iso88591' ||
+    "${as_root[@]}" localedef -i de_DE -f ISO-8859-1 de_DE.ISO-8859-1
 fi
