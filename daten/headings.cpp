@@ -3,7 +3,6 @@
 // page 437, decided for the whole file as for texts.
 #include "headings.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,13 +17,13 @@ std::vector<std::string> Heading;
 bool SameName(const std::string &a, const char *b) {
     size_t n = a.size();
     for (size_t k = 0; k < n; ++k)
-        if (!b[k] || toupper(static_cast<unsigned char>(a[k])) != toupper(static_cast<unsigned char>(b[k])))
+        if (!b[k] || Cp437Lower(a[k]) != Cp437Lower(b[k]))
             return false;
     return b[n] == 0;
 }
 
 // A heads file is small; anything larger is not one.
-constexpr long HEADINGS_MAX = 1 << 20;
+constexpr size_t HEADINGS_MAX = 1 << 20;
 
 } // namespace
 
@@ -32,14 +31,8 @@ void ClearHeading() { Heading.clear(); }
 
 void ReadHeading(const char *path, const char *fname) {
     Heading.clear();
-    std::string name = JoinPath(path, HEADINGS_NAME);
-    FILE *fp = OpenRegularFile(name.c_str());
-    if (!fp) return;
     std::string data;
-    for (int c; (c = fgetc(fp)) != EOF && c != 26 && static_cast<long>(data.size()) < HEADINGS_MAX;)
-        if (c != '\r') data += static_cast<char>(c);
-    fclose(fp);
-    if (IsUtf8Text(data)) data = Utf8ToCp437(data);
+    if (!ReadSmallText(JoinPath(path, HEADINGS_NAME).c_str(), HEADINGS_MAX, data)) return;
     size_t start = 0;
     while (start < data.size() && static_cast<int>(Heading.size()) < HEADING_LINES) {
         size_t end = data.find('\n', start);

@@ -71,12 +71,19 @@ std::vector<CharCount> TalliedChars() {
     return out;
 }
 
+// The directory of the result file in force, with its separator; empty
+// for the current directory.
+std::string ResultDir() {
+    const char *slash = strrchr(SaveFile, PATHSEP);
+    return std::string(SaveFile, slash ? static_cast<size_t>(slash + 1 - SaveFile) : 0);
+}
+
 // Where the history lies, as a line of a message: the directory of the
 // result file, its start cut off when it is long.
 std::string HistoryDir() {
-    const char *slash = strrchr(SaveFile, PATHSEP);
-    if (!slash) return "im aktuellen Verzeichnis";
-    std::string dir = ShownName(std::string_view(SaveFile, static_cast<size_t>(slash - SaveFile + 1)));
+    std::string dir = ResultDir();
+    if (dir.empty()) return "im aktuellen Verzeichnis";
+    dir = ShownName(dir);
     constexpr size_t room = 50;
     if (dir.size() > room) dir = "..." + dir.substr(dir.size() - room + 3);
     return "im Verzeichnis " + dir;
@@ -115,11 +122,7 @@ int ProgressMenuKey() {
     return 0;
 }
 
-std::string HistoryPath() {
-    const char *slash = strrchr(SaveFile, PATHSEP);
-    std::string dir(SaveFile, slash ? static_cast<size_t>(slash + 1 - SaveFile) : 0);
-    return OsName((dir + HISTORY_NAME).c_str());
-}
+std::string HistoryPath() { return OsName((ResultDir() + HISTORY_NAME).c_str()); }
 
 void RecordHistory(int lauf) {
     if (!HistoryOn) return;

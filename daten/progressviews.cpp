@@ -13,6 +13,7 @@
 #include "history.h"
 #include "keystats.h"
 #include "progress.h"
+#include "puredir.h"
 #include "settings.h"
 #include "velmor20.h"
 
@@ -81,9 +82,9 @@ void OpenView(const std::string &title) {
     }
 }
 
+// Shows the hint centred on row y in the colours set, then waits for a key.
 void WaitKey(int y) {
     const char *hint = " Weiter mit einer beliebigen Taste ";
-    Colors(MENU_BORDER_COLOR, MENU_BACKGROUND_COLOR);
     gotoxy(41 - static_cast<int>(strlen(hint)) / 2, y);
     cputs(hint);
     if (getch() == 0) getch();
@@ -218,26 +219,20 @@ void Legend(int y) {
 // Every exercise text of the exercise directory and the directories
 // right below it, as lines of code page 437.
 void TextsBelow(const std::string &dir, int depth, std::vector<std::string> &words, size_t &bytes) {
+    constexpr size_t FILE_MAX = 1 << 20, ALL_MAX = 8 << 20;
     ffblk blk;
-    std::string base = dir.empty() || dir.back() == PATHSEP ? dir : dir + PATHSEP;
-    for (int r = findfirst((base + "*").c_str(), &blk, FA_DIREC); r == 0; r = findnext(&blk)) {
+    for (int r = findfirst(JoinPath(dir, "*").c_str(), &blk, FA_DIREC); r == 0; r = findnext(&blk)) {
         std::string name = blk.ff_name;
         if (name == "." || name == "..") continue;
         if (blk.ff_attrib & FA_DIREC) {
-            if (depth > 0) TextsBelow(base + name, depth - 1, words, bytes);
+            if (depth > 0) TextsBelow(JoinPath(dir, name), depth - 1, words, bytes);
             continue;
         }
-        std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
-        for (char &c : ext) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        if (ext != ".VMT" || blk.ff_fsize > (1 << 20) || bytes > (8u << 20)) continue;
-        FILE *fp = OpenRegularFile((base + name).c_str());
-        if (!fp) continue;
         std::string data;
-        for (int c; (c = fgetc(fp)) != EOF && c != 26;) data += static_cast<char>(c);
-        fclose(fp);
+        if (!wcnequal(ShownName(name).c_str(), sizeof blk.ff_name, "*.VMT") ||
+            blk.ff_fsize > static_cast<long>(FILE_MAX) || bytes > ALL_MAX || !ReadSmallText(JoinPath(dir, name).c_str(), FILE_MAX, data))
+            continue;
         bytes += data.size();
-        if (IsUtf8Text(data)) data = Utf8ToCp437(data);
-        data.erase(std::remove(data.begin(), data.end(), '\r'), data.end());
         // Drill lines come before the first empty line, if there is one.
         size_t blank = data.find("\n\n");
         size_t start = !data.empty() && data[0] == '\n' ? 1 : blank == std::string::npos ? 0 : blank + 2;
@@ -247,21 +242,6 @@ void TextsBelow(const std::string &dir, int depth, std::vector<std::string> &wor
             for (std::string &w : TypeableWords(data.substr(start, end - start))) words.push_back(std::move(w));
         }
     }
-}
-
-void InstallText(const Drill &d) {
-    FreeText();
-    int n = static_cast<int>(d.lines.size());
-    TextZeile = new char *[n]();
-    for (int k = 0; k < n; ++k) {
-        TextZeile[k] = new char[d.lines[k].size() + 1];
-        memcpy(TextZeile[k], d.lines[k].c_str(), d.lines[k].size() + 1);
-    }
-    Zeilen = n;
-    ErsteText = d.ersteText;
-    AktZeile = 0;
-    strlcopy(AktText, "Schwache Tasten", sizeof AktText);
-    EnableExercises();
 }
 
 } // namespace
@@ -293,6 +273,7 @@ void ShowVerlauf() {
                  " \x81" "bergangen";
     }
     Text(3, 23, Cut(notes, 76));
+    Colors(MENU_BORDER_COLOR, MENU_BACKGROUND_COLOR);
     WaitKey(24);
 }
 
@@ -340,9 +321,7 @@ void ShowTastenstatistik() {
     Text(3, 22, n == 1 ? std::string("Grundlage: Ihre letzte \x9A" "bung")
                        : "Grundlage: Ihre letzten " + Exercises(n));
     textcolor(0);
-    gotoxy(23, 24);
-    cputs(" Weiter mit einer beliebigen Taste ");
-    if (getch() == 0) getch();
+    WaitKey(24);
 }
 
 void MakeWeakKeyExercise() {
@@ -365,7 +344,8 @@ void MakeWeakKeyExercise() {
     std::vector<std::string> words;
     size_t bytes = 0;
     TextsBelow(VMTDir, 1, words, bytes);
-    InstallText(MakeDrill(keys, words));
+    Drill d = MakeDrill(keys, words);
+    UseTextLines(d.lines, d.ersteText, "Schwache Tasten");
     std::string text = "\n  Die \x9A" "bung f\x81r die Tasten" + names +
                        "  \n  ist geladen: F5 zum Abschreiben,  \n  F6 als Laufschrift.  \n\n";
     Request("", text.c_str(), " OK ");

@@ -275,6 +275,40 @@ void ReadTextFile(const char *path, const char *fname) {
     ShowText();
 }
 
+void UseTextLines(const std::vector<std::string> &lines, int ersteText, const char *name) {
+    size_t bytes = 0;
+    for (const std::string &l : lines) bytes += l.size() + 1;
+    auto block = std::make_unique<char[]>(bytes);
+    std::vector<char *> pointers;
+    char *w = block.get();
+    for (const std::string &l : lines) {
+        pointers.push_back(w);
+        memcpy(w, l.c_str(), l.size() + 1);
+        w += l.size() + 1;
+    }
+    FreeText();
+    strlcopy(AktText, name, sizeof AktText);
+    AktTextName[0] = 0;
+    TextBlock = std::move(block);
+    TextLines = std::move(pointers);
+    TextZeile = TextLines.data();
+    Zeilen = static_cast<int>(TextLines.size());
+    ErsteText = ersteText;
+    AktZeile = 0;
+    EnableExercises();
+}
+
+bool ReadSmallText(const char *path, size_t max, std::string &text) {
+    FILE *fp = OpenRegularFile(path);
+    if (!fp) return false;
+    text.clear();
+    for (int c; text.size() < max && (c = fgetc(fp)) != EOF && c != 26;)
+        if (c != '\r') text += static_cast<char>(c);
+    fclose(fp);
+    if (IsUtf8Text(text)) text = Utf8ToCp437(text);
+    return true;
+}
+
 int FreeText() {
     ClearHeading();
     if (!TextZeile) return 0;

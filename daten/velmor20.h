@@ -3,6 +3,7 @@
 #pragma once
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "cells.h"
 #include "druckert.h"
@@ -106,6 +107,13 @@ int LoadText();
 // Reads the text fname in directory path as the current text, telling the
 // learner why when it cannot; the text window shows the outcome.
 void ReadTextFile(const char *path, const char *fname);
+// Makes lines (code page 437, each fitting the window) the current text
+// under the shown name; lines below ersteText are drill lines (-1: none).
+void UseTextLines(const std::vector<std::string> &lines, int ersteText, const char *name);
+// Reads a small text file (at most max bytes, up to a Ctrl-Z) as code page
+// 437 without carriage returns, converting it when it is UTF-8; false when
+// it cannot be opened.
+bool ReadSmallText(const char *path, size_t max, std::string &text);
 // Releases the loaded text; 1 when there was one, else 0.
 int FreeText();
 // Draws the text window around the current line.

@@ -63,6 +63,30 @@ TEST_F(ProgressTest, TheRecordNamesTheTextAsTheDiskSpellsIt) {
     EXPECT_EQ(r.text, "\xE2\x82\xAC" "URO.VMT");
 }
 
+TEST_F(ProgressTest, TheWeakKeyExerciseBecomesTheTextAndGoesWithIt) {
+    HistoryRecord r;
+    r.name = "Erika M\xC3\xBC" "ller";
+    r.zeit = "2026-12-28T10:00:00+00:00";
+    r.anschlaege = 40;
+    r.zeichen = {{U'a', 20, 0}, {U'e', 20, 4}};
+    int error;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
+    std::filesystem::create_directory(dir / "texte");
+    WriteBytes(dir / "texte/T.VMT", "eee ddd\n\nDer See ist leer.\n");
+    WriteBytes(dir / "texte/gross.txt", "Seele\n");
+    strlcopy(VMTDir, dir.path().c_str(), sizeof VMTDir);
+    // Made twice: the second replaces the first, and both are released.
+    for (int k = 0; k < 2; ++k) {
+        TestKey(13);
+        MakeWeakKeyExercise();
+    }
+    EXPECT_STREQ(AktText, "Schwache Tasten");
+    ASSERT_GE(ErsteText, 1);
+    ASSERT_EQ(Zeilen, ErsteText + 1);
+    EXPECT_STREQ(TextZeile[0], "ded ded ded ded ede ede ede ede deed");
+    EXPECT_STREQ(TextZeile[ErsteText], "See leer. Der");
+}
+
 TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
     HistoryRecord r;
     r.name = "Erika M\xC3\xBCller";
