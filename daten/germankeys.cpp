@@ -45,10 +45,15 @@ KeyOf KeyForChar(unsigned char c) {
     return {0, Modifier::None};
 }
 
-int FingerOfLabel(char label) {
+int ColouredFinger(char label) {
     if (!label) return -1;
     for (int f = 0; f < 8; ++f)
         if (strchr(FingerKeys[f], label)) return f;
+    return -1;
+}
+
+int FingerOfLabel(char label) {
+    if (int f = ColouredFinger(label); f >= 0) return f;
     if (label == '<') return 0;
     if (label == '+' || label == '\'' || label == '\xAE') return 7;
     return -1;

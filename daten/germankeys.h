@@ -14,6 +14,10 @@ struct KeyOf {
 // characters no German key types.
 KeyOf KeyForChar(unsigned char c);
 
+// The finger group the coloured picture paints a cap in, 0 to 7; -1 for a
+// cap it leaves uncoloured or a label that is no cap.
+int ColouredFinger(char label);
+
 // The finger of a key cap, 0 (left little finger) to 7 (right little
 // finger); the caps the picture leaves uncoloured belong to the little
 // finger of their side. -1 for a label that is no cap.

@@ -61,11 +61,10 @@ void CapColours(char label, int &fg, int &bg) {
     bg = 15;
     if (Keyboard != 2) return;
     bool mono = (Flags & FL_MONO) != 0;
-    for (int g = 0; g < 8; ++g)
-        if (strchr(FingerKeys[g], label)) {
-            bg = mono ? 7 : DefBGColors[g];
-            fg = mono ? MonoFGColors[g] : DefFGColors[g];
-        }
+    int g = ColouredFinger(label);
+    if (g < 0) return;
+    bg = mono ? 7 : DefBGColors[g];
+    fg = mono ? MonoFGColors[g] : DefFGColors[g];
 }
 
 const Tasten *FindCap(char label) {
@@ -98,14 +97,10 @@ int DrawKB() {
 }
 
 bool PictureKey(char label, KeyInfo &key) {
-    for (const Tasten &t : Taste)
-        if (t.c == label) {
-            key = {-1, t.x, t.y};
-            for (int g = 0; g < 8; ++g)
-                if (strchr(FingerKeys[g], label)) key.finger = g;
-            return true;
-        }
-    return false;
+    const Tasten *t = FindCap(label);
+    if (!t) return false;
+    key = {ColouredFinger(label), t->x, t->y};
+    return true;
 }
 
 int DrawKeys(const char *s) {
