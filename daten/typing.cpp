@@ -154,8 +154,9 @@ int Expected(const Run &r) {
 
 KeyResult KeyStroke(Run &r) {
     ShowTimeAndStrokes(r);
+    int expected = Expected(r);
     if (r.hint) {
-        ShowKeyHint(Expected(r));
+        ShowKeyHint(expected);
         ColoursInput();
     }
     if (r.i >= SHOWLEN) r.i = SHOWLEN - 1;
@@ -171,7 +172,7 @@ KeyResult KeyStroke(Run &r) {
 
     if (c == 27 || (r.flag_min10 && r.t >= 600)) return KeyResult::Stop;
     CountStroke(c, Anschlaege, r.umschalt);
-    if (c != 8 && Expected(r)) TallyKey(Expected(r), c);
+    if (c != 8) TallyKey(expected, c);
 
     if (c == 8) {
         Backspace(r);
