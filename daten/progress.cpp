@@ -39,18 +39,10 @@ std::string IsoTime(const struct tm &t) {
     return buf;
 }
 
-// The system's reason for a failed write in the words a pupil reads.
-const char *Reason(int error) {
-    switch (error) {
-    case EACCES: case EPERM: return "keine Berechtigung";
-    case ENOSPC: case EDQUOT: return "kein Platz mehr";
-    case EFBIG: return "Datei zu gro\xE1";
-    case EROFS: return "nur lesbar";
-    case ENOENT: case ENOTDIR: return "Verzeichnis fehlt";
-    case EISDIR: case EINVAL: return "keine gew\x94hnliche Datei";
-    case ELOOP: return "eine Verkn\x81pfung";
-    default: return "Schreibfehler";
-    }
+// Why the history could not be written, in German words; a file in its
+// place that is no ordinary file is the history's own refusal.
+std::string Reason(int error) {
+    return error == EINVAL ? "keine gew\x94hnliche Datei" : SystemReason(error);
 }
 
 // The loaded text's name as UTF-8: its name on disk where that is UTF-8,

@@ -81,21 +81,21 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
     bool existed = stat(OsName(to.c_str()).c_str(), &target) == 0;
     // A file copied onto itself would be emptied.
     if (SamePath(from.c_str(), to.c_str()) || (existed && S_ISDIR(target.st_mode))) {
-        CannotOpen(to, existed && S_ISDIR(target.st_mode) ? Reason(EISDIR) : "es ist die Quelldatei selbst");
+        CannotOpen(to, existed && S_ISDIR(target.st_mode) ? SystemReason(EISDIR) : "es ist die Quelldatei selbst");
         fclose(in);
         return true;
     }
     std::string beside = OsName((std::string(p2) + "." + e.Name + ".XXXXXX").c_str());
     int fd = mkstemp(beside.data());
     if (fd < 0) {
-        CannotOpen(to, Reason(errno));
+        CannotOpen(to, SystemReason(errno));
         fclose(in);
         return true;
     }
     TempFile copy(beside);
     FILE *out = fdopen(fd, "wb");
     if (!out) {
-        CannotOpen(to, Reason(errno));
+        CannotOpen(to, SystemReason(errno));
         close(fd);
         fclose(in);
         return true;
@@ -140,7 +140,7 @@ bool CopyFile(const char *p1, const char *p2, const DirEntry &e) {
         written = false;
         err = errno;
     }
-    if (!written) ConsolePrintf("\nKann Zieldatei %s nicht schreiben: %s", to.c_str(), Reason(err).c_str());
+    if (!written) ConsolePrintf("\nKann Zieldatei %s nicht schreiben: %s", to.c_str(), SystemReason(err).c_str());
     ConsolePrintf("\nKopiervorgang abgebrochen!\n");
     return false;
 }

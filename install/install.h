@@ -51,8 +51,6 @@ extern int DirError;
 // True when the last CopyDirectory copied every file of its directory.
 extern bool CopiedAll;
 
-// The reason for the failure err (an errno value) in German words.
-std::string Reason(int err);
 // A message row "Grund: ..." naming DirError, or nothing when it is 0.
 std::string ReasonLine();
 

@@ -24,6 +24,23 @@ extern char **environ;
 
 int SPOOLER_WAIT = 5000;
 
+std::string SystemReason(int err) {
+    switch (err) {
+    case EACCES: case EPERM: return "keine Berechtigung";
+    case EROFS: return "der Datentr\x84ger ist schreibgesch\x81tzt";
+    // A file-size limit stops a write as a full disk does.
+    case ENOSPC: case EDQUOT: case EFBIG: return "der Datentr\x84ger ist voll";
+    case ENOTDIR: return "ein Teil des Pfades ist kein Verzeichnis";
+    case EISDIR: return "dort ist ein Verzeichnis";
+    case EEXIST: return "dort ist schon eine Datei";
+    case ENOENT: return "nicht vorhanden";
+    case ENAMETOOLONG: return "der Name ist zu lang";
+    case ELOOP: return "zu viele symbolische Verweise";
+    case EIO: return "Ein-/Ausgabefehler des Datentr\x84gers";
+    default: return "Systemfehler " + std::to_string(err);
+    }
+}
+
 std::string WithSeparator(std::string dir) {
     if (!dir.empty() && dir.back() != PATHSEP) dir += PATHSEP;
     return dir;

@@ -18,6 +18,10 @@ std::string WithSeparator(std::string dir);
 // name in directory dir: the two joined by one separator.
 inline std::string JoinPath(const std::string &dir, const std::string &name) { return WithSeparator(dir) + name; }
 
+// The reason for the failure err (an errno value) in German words, as a
+// message shows it after "Grund:".
+std::string SystemReason(int err);
+
 // Turns every "\" of a path read from a configuration file or the command
 // line into the native separator.
 void NativePath(char *path);

@@ -104,9 +104,9 @@ TEST_F(PathsTest, DirectoryThatCannotBeWrittenOrMadeGivesZeroAndTheReason) {
         EXPECT_EQ(DirError, c.error) << c.dir;
     }
     EXPECT_EQ(ReadBytes(tmp / "datei"), "x");
-    EXPECT_EQ(Reason(EACCES), "keine Berechtigung");
-    EXPECT_EQ(Reason(ENOTDIR), "ein Teil des Pfades ist kein Verzeichnis");
-    EXPECT_EQ(Reason(EFBIG), Reason(ENOSPC));
+    EXPECT_EQ(SystemReason(EACCES), "keine Berechtigung");
+    EXPECT_EQ(SystemReason(ENOTDIR), "ein Teil des Pfades ist kein Verzeichnis");
+    EXPECT_EQ(SystemReason(EFBIG), SystemReason(ENOSPC));
 }
 
 TEST_F(PathsTest, MissingParentsAreCreatedAndNotedForTheCleanUp) {
