@@ -1,8 +1,7 @@
 #include "results.h"
 
-// The trainer's header by its path: the trainer's directory is not searched,
-// since its history.h would stand in for the report's.
-#include "../daten/checknumber.h"
+#include "checknumber.h"
+#include "figures.h"
 
 namespace {
 
@@ -171,8 +170,7 @@ ResultFile ParseResults(std::string_view data, const std::string &file) {
 }
 
 bool CheckMatches(const ResultBlock &b) {
-    int apmin = b.sekunden > 0 ? static_cast<int>(static_cast<long long>(b.anschlaege) * 60 / b.sekunden) : 0;
-    if (apmin != b.apmin) return false;
+    if (WholePerMinute(b.anschlaege, b.sekunden) != b.apmin) return false;
     if (b.lauf == 0)
         return CheckNumber(b.anschlaege, b.fehler, b.sekunden, b.min10, b.korr, b.fehlerMax, b.ab, b.block) == b.stored;
     for (int ab = 0; ab <= 1; ++ab)

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <string>
 
-// The trainer's header by its path: the trainer's directory is not searched,
-// since its history.h would stand in for the report's.
-#include "../../daten/checknumber.h"
+#include "checknumber.h"
 
 struct BlockFigures {
     int anschlaege = 120, fehler = 3, sekunden = 60;
