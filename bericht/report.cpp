@@ -109,11 +109,16 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         l.exercises.push_back(std::move(e));
     };
 
-    std::set<BlockKey> seen;
+    std::set<BlockKey> seen, seenByAnyone;
     for (const ResultBlock *b : blocks) {
         Exercise e;
         e.name = LearnerName(*b);
+        // The next learner at the same trainer saves the one before's
+        // exercise again as the previous result, under the new name: it
+        // is counted once, for the learner whose current block it was.
+        if (!b->current && seenByAnyone.count(KeyOf(*b, ""))) continue;
         if (!seen.insert(KeyOf(*b, e.name)).second) continue;
+        seenByAnyone.insert(KeyOf(*b, ""));
         e.text = b->text;
         e.zeit = b->saved;
         e.lauftext = b->lauf > 0;

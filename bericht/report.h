@@ -9,7 +9,7 @@
 #include "figures.h"
 #include "history.h"
 #include "keyrates.h"
-#include "results.h"
+#include "resultblock.h"
 
 enum class Check {
     Ok,        // the block's check number fits its figures

@@ -45,6 +45,21 @@ TEST(ReportTest, AnExerciseSavedAgainAsThePreviousResultCountsOnce) {
     EXPECT_EQ(r.learners[0].exercises[1].anschlaege, 150);
 }
 
+TEST(ReportTest, ThePreviousResultSavedByTheNextLearnerStaysWithItsOwner) {
+    BlockFigures eva, ben;
+    ben.anschlaege = 150;
+    BlockFigures evasAgain = eva;
+    evasAgain.when = "";
+    // Ben saves at the trainer where Eva was before him, with her exercise
+    // as the previous result.
+    std::string text = NameLine("Eva") + BlockText(eva) + NameLine("Ben") + BlockText(ben) + BlockText(evasAgain);
+    ClassReport r = BuildReport({File(text)}, {}, {});
+    ASSERT_EQ(Names(r), (std::vector<std::string>{"Ben", "Eva"}));
+    EXPECT_EQ(r.learners[0].exercises.size(), 1u);
+    EXPECT_EQ(r.learners[0].exercises[0].anschlaege, 150);
+    EXPECT_EQ(r.learners[1].exercises.size(), 1u);
+}
+
 TEST(ReportTest, AHistoryRecordOfASavedExerciseIsTheSameExercise) {
     BlockFigures f;
     HistoryFile h;
