@@ -15,14 +15,15 @@ GOLDEN = os.path.join(os.path.dirname(__file__), "..", "golden")
 SAVED_NAME = "=Ben Kaya"
 
 # (what the name tries, its bytes, what the overview shows of it, what a
-# message shows of the file named after it). A result file that holds a C1
+# message shows of the file named after it; the overview shows the name
+# from the history where there is one). A result file that holds a C1
 # character or a raw byte 0x9b is no UTF-8 text and is read in code page
 # 437, where these bytes are harmless letters; it loses every carriage
 # return.
 NAMES = [
     ("window title (OSC)", b"\x1b]0;gehackt\x07Eva", "␛]0;gehackt␇Eva", "␛]0;gehackt␇Eva"),
     ("clear screen (CSI)", b"\x1b[2JEva", "␛[2JEva", "␛[2JEva"),
-    ("C1 CSI as UTF-8", "\u009b2JEva".encode(), "┬¢2JEva", "‹9B›2JEva"),
+    ("C1 CSI as UTF-8", "\u009b2JEva".encode(), "‹9B›2JEva", "‹9B›2JEva"),
     ("C1 CSI as a raw byte", b"\x9b2JEva", "¢2JEva", "‹9B›2JEva"),
     ("DEL and a tab", b"E\x7fv\ta", "E␡v␉a", "E␡v␉a"),
     ("formula", b"=SUMME(A1:A9)", "=SUMME(A1:A9)", "=SUMME(A1:A9)"),
@@ -44,16 +45,26 @@ def harmless_on_a_terminal(text):
     return decoded
 
 
+def valid_utf8(name):
+    try:
+        name.decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
+
+
 def class_files(d, name):
     """The trainer's files with the saved name replaced by name, and a
     damaged result file named after it."""
     results = open(os.path.join(GOLDEN, "ergebnisse.txt"), "rb").read().decode("cp437")
     history = open(os.path.join(GOLDEN, "velmor-verlauf.tsv"), "rb").read().decode("utf-8")
-    # In UTF-8, so that every byte of the name stays as it was.
-    encoding = "cp437" if b"\x9b" in name else "utf-8"
+    # In UTF-8 where the name is UTF-8, so that its every byte stays as it
+    # was; a raw byte 0x9b goes in as the trainer would write it.
+    encoding = "utf-8" if valid_utf8(name) else "cp437"
     raw = results.encode(encoding).replace(SAVED_NAME.encode(), name)
     open(os.path.join(d, "ergebnisse.txt"), "wb").write(raw)
-    if b"\t" not in name and b"\r" not in name and b"\x9b" not in name:
+    # The history holds UTF-8 names without tabs and line ends only.
+    if b"\t" not in name and b"\r" not in name and encoding == "utf-8":
         open(os.path.join(d, "velmor-verlauf.tsv"), "wb").write(
             history.encode("utf-8").replace(SAVED_NAME.encode(), name))
     open(os.path.join(d.encode(), name + b".txt"), "wb").write(
@@ -74,7 +85,7 @@ def test_every_output_of_a_pupils_name(build):
             assert message + ".txt:1: Ergebnisblock ab Zeile 1 nicht lesbar" in stderr, (what, stderr)
             with open(table, encoding="utf-8-sig", newline="") as f:
                 cells = [row[0] for row in csv.reader(f, delimiter=";")][1:]
-            text = name.decode("utf-8" if b"\x9b" not in name else "cp437").replace("\r", "")
+            text = name.decode("utf-8" if valid_utf8(name) else "cp437").replace("\r", "")
             if text[0] in "=+-@\t":
                 # A single quote first, and the cell quoted.
                 assert "'" + text in cells, (what, cells)
