@@ -107,18 +107,26 @@ void OnTerminate(int sig) {
     _exit(128 + sig);
 }
 
-// A crash gives the terminal back and then dies of the same signal, so that
-// the default action (core dump, exit status) is kept.
-void OnCrash(int sig) {
+// The handlers found for the crash signals, which get the signal after the
+// terminal is given back: a sanitizer reports, the default dumps core.
+struct sigaction previous[NSIG];
+
+// A crash gives the terminal back and hands the signal on. A fault comes
+// back as soon as the handler returns, now to the previous handler with its
+// own address and context; a signal that was sent is sent again.
+void OnCrash(int sig, siginfo_t *info, void *) {
     RestoreFromSignal();
+    sigaction(sig, &previous[sig], nullptr);
+    bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+    if (fault && info->si_code > 0) return;
     raise(sig);
 }
 
 // Installs handler for sig unless the signal was ignored when the program
 // started (nohup): then it stays ignored.
 void Catch(int sig, const struct sigaction &sa) {
-    struct sigaction old;
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+    if (sigaction(sig, nullptr, &previous[sig]) == 0 && previous[sig].sa_handler != SIG_IGN)
+        sigaction(sig, &sa, nullptr);
 }
 
 // Every signal whose default action ends the program, but SIGXFSZ, which
@@ -132,8 +140,9 @@ void InstallSignals() {
         Catch(sig, sa);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, sa);
     sigemptyset(&sa.sa_mask);
-    sa.sa_handler = OnCrash;
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sa.sa_sigaction = OnCrash;
+    // The signal sent again reaches the previous handler at once.
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGXCPU}) Catch(sig, sa);
 }
 
@@ -149,18 +158,11 @@ void MetaEscape(bool on) {
     if (display.metaEscape) Send(on ? META_ESCAPE_ON : META_ESCAPE_RESTORE);
 }
 
-// Hands the terminal back to curses in the state curses believes it in:
-// plain attributes, visible cursor, at the bottom left.
-void ToCurses() {
-    TermOutPlain();
-    mvcur(-1, -1, LINES - 1, 0);
-}
-
 // Normal ends that skip BackendStop (exit from anywhere) still restore.
 void AtExit() {
     if (!restore.active) return;
     restore.active = 0;
-    ToCurses();
+    TermOutPlain();
     endwin();
     MetaEscape(false);
 }
@@ -336,18 +338,28 @@ void SkipSequence() {
     }
 }
 
-// An Escape with more input right behind it is Alt and that key, as no
+// True for a curses key code that the terminal sends as one byte, as
+// Backspace: a character, though the terminal's description names it.
+bool OneByteKey(int code) {
+    char *seq = keybound(code, 0);
+    bool one = seq && seq[0] && !seq[1];
+    free(seq);
+    return one;
+}
+
+// An Escape with a character right behind it is Alt and that key, as no
 // one types the two within the escape wait; Alt+key is an extended key
-// that no dialogue takes for Escape. A lone Escape is Escape.
+// that no dialogue takes for Escape. An Escape followed by the sequence of
+// a named key or by another Escape is Escape and then that key: a slow
+// link delivers keys typed apart in one read. A lone Escape is Escape.
 int EscapeOrAlt() {
     Typed next = ReadTyped(0);
-    switch (next.kind) {
-    case Typed::NOTHING: return 27;
-    case Typed::CODE:
-        // Alt with a named key is dropped; a resize still redraws.
-        KeyOf(next);
-        return -1;
-    default: break;
+    if (next.kind == Typed::NOTHING) return 27;
+    if (next.kind == Typed::CODE && OneByteKey(next.value))
+        return AltKey(static_cast<char32_t>(DecodeKeyCode(next.value)));
+    if (next.kind == Typed::CODE || next.value == 27) {
+        ungetch(next.value);
+        return 27;
     }
     if (next.value == '[' || next.value == 'O') {
         SkipSequence();
@@ -407,7 +419,9 @@ bool BackendStart() {
 void BackendStop() {
     if (!restore.active) return;
     restore.active = 0;
-    ToCurses();
+    // Curses moves to its bottom row before it leaves the alternate screen,
+    // which brings back the shell's own cursor: no move of ours may follow.
+    TermOutPlain();
     endwin();
     MetaEscape(false);
 }
@@ -450,7 +464,7 @@ time_t BackendTime() { return time(nullptr); }
 
 void BackendSuspend() {
     if (!restore.active) return;
-    ToCurses();
+    TermOutPlain();
     def_prog_mode();
     restore.suspended = 1;
     restore.active = 0;

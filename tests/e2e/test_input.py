@@ -1,8 +1,9 @@
 """What the keyboard sends that is no plain key: bytes that are no
-character of the locale, umlauts from a Latin-1 terminal, and Alt with a
-key. None of them ends an exercise, closes a box or loses a result."""
+character of the locale, umlauts from a Latin-1 terminal, Alt with a key,
+and Escape with the next key in one read. None of them ends an exercise,
+closes a box or loses a result but Escape, which stays Escape."""
 
-from faults import Workdir, velmor
+from faults import Workdir, to_main_screen, velmor
 from harness import main
 from session import leave
 
@@ -122,6 +123,20 @@ def test_alt_keys_change_nothing(build):
         t.wait_for(lambda t: t.lines()[21].strip() == "Alpha eins")
         t.key("Escape")
         t.wait_for("Auswertung")
+
+
+def test_escape_and_f8_in_one_read_end_the_exercise_and_ask_to_leave(build):
+    with Workdir() as wd, velmor(build, wd) as t:
+        to_main_screen(t)
+        t.key("F5")
+        t.wait_for("Anschläge")
+        t.send("Alp")
+        t.wait_for("Anschläge:    4")
+        # What tmux sends for F8, behind an Escape, as a slow link delivers them.
+        t.send_hex("1b", "1b", "5b", "31", "39", "7e")
+        t.wait_for(" Programm-Ende ")
+        t.key("Enter")
+        assert t.wait_exit() == 0
 
 
 if __name__ == "__main__":
