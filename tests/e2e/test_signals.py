@@ -6,7 +6,7 @@ import os
 import signal
 import time
 
-from faults import SIGNALS, Workdir, between_stty, kill, sanitized, stty_kept, to_main_screen
+from faults import SIGNALS, Workdir, between_stty, crash_defaults, kill, sanitized, stty_kept, to_main_screen
 from harness import main, program
 
 # The other signals whose default action ends a program (SIGXFSZ is a
@@ -42,9 +42,9 @@ def running_text(t):
     time.sleep(0.3)
 
 
-def check_all_signals(build, reach, signals=SIGNALS, name="velmor", env=None):
+def check_all_signals(build, reach, signals=SIGNALS, name="velmor"):
     for sig in signals:
-        with Workdir() as wd, between_stty(program(build, name), wd, env=env) as t:
+        with Workdir() as wd, between_stty(program(build, name), wd, env=crash_defaults()) as t:
             reach(t)
             kill(t, sig, name)
             assert t.wait_exit() == 128 + sig, sig
@@ -69,10 +69,8 @@ def test_signal_in_the_running_text(build):
 
 
 def test_crash_signal_in_the_typing_exercise(build):
-    # A crash gives the terminal back, then dies of the same signal. A
-    # sanitizer is told to leave SIGSEGV alone, so that the default is seen.
-    env = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":handle_segv=0"}
-    check_all_signals(build, typing, (signal.SIGSEGV, signal.SIGABRT), env=env)
+    # A crash gives the terminal back, then dies of the same signal.
+    check_all_signals(build, typing, (signal.SIGSEGV, signal.SIGABRT))
 
 
 def test_other_ending_signals_in_the_typing_exercise(build):
