@@ -26,6 +26,8 @@ struct TestState {
     int cx = 1, cy = 1;
     bool cursor = true;
     int bells = 0, presents = 0, suspends = 0;
+    int watchedRow = 0;
+    std::vector<TestFrame> watched;
 };
 
 TestState ts;
@@ -73,6 +75,13 @@ std::string TestText(int l, int r, int y) {
 
 std::string TestRow(int y) { return TestText(1, SCREEN_W, y); }
 
+void TestWatchRow(int y) {
+    ts.watchedRow = y;
+    ts.watched.clear();
+}
+
+std::vector<TestFrame> TestWatched() { return ts.watched; }
+
 unsigned char TestChar(int x, int y) { return ts.screen[(y - 1) * SCREEN_W + (x - 1)].ch; }
 unsigned char TestAttr(int x, int y) { return ts.screen[(y - 1) * SCREEN_W + (x - 1)].attr; }
 int TestCursorX() { return ts.cx; }
@@ -91,6 +100,10 @@ void BackendPresent(const Cell *cells, int x, int y, bool cursorVisible) {
     ts.cy = y;
     ts.cursor = cursorVisible;
     ++ts.presents;
+    if (ts.watchedRow > 0) {
+        std::string row = TestRow(ts.watchedRow);
+        if (ts.watched.empty() || ts.watched.back().row != row) ts.watched.push_back({ts.now, row});
+    }
     ts.now += ts.drawCosts[ts.nextCost];
     ts.nextCost = (ts.nextCost + 1) % ts.drawCosts.size();
 }

@@ -41,6 +41,18 @@ void TestDrawCost(long long ms);
 // milliseconds in turn, starting again after the last.
 void TestDrawCosts(const std::vector<long long> &costs);
 
+// One presented change of a watched row: the virtual time it was presented
+// at and the row as code page 437 text.
+struct TestFrame {
+    long long atMs;
+    std::string row;
+};
+
+// Keeps every presented change of row y (1-25) from now on, for tests of
+// what moves in time; 0 stops watching. TestReset stops it too.
+void TestWatchRow(int y);
+std::vector<TestFrame> TestWatched();
+
 // Row y (1-25) as code page 437 text, 80 bytes.
 std::string TestRow(int y);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -437,6 +440,83 @@ TEST_P(CalibrationTest, HoldsTheSetSpeedWhateverDrawingCosts) {
 INSTANTIATE_TEST_SUITE_P(Cases, CalibrationTest,
                          testing::Values(CalibrationCase{"Speed60", 60}, CalibrationCase{"Speed200", 200},
                                          CalibrationCase{"Speed220", 220}, CalibrationCase{"Speed300", 300}),
+                         CaseName());
+
+// Two long lines of the tokens t0000, t0001 ...: no line end within the
+// first minutes at any speed, no shifted letter, and every window of the
+// row unique.
+std::vector<std::string> TokenText() {
+    std::vector<std::string> lines(2);
+    for (int k = 0; k < 400; ++k) {
+        char token[8];
+        snprintf(token, sizeof token, "t%04d", k);
+        std::string &line = lines[k / 200];
+        line += std::string(line.empty() ? "" : " ") + token;
+    }
+    return lines;
+}
+
+// The cells the text of TokenText has moved through the window when it
+// shows row (cells: a keystroke each, two where a blank follows every
+// character); nothing when no whole token is in sight.
+std::optional<int> CellsMoved(const std::string &row, int cellsPerKey) {
+    for (size_t i = 0; i + 4 * cellsPerKey < row.size(); ++i) {
+        if (row[i] != 't') continue;
+        int number = 0;
+        bool digits = true;
+        for (int d = 1; d <= 4; ++d) {
+            char c = row[i + d * cellsPerKey];
+            digits = digits && c >= '0' && c <= '9';
+            number = number * 10 + (c - '0');
+        }
+        if (digits) return number * 6 * cellsPerKey - static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+class TickerRateTest : public RunningTextTest, public testing::WithParamInterface<CalibrationCase> {};
+
+// Every window of 30 s from the fifth second on, whatever the fraction of
+// the wall-clock second at which the ticker starts, and whatever drawing
+// costs: the rate stays within 1 % of the set one.
+TEST_P(TickerRateTest, HoldsTheSetSpeedInEveryWindowFromTheFifthSecond) {
+    const int speed = GetParam().speed;
+    const int cellsPerKey = speed > 200 ? 2 : 1;
+    const double cellMs = 60000.0 / speed / cellsPerKey;
+    for (long long phase : {0, 1, 250, 500, 750, 999}) {
+        TearDown();
+        SetUp();
+        SetText(TokenText());
+        Speed(speed);
+        TestAdvance(phase);
+        TestDrawCosts({0, 20, 5, 15, 10, 20, 0, 10, 20, 3});
+        TestWatchRow(SHOWATY + DELTALINES);
+        TestKey(27, phase + 95000);
+        StartLaufschrift();
+        std::vector<std::pair<long long, int>> moves;
+        for (const TestFrame &f : TestWatched())
+            if (auto cells = CellsMoved(f.row.substr(SHOWATX - 1, SHOWLEN), cellsPerKey))
+                moves.push_back({f.atMs - phase, *cells});
+        double worst = 0;
+        size_t windows = 0;
+        for (size_t i = 0, j = 0; i < moves.size(); ++i) {
+            if (moves[i].first < 5000) continue;
+            while (j < moves.size() && moves[j].first < moves[i].first + 30000) ++j;
+            if (j == moves.size()) break;
+            double taken = static_cast<double>(moves[j].first - moves[i].first);
+            double due = (moves[j].second - moves[i].second) * cellMs;
+            worst = std::max(worst, std::abs(due / taken - 1));
+            ++windows;
+        }
+        EXPECT_GE(windows, 50u) << speed << " from phase " << phase;
+        EXPECT_LE(worst, 0.01) << speed << " A/min from phase " << phase << " ms";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TickerRateTest,
+                         testing::Values(CalibrationCase{"Speed60", 60}, CalibrationCase{"Speed120", 120},
+                                         CalibrationCase{"Speed200", 200}, CalibrationCase{"Speed240", 240},
+                                         CalibrationCase{"Speed300", 300}),
                          CaseName());
 
 } // namespace
