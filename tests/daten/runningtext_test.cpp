@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "colours.h"
 #include "exercise_fixture.h"
 
 namespace {
@@ -142,12 +143,12 @@ TEST_F(RunningTextTest, FirstStepShowsTheTextAtOffset47WithTheTildeUnderIt) {
     int row = SHOWATY + DELTALINES;
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, row),
               std::string(47, ' ') + "Hallo Welt du Hallo Welt ");
-    EXPECT_EQ(TestAttr(SHOWATX + 47, row), ActFG | ActBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 47, row), Scheme().ActFG | Scheme().ActBG << 4);
     // The row shows line 0 twice; the tilde marks the first, the one to type.
     std::string marker(SHOWLEN, ' ');
     marker[47] = '~';
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, row + 1), marker);
-    EXPECT_EQ(TestAttr(SHOWATX + 47, row + 1), ActFG | TextBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 47, row + 1), Scheme().InputFG | Scheme().TextBG << 4);
     EXPECT_EQ(TestText(1, 19, 25), "(Abbrechen mit ESC)");
 }
 
@@ -215,9 +216,9 @@ TEST_F(RunningTextTest, EchoShowsWrongKeysInTheErrorColour) {
     TypeAtOnce("axc");
     StartLaufschrift();
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 2, SHOWLINE), "axc");
-    EXPECT_EQ(TestAttr(SHOWATX, SHOWLINE), ActFG | InputBG << 4);
-    EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE), FehlerCol | InputBG << 4);
-    EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE), ActFG | InputBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX, SHOWLINE), Scheme().InputFG | Scheme().InputBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE), Scheme().FehlerCol | Scheme().ErrorBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE), Scheme().InputFG | Scheme().InputBG << 4);
 }
 
 struct PageKeyCase {
