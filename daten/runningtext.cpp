@@ -146,8 +146,12 @@ void HandleKey(Lauf &z) {
         z.ok = 0;
         return;
     }
-    if (c == 0) SpeedKey(z);
-    else TypedKey(z, c);
+    if (c == 0) {
+        SpeedKey(z);
+        CursorToTyping(z);
+    } else {
+        TypedKey(z, c);
+    }
 }
 
 // Counts a presented character, for the calibration's two measures.
