@@ -1,8 +1,8 @@
 // The table of the two colour schemes. The colour row keeps the colours
 // the screens always had; the monochrome row draws in black, grey and
 // white only, every text at a contrast of 4.5:1 or more in the usual
-// terminal palettes, and marks what colour marked by inverse video or
-// brightness.
+// terminal palettes, and shows by inverse video or brightness what the
+// colour row shows by colour.
 #include "colours.h"
 
 #include "console.h"
@@ -43,6 +43,7 @@ constexpr ColourScheme Mono = {
     .RateFG = {0, 0, 0, 0}, .RateBG = {7, 7, 7, 7}, .RateShades = true,
 };
 
+// The row in force; every drawing reads it.
 const ColourScheme *Current = &Colour;
 
 } // namespace

@@ -49,8 +49,9 @@ void ResetProgress();
 // false when the picture has no such cap; RestoreKey gives the label cell
 // its own colours back; PaintShift marks the Shift cap or clears it;
 // KeyHintColours gives the colours that mark a cap (0: the Shift cap) as
-// the next key. DrawPicture draws the plain picture; KeyCapAt gives the screen position
-// of a cap's first cell (false for a label that is no cap).
+// the next key. DrawPicture draws the plain picture; KeyCapAt gives the
+// screen position of a cap's first cell (false for a label that is no
+// cap).
 void DrawPicture();
 bool KeyCapAt(char label, int &x, int &y);
 bool PaintKey(char label, int fg, int bg, bool wholeCap);
