@@ -1,8 +1,11 @@
 // The contrast of what the screen shows, by the relative luminance of the
 // Web Content Accessibility Guidelines, in the 16-colour palettes of xterm
-// and of the Linux console as they come out of the box.
+// and of the Linux console as they come out of the box (palettes.tsv, which
+// the end-to-end tests read too).
 #pragma once
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,30 +15,41 @@ struct Rgb {
     int r, g, b;
 };
 
-// The colours in the screen's order (0 black ... 15 white), as the
-// terminal backend maps them onto the terminal's: colour 1 is blue.
+// A terminal's 16 colours in its own order (1 red, 4 blue).
 struct Palette {
-    const char *name;
+    std::string name;
     Rgb colour[16];
 };
 
-inline const Palette XtermPalette = {
-    "xterm",
-    {{0x00, 0x00, 0x00}, {0x00, 0x00, 0xEE}, {0x00, 0xCD, 0x00}, {0x00, 0xCD, 0xCD},
-     {0xCD, 0x00, 0x00}, {0xCD, 0x00, 0xCD}, {0xCD, 0xCD, 0x00}, {0xE5, 0xE5, 0xE5},
-     {0x7F, 0x7F, 0x7F}, {0x5C, 0x5C, 0xFF}, {0x00, 0xFF, 0x00}, {0x00, 0xFF, 0xFF},
-     {0xFF, 0x00, 0x00}, {0xFF, 0x00, 0xFF}, {0xFF, 0xFF, 0x00}, {0xFF, 0xFF, 0xFF}},
-};
+// The palettes of tests/palettes.tsv: after the comments a row of names,
+// then a row a colour.
+inline const std::vector<Palette> &Palettes() {
+    static const std::vector<Palette> palettes = [] {
+        std::vector<Palette> p;
+        std::ifstream in(std::string(VELMOR_SOURCE_DIR) + "/tests/palettes.tsv");
+        bool names = true;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            std::string field;
+            std::getline(fields, field, '\t');
+            int n = names ? 0 : std::stoi(field);
+            for (size_t k = 0; std::getline(fields, field, '\t'); ++k) {
+                if (names) p.push_back({field, {}});
+                else if (k < p.size()) p[k].colour[n] = {std::stoi(field.substr(0, 2), nullptr, 16),
+                                                         std::stoi(field.substr(2, 2), nullptr, 16),
+                                                         std::stoi(field.substr(4, 2), nullptr, 16)};
+            }
+            names = false;
+        }
+        return p;
+    }();
+    return palettes;
+}
 
-inline const Palette LinuxPalette = {
-    "Linux console",
-    {{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}},
-};
-
-inline const Palette *const Palettes[] = {&XtermPalette, &LinuxPalette};
+// The terminal's number for a colour of the screen, as the terminal
+// backend maps it: the screen's order has blue and red the other way.
+constexpr int TerminalColour(int c) { return (c & 0x0A) | ((c & 1) << 2) | ((c & 4) >> 2); }
 
 inline double Luminance(Rgb c) {
     auto linear = [](int v) {
@@ -45,9 +59,12 @@ inline double Luminance(Rgb c) {
     return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
 }
 
-// The contrast ratio of two colours of the palette, 1 to 21.
+// The luminance of a colour of the screen in a palette.
+inline double ScreenLuminance(const Palette &p, int c) { return Luminance(p.colour[TerminalColour(c)]); }
+
+// The contrast ratio of two colours of the screen in a palette, 1 to 21.
 inline double Contrast(const Palette &p, int fg, int bg) {
-    double a = Luminance(p.colour[fg]), b = Luminance(p.colour[bg]);
+    double a = ScreenLuminance(p, fg), b = ScreenLuminance(p, bg);
     return a > b ? (a + 0.05) / (b + 0.05) : (b + 0.05) / (a + 0.05);
 }
 
@@ -67,11 +84,11 @@ inline std::vector<std::string> PoorCells(int l, int t, int r, int b) {
         for (int x = l; x <= r; ++x) {
             unsigned char ch = TestChar(x, y), attr = TestAttr(x, y);
             int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-            for (const Palette *p : Palettes) {
-                double ratio = Contrast(*p, fg, bg);
+            for (const Palette &p : Palettes()) {
+                double ratio = Contrast(p, fg, bg);
                 if (ratio >= ContrastNeeded(ch)) continue;
                 poor.push_back(std::to_string(x) + "," + std::to_string(y) + " '" + static_cast<char>(ch) + "' " +
-                               std::to_string(fg) + "/" + std::to_string(bg) + " " + p->name + " " +
+                               std::to_string(fg) + "/" + std::to_string(bg) + " " + p.name + " " +
                                std::to_string(ratio).substr(0, 4));
             }
         }

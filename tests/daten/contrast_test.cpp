@@ -178,6 +178,21 @@ const Flow Flows[] = {
 
 void PrintTo(const Flow &f, std::ostream *os) { *os << f.name; }
 
+// The measure itself: black on white is WCAG's 21:1 in every palette;
+// white letters on light grey, which the keyboard picture had in
+// monochrome, hardly differ.
+TEST(ContrastMeasure, KnownPairs) {
+    ASSERT_EQ(Palettes().size(), 2u);
+    const struct {
+        int fg, bg;
+        double xterm, linux;
+    } pairs[] = {{0, 15, 21.0, 21.0}, {15, 7, 1.25, 2.32}, {7, 0, 16.7, 9.04}, {0, 3, 10.61, 7.33}};
+    for (const auto &p : pairs) {
+        EXPECT_NEAR(Contrast(Palettes()[0], p.fg, p.bg), p.xterm, 0.05) << p.fg << "/" << p.bg;
+        EXPECT_NEAR(Contrast(Palettes()[1], p.fg, p.bg), p.linux, 0.05) << p.fg << "/" << p.bg;
+    }
+}
+
 class ScreenContrast : public ContrastTest, public testing::WithParamInterface<Flow> {};
 
 TEST_P(ScreenContrast, EveryCellReadsInBothPalettes) {
@@ -204,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Flows, ScreenContrast, testing::ValuesIn(Flows), CaseNa
 
 // True where a cell shows dark on light, false for light on dark.
 bool Inverse(Cell c) {
-    return Luminance(XtermPalette.colour[(c.attr >> 4) & 7]) > Luminance(XtermPalette.colour[c.attr & 0x0F]);
+    const Palette &xterm = Palettes().front();
+    return ScreenLuminance(xterm, (c.attr >> 4) & 7) > ScreenLuminance(xterm, c.attr & 0x0F);
 }
 
 void HintOnLightCap() {
