@@ -68,17 +68,19 @@ inline double Contrast(const Palette &p, int fg, int bg) {
     return a > b ? (a + 0.05) / (b + 0.05) : (b + 0.05) / (a + 0.05);
 }
 
-// Letters need 4.5:1; lines, blocks and shades are graphics, for which
-// 3:1 is enough. A blank shows no foreground.
+// True for the lines, blocks and shades of code page 437.
+inline bool Graphic(unsigned char ch) { return ch >= 0xB0 && ch <= 0xDF; }
+
+// Letters need 4.5:1; graphics 3:1. A blank shows no foreground.
 inline double ContrastNeeded(unsigned char ch) {
     if (ch == ' ' || ch == 0 || ch == 0xFF) return 0;
-    return ch >= 0xB0 && ch <= 0xDF ? 3.0 : 4.5;
+    return Graphic(ch) ? 3.0 : 4.5;
 }
 
 // The cells of the rectangle from column l, row t to column r, row b, as
-// last presented, that fall short in either palette: "column,row 'c'
-// fg/bg palette ratio" each.
-inline std::vector<std::string> PoorCells(int l, int t, int r, int b) {
+// last presented, that fall short in either palette (graphics only when
+// asked): "column,row 'c' fg/bg palette ratio" each.
+inline std::vector<std::string> PoorCells(int l, int t, int r, int b, bool graphics = true) {
     std::vector<std::string> poor;
     for (int y = t; y <= b; ++y)
         for (int x = l; x <= r; ++x) {
@@ -86,7 +88,7 @@ inline std::vector<std::string> PoorCells(int l, int t, int r, int b) {
             int fg = attr & 0x0F, bg = (attr >> 4) & 7;
             for (const Palette &p : Palettes()) {
                 double ratio = Contrast(p, fg, bg);
-                if (ratio >= ContrastNeeded(ch)) continue;
+                if (ratio >= ContrastNeeded(ch) || (!graphics && Graphic(ch))) continue;
                 poor.push_back(std::to_string(x) + "," + std::to_string(y) + " '" + static_cast<char>(ch) + "' " +
                                std::to_string(fg) + "/" + std::to_string(bg) + " " + p.name + " " +
                                std::to_string(ratio).substr(0, 4));

@@ -87,6 +87,22 @@ void Menus() {
     GetMenuFrom(HauptMenue, MENU_FILE, &men, &it, &sub);
 }
 
+// The additions' menu, each entry highlighted in turn, over a main screen
+// without the keyboard picture (whose finger colours are the original's).
+void ProgressMenu() {
+    CheckChoice(SET_KEYBOARD, 3, KEYBOARD_OFF);
+    MainScreen();
+    int entries = 0;
+    for (auto *e = static_cast<Menu *>(MenuAddress(HauptMenue, ProgressMenuNr, 0, 0))->FirstItem; e; e = e->Next)
+        ++entries;
+    for (int item = 1; item <= entries; ++item) {
+        for (int k = 1; k < item; ++k) TestKey(ExtKey(SC_DOWN));
+        TestKey(27);
+        int men, it, sub;
+        GetMenuFrom(HauptMenue, ProgressMenuNr, &men, &it, &sub);
+    }
+}
+
 void Requesters() {
     MainScreen();
     TestKeys({ExtKey(SC_RIGHT), 27});
@@ -151,11 +167,13 @@ struct Flow {
     int l, t, r, b;        // the cells that must read well
     const char *landmark;  // a text one of the flow's screens shows
     void (*run)();
+    bool graphics = true;  // lines and blocks count too
 };
 
 // In colour only the additions count: the original screens keep their
 // colours. The views leave the menu bar and the bottom row as they are;
-// on the plain picture only the hint differs from the original.
+// on the plain picture only the hint differs from the original; the rest
+// of the main screen reads well in colour too.
 const Flow Flows[] = {
     {"MainScreen", true, 1, 1, 80, 25, "Lektion 1", MainScreen},
     {"PlainKeyboard", true, 1, 1, 80, 25, "Lektion 1", PlainKeyboard},
@@ -169,6 +187,8 @@ const Flow Flows[] = {
     {"WeakKeys", true, 1, 1, 80, 25, "ist geladen", WeakKeys},
     {"ColourVerlauf", false, 1, 2, 80, 24, "Verlauf: Erika", Verlauf},
     {"ColourTastenstatistik", false, 1, 2, 80, 24, "Tastenstatistik: Erika", Tastenstatistik},
+    // Its frame is every menu's, white on grey.
+    {"ColourProgressMenu", false, 1, 1, 80, 25, "Tastenstatistik", ProgressMenu, false},
     {"ColourKeyHint", false, 1, 3, 80, 11, "Zeit:", KeyHintOnPlainKeyboard},
     {"ColourHeading", false, SHOWATX, SHOWATY, SHOWATX + SHOWLEN - 1, SHOWATY + 2 * DELTALINES, "Lektion 1",
      MainScreen},
@@ -204,7 +224,7 @@ TEST_P(ScreenContrast, EveryCellReadsInBothPalettes) {
     TestWatchPresents([&] {
         ++screens;
         seen = seen || ScreenShows(f.landmark);
-        for (std::string &p : PoorCells(f.l, f.t, f.r, f.b))
+        for (std::string &p : PoorCells(f.l, f.t, f.r, f.b, f.graphics))
             if (poor.size() < 20) poor.insert(p);
     });
     f.run();
