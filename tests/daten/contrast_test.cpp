@@ -132,12 +132,16 @@ void KeyHintOnPlainKeyboard() {
     Typing();
 }
 
-// Well past a full typed row, with wrong keys among them.
+// Well past a full typed row, with wrong keys among them and a page key
+// that shows the step delay.
 void RunningText() {
     MainScreen();
     CheckChoice(SET_SPEED, SPEED_CHOICES, 4);
     const std::string keys = "fff jjj fjf  Der Sxe ist leer, die Br\x81" "cke steht. Zweite Zeile. fff jjj fjf  Dxr See ";
-    for (size_t k = 0; k < keys.size(); ++k) TestKey(static_cast<unsigned char>(keys[k]), 3000 + 300 * k);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k == 20) TestKey(ExtKey(SC_PGUP), 3000 + 300 * k);
+        TestKey(static_cast<unsigned char>(keys[k]), 3000 + 300 * k);
+    }
     TestKey(27, 3000 + 300 * keys.size());
     TestKey(13);
     StartLaufschrift();
