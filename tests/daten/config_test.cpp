@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "colours.h"
 #include "console.h"
 #include "progress.h"
 #include "settings.h"
@@ -338,8 +339,8 @@ TEST_F(ConfigTest, MenuEntriesApplyTheSwitchMarksFirst) {
     ConfigMenu(8);
     EXPECT_EQ(Flags, FL_NOASK | FL_ASKNAME | FL_MONO | FL_CFGMENU);
     EXPECT_EQ(FileReqFlags & 0x20, 0);
-    EXPECT_EQ(MENU_INACTIVE_COLOR, 15);
-    EXPECT_EQ(MENU_ACTIVE_BACK, 0);
+    EXPECT_EQ(MENU_INACTIVE_COLOR, 7);
+    EXPECT_EQ(MENU_ACTIVE_BACK, 7);
 
     ConfigMenu(13);
     EXPECT_NE(ReadBytes("velmor.cfg").find("\r\nmonochrom an\r\n"), std::string::npos);
@@ -475,13 +476,13 @@ namespace {
 // Every colour the monochrome switch decides.
 struct MonoColours {
     bool flag;
-    int hiFile, hiBack, inputBg, errorColour, active, activeBack, inactive;
+    int hiFile, hiBack, inputBg, errorColour, errorBack, active, activeBack, inactive;
     bool operator==(const MonoColours &) const = default;
 };
 
 MonoColours Colours() {
-    return {(Flags & FL_MONO) != 0, FR_HI_FILE, FR_HI_BACK,     InputBG, FehlerCol,
-            MENU_ACTIVE_COLOR,      MENU_ACTIVE_BACK, MENU_INACTIVE_COLOR};
+    return {(Flags & FL_MONO) != 0, FR_HI_FILE,        FR_HI_BACK,       Scheme().InputBG,   Scheme().FehlerCol,
+            Scheme().ErrorBG,       MENU_ACTIVE_COLOR, MENU_ACTIVE_BACK, MENU_INACTIVE_COLOR};
 }
 
 void SwitchByCommandLine(bool on) {
