@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console.h"
+#include "ordinaryuser.h"
 #include "platform.h"
 #include "support.h"
 #include "testbackend.h"
@@ -192,10 +193,9 @@ TEST_F(PlatformTest, DirectoriesAreListedWithoutSize) {
 }
 
 TEST_F(PlatformTest, ReadOnlyFileCarriesTheReadOnlyBitForOrdinaryUsers) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
     dir.File("ro");
     chmod((dir / "ro").c_str(), 0444);
-    EXPECT_EQ(Search(dir / "*", 0)["ro"], FA_ARCH | FA_RDONLY);
+    AsOrdinaryUser(dir.path(), [&] { EXPECT_EQ(Search(dir / "*", 0)["ro"], FA_ARCH | FA_RDONLY); });
 }
 
 TEST_F(PlatformTest, FindcloseEndsASearchEarly) {

@@ -240,4 +240,6 @@ if __name__ == "__main__":
     parser.add_argument("--build", required=True)
     args, rest = parser.parse_known_args()
     BUILD = os.path.abspath(args.build)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False).result
+    # A skipped check makes the whole run skipped for ctest, not passed.
+    sys.exit(1 if not result.wasSuccessful() else 77 if result.skipped else 0)
