@@ -258,7 +258,7 @@ TEST_F(CourseTest, PrinterDriversTranslateUmlautsAndUnderlineErrors) {
         {"ASCII.VMP", "Ueb \bx\b_ss"},
         {"CP437.VMP", "\x9A" "b \bx\b_\xE1"},
         {"LATIN1.VMP", "\xDC" "b \bx\b_\xDF"},
-        {"UTF8.VMP", "\xC3\x9C" "b\xE2\x81\xA0x\xCC\xB2\xC3\x9F"},
+        {"UTF8.VMP", "\xC3\x9C" "b \bx\b_\xC3\x9F"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);

@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "console.h"
 #include "ordinaryuser.h"
@@ -279,15 +280,19 @@ protected:
     std::string oldPath;
 };
 
+// Text goes to the spooler's filters, which set it for the printer; a
+// printout in a printer's own code passes them untouched.
 TEST_F(SpoolerTest, DefaultPrinterFeedsTheSpoolerAndKeepsItsOutputOffTheScreen) {
     FakeLp("echo \"$@\" > '" + (dir / "args") + "'\ncat > '" + (dir / "printed") +
            "'\necho request id is lp-1\necho warning >&2\n");
-    FILE *fp = OpenPrinter(DEFAULT_PRINTER);
-    ASSERT_TRUE(fp);
-    dosputs("Seite 1\n\f", fp);
-    EXPECT_EQ(ClosePrinter(fp), PRINT_HANDED_OVER);
-    EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
-    EXPECT_EQ(ReadBytes(dir / "args"), "\n");
+    for (auto [raw, args] : {std::pair<bool, const char *>{false, "\n"}, {true, "-o raw\n"}}) {
+        FILE *fp = OpenPrinter(DEFAULT_PRINTER, raw);
+        ASSERT_TRUE(fp);
+        dosputs("Seite 1\n\f", fp);
+        EXPECT_EQ(ClosePrinter(fp), PRINT_HANDED_OVER);
+        EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
+        EXPECT_EQ(ReadBytes(dir / "args"), args) << raw;
+    }
 }
 
 TEST_F(SpoolerTest, PrinterNameIsFoundWhateverItsCase) {
