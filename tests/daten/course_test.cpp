@@ -385,7 +385,7 @@ TEST_F(CourseTest, GlobalConfigurationLoadsItsDriverWhenStartedInItsDirectory) {
     EXPECT_EQ(ReadConfig("velmor.cfg"), 1);
     fs::current_path(before);
     EXPECT_FALSE(TestScriptExhausted()) << "a requester complained";
-    EXPECT_EQ(Entry(14), "\xCC\xB2");
+    EXPECT_EQ(Entry(0x84), "\xC3\xA4");  // the UTF-8 driver's ä
 }
 
 }  // namespace
