@@ -43,6 +43,13 @@ def shipped(rel):
     return dict(manifest())[rel]
 
 
+def sanitized():
+    """True for a build with the sanitizers, which has checks of its own
+    instead of the distribution's hardening."""
+    with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
+        return "VELMOR_SANITIZE:BOOL=ON" in f.read()
+
+
 class InstallTree(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -130,6 +137,18 @@ class InstallTree(unittest.TestCase):
                                     os.path.join(self.prefix, "libexec", "velmor", "velmor"), shallow=False))
         self.assertTrue(filecmp.cmp(os.path.join(BUILD, "install", "velmor-install"),
                                     os.path.join(self.prefix, "bin", "velmor-install"), shallow=False))
+
+    def test_programs_carry_the_distribution_hardening(self):
+        if sanitized():
+            self.skipTest("a sanitizer build")
+        for rel in ("libexec/velmor/velmor", "bin/velmor-install", "bin/velmor-bericht"):
+            path = os.path.join(self.prefix, rel)
+            with self.subTest(program=rel):
+                # PIE, bindnow, relro, fortify.
+                self.assertRegex(run("readelf", "-hW", path).stdout, r"Type:\s+DYN ")
+                self.assertRegex(run("readelf", "-dW", path).stdout, r"\(FLAGS\)\s+BIND_NOW")
+                self.assertIn("GNU_RELRO", run("readelf", "-lW", path).stdout)
+                self.assertRegex(run("readelf", "--dyn-syms", "-W", path).stdout, r"__\w+_chk@")
 
     def test_launcher_and_start_scripts_start_the_trainer_where_it_belongs(self):
         # A stand-in for the trainer that tells how it was started.
