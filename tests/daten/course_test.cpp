@@ -325,11 +325,10 @@ TEST_F(CourseTest, GlobalConfigurationUsesKnownKeysAndValues) {
         {"anschlaege", Number},       {"tastatur", Keyboard},
     };
     const std::string raw = ReadAll(VM / "velmor.cfg");
-    // Written as the program writes it: code page 437, CR LF.
-    for (size_t lf = raw.find('\n'); lf != std::string::npos; lf = raw.find('\n', lf + 1))
-        ASSERT_TRUE(lf > 0 && raw[lf - 1] == '\r') << "line feed without carriage return at byte " << lf;
-    EXPECT_EQ(raw.find("\xC3"), std::string::npos) << "an umlaut in UTF-8";
-    EXPECT_NE(raw.find("\x9A" "bungsverzeichnis"), std::string::npos);
+    // As an administrator's editor shows it: UTF-8, line feeds alone.
+    EXPECT_EQ(raw.find('\r'), std::string::npos) << "a carriage return";
+    EXPECT_TRUE(IsUtf8Text(raw));
+    EXPECT_NE(raw.find("\xC3\x9C" "bungsverzeichnis"), std::string::npos);
     std::istringstream in(raw);
     std::string line;
     std::set<std::string> seen;

@@ -9,6 +9,7 @@ import argparse
 import filecmp
 import gzip
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -187,20 +188,36 @@ class InstallTree(unittest.TestCase):
                     self.assertEqual(out[2:-1], args + ["-v", "a b"])
 
     def test_manual_pages_and_desktop_entry(self):
-        man1 = os.path.join(self.prefix, "share", "man", "man1")
+        man = os.path.join(self.prefix, "share", "man")
+        doc = os.path.join(self.prefix, "share", "doc", "velmor")
         pages = {}
-        for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1"):
-            with gzip.open(os.path.join(man1, page + ".gz"), "rt", encoding="utf-8") as f:
-                pages[page] = f.read()
-            if shutil.which("groff"):
-                r = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z"], input=pages[page],
-                                   capture_output=True, text=True)
-                self.assertEqual((r.returncode, r.stderr), (0, ""), page)
+        # English pages in man1, readable in any locale; German ones in de/man1.
+        for language, device in (("", "ascii"), ("de/", "utf8")):
+            for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1"):
+                with gzip.open(os.path.join(man, language + "man1", page + ".gz"), "rt", encoding="utf-8") as f:
+                    pages[language + page] = text = f.read()
+                r = subprocess.run(["groff", "-man", "-T" + device, "-ww"], input=text,
+                                   capture_output=True, text=True, env={**os.environ, "LANG": "C"})
+                self.assertEqual((r.returncode, r.stderr), (0, ""), language + page)
+                if not language:
+                    self.assertTrue(r.stdout.isascii(), page)
+        self.assertIn("für", subprocess.run(["groff", "-man", "-Tutf8"], input=pages["de/velmor.1"],
+                                             capture_output=True, text=True).stdout)
+        # The trainer's pages name the class report, the history, restricted
+        # mode and the teacher's guide where the package puts it.
+        for language, restricted in (("", "RESTRICTED MODE"), ("de/", "EINGESCHR\\(:ANKTER MODUS")):
+            trainer = pages[language + "velmor.1"]
+            for words in ("velmor\\-bericht (1)", "velmor\\-verlauf.tsv", restricted,
+                          os.path.join(doc, "ANLEITUNG.TXT")):
+                self.assertIn(words, trainer, language)
+        self.assertTrue(filecmp.cmp(os.path.join(doc, "ANLEITUNG.TXT"), shipped("LEHRER/ANLEITUNG.TXT"),
+                                    shallow=False))
         # The pages name the paths of this installation's prefix.
-        for path in (self.share + "/VM/", os.path.join(self.prefix, "libexec", "velmor") + "/",
-                     os.path.join(self.prefix, "etc", "velmor", "velmor.cfg")):
-            self.assertIn(path, pages["velmor.1"])
-        self.assertIn(self.share + "/", pages["velmor-install.1"])
+        for language in ("", "de/"):
+            for path in (self.share + "/VM/", os.path.join(self.prefix, "libexec", "velmor") + "/",
+                         os.path.join(self.prefix, "etc", "velmor", "velmor.cfg")):
+                self.assertIn(path, pages[language + "velmor.1"])
+            self.assertIn(self.share + "/", pages[language + "velmor-install.1"])
         self.assertNotIn("/usr/", "".join(pages.values()).replace(self.prefix, ""))
         desktop = os.path.join(self.prefix, "share", "applications", "velmor.desktop")
         if shutil.which("desktop-file-validate"):
@@ -232,12 +249,20 @@ class InstallTree(unittest.TestCase):
         for path in ("./usr/bin/velmor", "./usr/bin/velmor-install", "./usr/bin/velmor-bericht",
                      "./usr/share/man/man1/velmor-bericht.1.gz", "./usr/libexec/velmor/velmor",
                      "./usr/share/velmor/velmor.sh", "./usr/share/man/man1/velmor.1.gz",
+                     "./usr/share/man/de/man1/velmor.1.gz", "./usr/share/doc/velmor/ANLEITUNG.TXT",
                      "./usr/share/applications/velmor.desktop", "./etc/velmor/velmor.cfg",
                      "./usr/share/doc/velmor/copyright", "./usr/share/doc/velmor/changelog.gz",
                      "./usr/share/velmor/VM/velmor -> ../../../libexec/velmor/velmor",
                      "./usr/share/velmor/VM/velmor.cfg -> /etc/velmor/velmor.cfg"):
             self.assertIn(" " + path + "\n", files)
         self.assertNotIn("save_vmt.txt", files)
+        # Every place of the package that the teacher's guide names is the
+        # package's, the class report's command among them.
+        with open(shipped("LEHRER/ANLEITUNG.TXT"), encoding="utf-8") as f:
+            named = {p.rstrip(".") for p in re.findall(r"/(?:usr|etc)/[\w./-]+", f.read())}
+        self.assertIn("/usr/bin/velmor-bericht", named)
+        for path in named:
+            self.assertIn(" ." + path + "\n", files, path)
         with tempfile.TemporaryDirectory() as root:
             run("dpkg-deb", "-x", deb, root)
             self.assertTrue(filecmp.cmp(os.path.join(root, "etc", "velmor", "velmor.cfg"),
