@@ -2,11 +2,17 @@
 # Installs the Debian packages that are missing, when missing:
 #   scripts/ensure-packages.sh run    what building and running the trainer need
 #   scripts/ensure-packages.sh test   that and what the tests need (the default)
+# With --list first it names the packages of the set and installs nothing.
 set -euo pipefail
+list=0
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+fi
 set_name=${1:-test}
 case "$set_name" in
   run | test) ;;
-  *) echo "Aufruf: $0 [run|test]" >&2; exit 2 ;;
+  *) echo "Aufruf: $0 [--list] [run|test]" >&2; exit 2 ;;
 esac
 
 # Building (the build compiles the unit tests too) and running: the help
@@ -22,6 +28,10 @@ bare=(cups-daemon cups-client cups-filters)
 needed=("${run[@]}")
 [ "$set_name" = run ] || needed+=("${test[@]}")
 [ "$set_name" = run ] && bare=()
+if [ "$list" = 1 ]; then
+  printf '%s\n' "${needed[@]}" "${bare[@]}"
+  exit 0
+fi
 
 missing_of() {
   local p
