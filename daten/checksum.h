@@ -104,8 +104,9 @@ inline SegmentsInfo ReadSegments(std::string_view file) {
     ElfW(Ehdr) eh;
     if (!inside(0, sizeof eh)) return info;
     memcpy(&eh, file.data(), sizeof eh);
-    if (memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != (__ELF_NATIVE_CLASS == 64 ? ELFCLASS64 : ELFCLASS32) || eh.e_shstrndx >= eh.e_shnum ||
-        eh.e_shentsize != sizeof(ElfW(Shdr)) || eh.e_phentsize != sizeof(ElfW(Phdr)) ||
+    constexpr int nativeClass = __ELF_NATIVE_CLASS == 64 ? ELFCLASS64 : ELFCLASS32;
+    if (memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != nativeClass ||
+        eh.e_shstrndx >= eh.e_shnum || eh.e_shentsize != sizeof(ElfW(Shdr)) || eh.e_phentsize != sizeof(ElfW(Phdr)) ||
         !inside(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(ElfW(Shdr))) ||
         !inside(eh.e_phoff, uint64_t{eh.e_phnum} * sizeof(ElfW(Phdr))))
         return info;

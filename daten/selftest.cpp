@@ -7,8 +7,9 @@
 #include "velmor20.h"
 
 // The slot the build stamps with the hash of the loaded segments. It lies
-// in read-only data that runs with the program, so a strip step keeps it.
-[[gnu::section(".velmor_check"), gnu::used]] const volatile char SegmentsSlot[SEGMENTS_SLOT_LEN] = {
+// in read-only data that loads with the program, so a strip step keeps it;
+// the program reads it from its file, never from memory.
+[[gnu::section(".velmor_check"), gnu::used]] const char SegmentsSlot[SEGMENTS_SLOT_LEN] = {
     'V', 'E', 'L', 'M', 'O', 'R', 'S', 'G'};
 
 int CheckProgramFile(const char *path) {
