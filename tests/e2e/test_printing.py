@@ -96,6 +96,7 @@ class Cups:
         self.write("bin/backend/tofile", '#!/bin/sh\n[ $# -ge 5 ] || exit 0\n'
                    'if [ -n "$6" ]; then exec cat "$6"; else exec cat; fi > "${DEVICE_URI#tofile:}"\n', 0o700)
         # The system's filters, texttopdf among them.
+        assert os.path.isdir(CUPS_FILTERS), "cups-filters is not installed (scripts/ensure-packages.sh installs it)"
         for name in os.listdir(CUPS_FILTERS):
             os.symlink(os.path.join(CUPS_FILTERS, name), self.path("bin", "filter", name))
         self.write("bytes.ppd", PPD)
