@@ -4,7 +4,8 @@ shipped distribution tree under share/velmor byte for byte, executable
 where the source is, the trainer in libexec/velmor, the launcher and the
 installer in bin, the global configuration in etc/velmor, manual pages
 naming these paths, a desktop entry with its icon; never a file a learner
-left in the build's own tree."""
+left in the build's own tree. And the programs built with the
+distribution's hardening (ProgramHardening, a test of its own)."""
 import argparse
 import filecmp
 import gzip
@@ -139,18 +140,6 @@ class InstallTree(unittest.TestCase):
         self.assertTrue(filecmp.cmp(os.path.join(BUILD, "install", "velmor-install"),
                                     os.path.join(self.prefix, "bin", "velmor-install"), shallow=False))
 
-    def test_programs_carry_the_distribution_hardening(self):
-        if sanitized():
-            self.skipTest("a sanitizer build")
-        for rel in ("libexec/velmor/velmor", "bin/velmor-install", "bin/velmor-bericht"):
-            path = os.path.join(self.prefix, rel)
-            with self.subTest(program=rel):
-                # PIE, bindnow, relro, fortify.
-                self.assertRegex(run("readelf", "-hW", path).stdout, r"Type:\s+DYN ")
-                self.assertRegex(run("readelf", "-dW", path).stdout, r"\(FLAGS\)\s+BIND_NOW")
-                self.assertIn("GNU_RELRO", run("readelf", "-lW", path).stdout)
-                self.assertRegex(run("readelf", "--dyn-syms", "-W", path).stdout, r"__\w+_chk@")
-
     def test_launcher_and_start_scripts_start_the_trainer_where_it_belongs(self):
         # A stand-in for the trainer that tells how it was started.
         with tempfile.TemporaryDirectory() as scratch:
@@ -277,6 +266,23 @@ class InstallTree(unittest.TestCase):
                            capture_output=True, text=True)
         tags = [line for line in r.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual((r.returncode, tags), (0, []))
+
+
+class ProgramHardening(unittest.TestCase):
+    """The programs as the build makes them, and so as the package ships
+    them byte for byte: built with the distribution's hardening."""
+
+    def test_programs_carry_the_distribution_hardening(self):
+        if sanitized():
+            self.skipTest("a sanitizer build, whose checks are its own")
+        for rel in ("daten/velmor", "install/velmor-install", "bericht/velmor-bericht"):
+            path = os.path.join(BUILD, rel)
+            with self.subTest(program=rel):
+                # PIE, bindnow, relro, fortify.
+                self.assertRegex(run("readelf", "-hW", path).stdout, r"Type:\s+DYN ")
+                self.assertRegex(run("readelf", "-dW", path).stdout, r"\(FLAGS\)\s+BIND_NOW")
+                self.assertIn("GNU_RELRO", run("readelf", "-lW", path).stdout)
+                self.assertRegex(run("readelf", "--dyn-syms", "-W", path).stdout, r"__\w+_chk@")
 
 
 if __name__ == "__main__":
