@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "harmless.h"
 #include "html.h"
 #include "options.h"
 #include "sources.h"
@@ -13,7 +14,9 @@ namespace {
 
 const char *const Program = "velmor-bericht";
 
-void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, text.c_str()); }
+// File names, names and texts from the class's files reach the terminal
+// only as visible characters.
+void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, Visible(text).c_str()); }
 
 bool WriteFile(const std::string &path, const std::string &data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
