@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "colours.h"
 #include "console.h"
 #include "exercise.h"
 #include "keytally.h"
@@ -85,6 +86,7 @@ void SpeedKey(Lauf &z) {
     int scan = getch();
     if (scan == SC_PGUP) SetStopTime(z, z.stoptime * 7 / 10);
     else if (scan == SC_PGDN) SetStopTime(z, z.stoptime * 10 / 7);
+    Colors(Scheme().ActFG, Scheme().ActBG);
     gotoxy(1, 1);
     cprintf("Delay %3lld ", z.stoptime);
 }
@@ -106,7 +108,6 @@ void TypedKey(Lauf &z, int c) {
     }
     if (error) {
         ++Fehler;
-        textcolor(FehlerCol);
         int p = EinPos - 1;
         if (stored && MarkError(p)) EinPos = p + 1;
     }
@@ -120,16 +121,22 @@ void TypedKey(Lauf &z, int c) {
         ++z.typepos;
     }
 
-    textbackground(InputBG);
-    gotoxy(SHOWATX + z.keypos, SHOWLINE);
+    // A full row is cleared from its start before the key goes there.
     if (z.keypos >= SHOWLEN) {
-        for (int k = 0; k < SHOWLEN; ++k) putch(' ');
+        InputColours();
         gotoxy(SHOWATX, SHOWLINE);
+        for (int k = 0; k < SHOWLEN; ++k) putch(' ');
         z.keypos = 0;
     }
+    if (error) ErrorColours();
+    else InputColours();
+    gotoxy(SHOWATX + z.keypos, SHOWLINE);
     EchoKey(c);
     ++z.keypos;
 }
+
+// The terminal's cursor waits where the next typed key will show.
+void CursorToTyping(const Lauf &z) { gotoxy(SHOWATX + std::min(z.keypos, SHOWLEN), SHOWLINE); }
 
 void HandleKey(Lauf &z) {
     int c = getch();
@@ -137,9 +144,12 @@ void HandleKey(Lauf &z) {
         z.ok = 0;
         return;
     }
-    textcolor(ActFG);
-    if (c == 0) SpeedKey(z);
-    else TypedKey(z, c);
+    if (c == 0) {
+        SpeedKey(z);
+        CursorToTyping(z);
+    } else {
+        TypedKey(z, c);
+    }
 }
 
 // Counts a presented character: its keystrokes are its weight.
@@ -184,6 +194,7 @@ void Step(Lauf &z) {
         ShowTextStatus(z.t);
     }
     ShowLauf(z.laufline, z.laufpos, z.space, z.beginningspace, z.typeline, z.typepos);
+    CursorToTyping(z);
     if (z.flag_min10 && z.t >= 600) {
         z.ok = 0;
     } else {
@@ -241,19 +252,20 @@ int StartLaufschrift() {
 }
 
 void ClearLauf() {
-    Colors(TextFG, TextBG);
+    Colors(Scheme().TextFG, Scheme().TextBG);
     for (int row = SHOWATY; row <= SHOWATY + 2 * DELTALINES; ++row) {
         if (row == SHOWATY + DELTALINES) continue;
         gotoxy(SHOWATX, row);
         for (int k = 0; k < SHOWLEN; ++k) putch(' ');
     }
-    Colors(ActFG, InputBG);
+    InputColours();
     gotoxy(SHOWATX, SHOWLINE);
     for (int k = 0; k < SHOWLEN; ++k) putch(' ');
 }
 
 void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int typepos) {
-    Colors(ActFG, ActBG);
+    const ColourScheme &c = Scheme();
+    Colors(c.ActFG, c.ActBG);
     gotoxy(SHOWATX, SHOWATY + DELTALINES);
     // Only the first cell that stands for the next position to type gets the
     // marker: a short text can show that position more than once.
@@ -281,9 +293,9 @@ void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int
         }
     }
     if (marker > 0) {
-        textbackground(TextBG);
+        Colors(c.InputFG, c.TextBG);
         gotoxy(SHOWATX, SHOWATY + DELTALINES + 1);
         for (int k = 0; k < SHOWLEN; ++k) putch(k == marker ? '~' : ' ');
-        textbackground(ActBG);
+        Colors(c.ActFG, c.ActBG);
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "backend.h"
 #include "console.h"
@@ -26,8 +27,7 @@ struct TestState {
     int cx = 1, cy = 1;
     bool cursor = true;
     int bells = 0, presents = 0, suspends = 0;
-    int watchedRow = 0;
-    std::vector<TestFrame> watched;
+    std::function<void()> watch;
 };
 
 TestState ts;
@@ -75,13 +75,6 @@ std::string TestText(int l, int r, int y) {
 
 std::string TestRow(int y) { return TestText(1, SCREEN_W, y); }
 
-void TestWatchRow(int y) {
-    ts.watchedRow = y;
-    ts.watched.clear();
-}
-
-std::vector<TestFrame> TestWatched() { return ts.watched; }
-
 unsigned char TestChar(int x, int y) { return ts.screen[(y - 1) * SCREEN_W + (x - 1)].ch; }
 unsigned char TestAttr(int x, int y) { return ts.screen[(y - 1) * SCREEN_W + (x - 1)].attr; }
 int TestCursorX() { return ts.cx; }
@@ -90,6 +83,7 @@ bool TestCursorVisible() { return ts.cursor; }
 int TestBells() { return ts.bells; }
 int TestPresents() { return ts.presents; }
 int TestSuspends() { return ts.suspends; }
+void TestWatchPresents(std::function<void()> watch) { ts.watch = std::move(watch); }
 
 bool BackendStart() { return true; }
 void BackendStop() {}
@@ -100,12 +94,9 @@ void BackendPresent(const Cell *cells, int x, int y, bool cursorVisible) {
     ts.cy = y;
     ts.cursor = cursorVisible;
     ++ts.presents;
-    if (ts.watchedRow > 0) {
-        std::string row = TestRow(ts.watchedRow);
-        if (ts.watched.empty() || ts.watched.back().row != row) ts.watched.push_back({ts.now, row});
-    }
     ts.now += ts.drawCosts[ts.nextCost];
     ts.nextCost = (ts.nextCost + 1) % ts.drawCosts.size();
+    if (ts.watch) ts.watch();
 }
 
 int BackendReadKey(int timeoutMs) {

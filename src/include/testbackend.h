@@ -3,6 +3,7 @@
 // millisecond counter and the local time.
 #pragma once
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,18 +42,6 @@ void TestDrawCost(long long ms);
 // milliseconds in turn, starting again after the last.
 void TestDrawCosts(const std::vector<long long> &costs);
 
-// One presented change of a watched row: the virtual time it was presented
-// at and the row as code page 437 text.
-struct TestFrame {
-    long long atMs;
-    std::string row;
-};
-
-// Keeps every presented change of row y (1-25) from now on, for tests of
-// what moves in time; 0 stops watching. TestReset stops it too.
-void TestWatchRow(int y);
-std::vector<TestFrame> TestWatched();
-
 // Row y (1-25) as code page 437 text, 80 bytes.
 std::string TestRow(int y);
 
@@ -67,6 +56,10 @@ unsigned char TestAttr(int x, int y);
 int TestCursorX();
 int TestCursorY();
 bool TestCursorVisible();
+
+// Calls watch after every presentation, once the screen it presents can be
+// read; an empty one stops watching.
+void TestWatchPresents(std::function<void()> watch);
 
 // Number of bells sounded, presentations made, and suspensions (commands).
 int TestBells();
