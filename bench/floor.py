@@ -1,8 +1,8 @@
 """The fewest bytes an update can take on xterm-256color: every changed
-cell written, the cursor moved by the shorter of an absolute and a
-relative move, only the attributes that changed sent, as one combined
-sequence, and the colour state kept between updates. The terminal's
-cursor save and restore is not counted on."""
+cell written, the cursor moved by the shortest move the terminal has
+(absolute, relative, carriage return, backspace, and its cursor save and
+restore around the update), only the attributes that changed sent, as one
+combined sequence, and the colour state kept between updates."""
 
 COLOURS = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
 
@@ -45,16 +45,30 @@ def sgr_bytes(old, new):
     return 3 + len(";".join(p for p in params if p))
 
 
+def csi(n, final):
+    """Bytes of a cursor sequence with count n; a count of 1 is left out."""
+    return 3 if n == 1 else len("\x1b[%d%s" % (n, final))
+
+
+def column_bytes(fx, tx):
+    """Bytes of the shortest move along a row from column fx to tx."""
+    if fx == tx:
+        return 0
+    best = len("\x1b[%dG" % (tx + 1)) if tx else 3
+    if tx > fx:
+        best = min(best, csi(tx - fx, "C"))
+    else:
+        best = min(best, fx - tx, csi(fx - tx, "D"))
+    return min(best, 1 + (csi(tx, "C") if tx else 0))  # carriage return first
+
+
 def move_bytes(frm, to):
     if frm == to:
         return 0
     (fy, fx), (ty, tx) = frm, to
     best = len("\x1b[%d;%dH" % (ty + 1, tx + 1))
-    if fy == ty and tx > fx:
-        best = min(best, len("\x1b[%dC" % (tx - fx)) if tx - fx > 1 else 3)
-    if fy == ty:
-        best = min(best, len("\x1b[%dG" % (tx + 1)))
-    return best
+    vertical = 0 if fy == ty else min(csi(abs(ty - fy), "B" if ty > fy else "A"), len("\x1b[%dd" % (ty + 1)))
+    return min(best, vertical + column_bytes(fx, tx))
 
 
 def blank_key(ch):
@@ -98,7 +112,12 @@ def update(before, after, cursor_from, cursor_to, state):
             state["pen"] = want
             total += len(new.data.encode())
             pos = (y, x + 1)
-    return total + move_bytes(pos, cursor_to)
+    # Saving the cursor before the update and restoring it after takes two
+    # bytes each.
+    back = move_bytes(pos, cursor_to)
+    if total and cursor_to == cursor_from:
+        back = min(back, 4)
+    return total + back
 
 
 class _Blank:

@@ -4,9 +4,6 @@
 // is measured in a fresh child process, so that its peak memory is its
 // own. Prints Markdown sections.
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +13,12 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "cells.h"
+#include "fresh.h"
 #include "filereq.h"
 #include "puredir.h"
 #include "testbackend.h"
@@ -33,46 +33,22 @@ constexpr int RUNS = 5;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-long PeakKiB() {
-    rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
-}
-
 struct Figure {
     double median, fastest, slowest;  // ms
-    double peakMB;                    // peak resident memory the first run added
+    double peakMB;                    // the median of the processes' peak resident memory
 };
 
-// Runs value RUNS times in a child; the child reports the figures (ms) it
-// gave and its peak.
+// Runs value RUNS times, each in a fresh child, so that nothing is warm
+// from a run before and each peak is a whole process's.
 template <class Fn> Figure Collect(Fn value) {
-    fflush(stdout);
-    int fds[2];
-    if (pipe(fds) != 0) exit(1);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        long before = PeakKiB();
-        double t[RUNS + 1];
-        for (int i = 0; i < RUNS; ++i) {
-            t[i] = value();
-            if (i == 0) t[RUNS] = static_cast<double>(PeakKiB() - before) / 1024.0;
-        }
-        if (write(fds[1], t, sizeof t) != static_cast<ssize_t>(sizeof t)) _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    double t[RUNS + 1] = {};
-    if (read(fds[0], t, sizeof t) != static_cast<ssize_t>(sizeof t)) exit(1);
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    double peak = t[RUNS];
+    double t[RUNS], peak[RUNS];
+    for (int i = 0; i < RUNS; ++i) std::tie(t[i], peak[i]) = InFreshChild(value);
     std::sort(t, t + RUNS);
-    return {t[RUNS / 2], t[0], t[RUNS - 1], peak};
+    std::sort(peak, peak + RUNS);
+    return {t[RUNS / 2], t[0], t[RUNS - 1], peak[RUNS / 2]};
 }
 
-// The time fn takes, RUNS times in a child.
+// The time fn takes, RUNS times in fresh children.
 template <class Fn> Figure Measure(Fn fn) {
     return Collect([&] {
         auto start = Clock::now();
@@ -92,8 +68,9 @@ void WriteText(const fs::path &file, long lines, bool utf8) {
 
 void Loading(const fs::path &dir) {
     printf("## Loading exercise texts\n\n");
-    printf("`ReadTextFile` in process, %d runs each in a child of its own; the peak is the resident memory the first "
-           "load added. Lines of 20 bytes (ASCII) and 21 bytes (UTF-8, with ü and ß).\n\n", RUNS);
+    printf("`ReadTextFile` in process, %d runs each in a fresh child process; the peak is the child's own peak "
+           "resident memory (median; the child is a fork of the benchmark, which held %.1f MB then). Lines of 20 bytes "
+           "(ASCII) and 21 bytes (UTF-8, with ü and ß).\n\n", RUNS, static_cast<double>(PeakKiB()) / 1024.0);
     printf("| lines | text | file (MB) | median (ms) | fastest | slowest | peak (MB) |\n|---:|---|---:|---:|---:|---:|---:|\n");
     for (long lines : {10000L, 100000L, 1000000L, 2000000L}) {
         for (bool utf8 : {false, true}) {
@@ -126,9 +103,10 @@ void MakeFiles(const fs::path &dir, long from, long n, std::mt19937 &random) {
 
 void Listing(const fs::path &dir) {
     printf("## Listing a directory\n\n");
-    printf("`GetDir` with the pattern `*.VMT` over a directory of n files made in random order, %d runs each; the "
-           "time per entry stays nearly flat where sorted insertion grew with n.\n\n", RUNS);
-    printf("| entries | median (ms) | fastest | slowest | per entry (µs) |\n|---:|---:|---:|---:|---:|\n");
+    printf("`GetDir` with the pattern `*.VMT` over a directory of n files made in random order, %d runs each in a "
+           "fresh child process; the peak is the child's own.\n\n", RUNS);
+    printf("| entries | median (ms) | fastest | slowest | per entry (µs) | peak (MB) |\n"
+           "|---:|---:|---:|---:|---:|---:|\n");
     std::mt19937 random(7);
     long made = 0;
     for (long n : {10000L, 40000L, 100000L}) {
@@ -142,7 +120,8 @@ void Listing(const fs::path &dir) {
             FreeDir(list);
             if (count != n) exit(3);
         });
-        printf("| %ld | %.1f | %.1f | %.1f | %.2f |\n", n, f.median, f.fastest, f.slowest, f.median * 1000 / n);
+        printf("| %ld | %.1f | %.1f | %.1f | %.2f | %.1f |\n", n, f.median, f.fastest, f.slowest, f.median * 1000 / n,
+               f.peakMB);
         fflush(stdout);
     }
     printf("\n");
