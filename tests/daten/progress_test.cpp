@@ -127,13 +127,17 @@ TEST_F(ProgressTest, NoHistoryWhenSwitchedOffOrWithoutEvaluation) {
     EXPECT_FALSE(std::filesystem::exists(dir / HISTORY_NAME));
 }
 
-TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldOnce) {
+// The evaluation box says at once why the history was not written; the
+// first view of the history says it once more, and no more after that.
+TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldAtOnce) {
     strlcopy(SaveFile, (dir / "missing/res.txt").c_str(), sizeof SaveFile);
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
     EXPECT_EQ(AktBew.Anschlaege, 12);
     EXPECT_EQ(Saved, 0);
-    EXPECT_FALSE(ScreenShows("Verlauf"));
+    EXPECT_TRUE(ScreenShows(" Auswertung "));
+    EXPECT_TRUE(ScreenShows("  Verlauf velmor-verlauf.tsv nicht  "));
+    EXPECT_TRUE(ScreenShows("  geschrieben: nicht vorhanden.  "));
     TestKey(13);
     TestKey(13);
     ShowVerlauf();
