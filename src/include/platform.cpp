@@ -332,6 +332,7 @@ int CreateTempBeside(const std::string &path, mode_t mode, std::string &temp, in
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = errno;
+        temp.clear();
         return -1;
     }
     // Held until the rename: a later writer sees that this one still runs.
@@ -340,6 +341,7 @@ int CreateTempBeside(const std::string &path, mode_t mode, std::string &temp, in
         error = errno;
         close(fd);
         unlink(temp.c_str());
+        temp.clear();
         return -1;
     }
     return fd;

@@ -141,7 +141,7 @@ bool LockShared(int fd, int op, int &error);
 bool ReadShared(const std::string &path, off_t limit, std::string &data, int &error);
 // Creates a temporary file beside the native path (path.XXXXXX, made new,
 // never through a link) with the given mode, locked while it is written;
-// its descriptor and name, or -1 with error set.
+// its descriptor and name, or -1 with error set and no name.
 int CreateTempBeside(const std::string &path, mode_t mode, std::string &temp, int &error);
 // Writes all n bytes of p to fd; false with errno set when it fails (a
 // write that takes nothing counts as a full disk).
