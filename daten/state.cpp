@@ -74,6 +74,7 @@ void ResetVelmorState() {
     strcpy(SaveFile, "save_vmt.txt");
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
+    ForgetStartConfig();
     ResetProgress();
     ResetRequest();
     ResetFileReq();

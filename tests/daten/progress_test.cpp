@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "cp437name.h"
@@ -156,6 +157,7 @@ TEST_F(ProgressTest, ConfigurationKeepsTheNewSettingsOnlyWhenChanged) {
     ASSERT_EQ(ReadConfig(set.c_str()), 1);
     EXPECT_EQ(HistoryOn, 0);
     EXPECT_TRUE(KeyHintOn());
+    std::filesystem::remove(def);
     SaveConfig(def.c_str());
     std::string saved = ReadBytes(def);
     EXPECT_NE(saved.find("verlauf aus\r\n"), std::string::npos);
