@@ -7,13 +7,7 @@
 
 #include "cp437.h"
 
-int PerMinute(const Exercise &e) {
-    return e.sekunden > 0 ? static_cast<int>(static_cast<long long>(e.anschlaege) * 60 / e.sekunden) : 0;
-}
-
-double ErrorPercent(long fehler, long anschlaege) {
-    return anschlaege > 0 ? 100.0 * static_cast<double>(fehler) / static_cast<double>(anschlaege) : 0.0;
-}
+int PerMinute(const Exercise &e) { return WholePerMinute(e.anschlaege, e.sekunden); }
 
 Summary Summarize(const Learner &l) {
     Summary s;
@@ -99,10 +93,10 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     // Current blocks first, so that of a repeated exercise the dated form is kept.
     std::stable_partition(blocks.begin(), blocks.end(), [](const ResultBlock *b) { return b->current; });
 
-    std::map<ExerciseKey, std::vector<const HistoryRecord *>> unmatched;
+    std::map<ExerciseKey, std::vector<std::pair<const HistoryRecord *, const HistoryFile *>>> unmatched;
     for (const HistoryFile &h : histories)
         for (const HistoryRecord &r : h.records)
-            unmatched[{r.name, r.text, r.anschlaege, r.fehler, r.sekunden}].push_back(&r);
+            unmatched[{LearnerOf(r), r.text, r.anschlaege, r.fehler, r.sekunden}].push_back({&r, &h});
     for (auto &[key, list] : unmatched) std::reverse(list.begin(), list.end());
 
     std::map<std::string, Learner> learners;
@@ -115,11 +109,16 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         l.exercises.push_back(std::move(e));
     };
 
-    std::set<BlockKey> seen;
+    std::set<BlockKey> seen, seenByAnyone;
     for (const ResultBlock *b : blocks) {
         Exercise e;
         e.name = LearnerName(*b);
+        // The next learner at the same trainer saves the one before's
+        // exercise again as the previous result, under the new name: it
+        // is counted once, for the learner whose current block it was.
+        if (!b->current && seenByAnyone.count(KeyOf(*b, ""))) continue;
         if (!seen.insert(KeyOf(*b, e.name)).second) continue;
+        seenByAnyone.insert(KeyOf(*b, ""));
         e.text = b->text;
         e.zeit = b->saved;
         e.lauftext = b->lauf > 0;
@@ -131,7 +130,7 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         // The history knows when the exercise was written, not only saved.
         auto it = unmatched.find({e.name, e.text, e.anschlaege, e.fehler, e.sekunden});
         if (it != unmatched.end() && !it->second.empty()) {
-            e.zeit = it->second.back()->zeit;
+            e.zeit = StampOf(*it->second.back().first);
             it->second.pop_back();
         } else if (!b->current) {
             // The previous result was written before the save that holds it.
@@ -141,28 +140,23 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     }
 
     ClassReport report;
-    std::map<char32_t, KeyStat> keys;
+    std::vector<HistoryRecord> counted;
     for (const HistoryFile &h : histories)
-        for (const HistoryRecord &r : h.records) {
-            if (!Passes(filter, r.text, r.zeit)) continue;
-            for (const KeyCount &k : r.zeichen) {
-                KeyStat &s = keys[k.code];
-                s.code = k.code;
-                s.soll += k.soll;
-                s.fehler += k.fehler;
-            }
-        }
+        for (const HistoryRecord &r : h.records)
+            if (Passes(filter, r.text, StampOf(r))) counted.push_back(r);
+    // The blank counts too: the class report judges typing, not a drill.
+    report.weakKeys = WeakestKeys(KeyRates(counted, 0), WeakKeyCount, WeakKeyMinimum, false);
     for (auto &[key, list] : unmatched)
-        for (const HistoryRecord *r : list) {
+        for (auto [r, h] : list) {
             Exercise e;
-            e.name = r->name;
+            e.name = LearnerOf(*r);
             e.text = r->text;
-            e.zeit = r->zeit;
+            e.zeit = StampOf(*r);
             e.lauftext = r->lauftext;
             e.anschlaege = r->anschlaege;
             e.fehler = r->fehler;
             e.sekunden = r->sekunden;
-            e.source = r->file + ":" + std::to_string(r->line);
+            e.source = h->file + ":" + std::to_string(r->line);
             add(std::move(e));
         }
 
@@ -174,12 +168,5 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     }
     std::sort(report.learners.begin(), report.learners.end(),
               [](const Learner &a, const Learner &b) { return CollationKey(a.name) < CollationKey(b.name); });
-
-    for (auto &[code, s] : keys)
-        if (s.soll >= WeakKeyMinimum && s.fehler > 0) report.weakKeys.push_back(s);
-    std::sort(report.weakKeys.begin(), report.weakKeys.end(), [](const KeyStat &a, const KeyStat &b) {
-        return std::make_tuple(a.percent(), a.fehler, b.code) > std::make_tuple(b.percent(), b.fehler, a.code);
-    });
-    if (report.weakKeys.size() > WeakKeyCount) report.weakKeys.resize(WeakKeyCount);
     return report;
 }

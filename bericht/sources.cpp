@@ -32,9 +32,9 @@ void ReadFile(const std::string &path, bool named, Sources &s) {
         s.problems.push_back({path, 0, "Datei nicht lesbar (" + Cp437ToUtf8(SystemReason(error, SOURCE_LIMIT)) + ")"});
         return;
     }
-    bool historyName = fs::path(path).filename() == HistoryName;
+    bool historyName = fs::path(path).filename() == HISTORY_NAME;
     if (LooksLikeHistory(data) || (historyName && data.empty())) {
-        HistoryFile h = ParseHistory(data, path);
+        HistoryFile h = ParseHistoryFile(data, path);
         AddHistoryProblems(h, path, s.problems);
         s.histories.push_back(std::move(h));
     } else if (LooksLikeResults(data)) {
