@@ -67,8 +67,9 @@ def evaluated(t):
 def saved(t):
     """F3 and the message it ends with, as one line of text."""
     t.key("F3")
-    screen = t.wait_for(lambda term: "abgespeichert" in term.screen() or "Grund:" in term.screen(),
-                        timeout=10)
+    t.wait_for(lambda term: "abgespeichert" in term.screen() or "Grund:" in term.screen(), timeout=10)
+    # The box stays until Enter; the screen the wait returns may be older.
+    screen = t.screen()
     t.key("Enter")
     t.wait_for("(Menü mit ESC)")
     return flat(screen)
@@ -82,7 +83,8 @@ def verlauf(t, note):
     t.key("Enter")
     if note:
         answer(t, "Mindestens eine Übung fehlt darin.")
-    screen = t.wait_for(lambda term: "Verlauf" in term.screen() and " OK " in term.screen())
+    t.wait_for(lambda term: "Verlauf" in term.screen() and " OK " in term.screen())
+    screen = t.screen()
     t.key("Enter")
     t.wait_for("(Menü mit ESC)")
     return flat(screen)
