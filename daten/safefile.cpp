@@ -196,7 +196,10 @@ bool OpenSafe(SafeFile &sf, const char *name, bool append, bool config) {
 }
 
 bool CloseSafe(SafeFile &sf, bool ok) {
-    if (fflush(sf.fp) != 0 || ferror(sf.fp)) ok = Failed(sf, errno ? errno : ENOSPC);
+    // A write that failed earlier left no reason behind that can be
+    // trusted; the flush's own failure has one.
+    if (fflush(sf.fp) != 0) ok = Failed(sf, errno);
+    if (ferror(sf.fp)) ok = false;
     if (ok && !sf.temp.empty() && fsync(fileno(sf.fp)) != 0) ok = Failed(sf, errno);
     if (fclose(sf.fp) != 0 && ok) ok = Failed(sf, errno);
     sf.fp = nullptr;

@@ -303,28 +303,25 @@ bool ReadShared(const std::string &path, off_t limit, std::string &data, int &er
     int fd = OpenShared(path, O_RDONLY, st, error);
     if (fd < 0) return false;
     data.clear();
-    bool ok = st.st_size <= limit;
-    if (ok) {
-        // The file may grow while it is read: one byte beyond the limit
-        // tells so.
-        data.resize(static_cast<size_t>(limit) + 1);
-        size_t got = 0;
-        for (ssize_t n; got < data.size() && (n = read(fd, data.data() + got, data.size() - got)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = errno;
-                close(fd);
-                data.clear();
-                return false;
-            }
-            got += static_cast<size_t>(n);
+    int why = st.st_size > limit ? FILE_TOO_LARGE : 0;
+    // The file may grow while it is read: one byte beyond the limit tells.
+    char buf[1 << 16];
+    while (!why) {
+        size_t room = static_cast<size_t>(limit) + 1 - data.size();
+        ssize_t n = read(fd, buf, room < sizeof buf ? room : sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = n < 0 ? errno : 0;
+            break;
         }
-        ok = got <= static_cast<size_t>(limit);
-        data.resize(ok ? got : 0);
+        data.append(buf, static_cast<size_t>(n));
+        if (data.size() > static_cast<size_t>(limit)) why = FILE_TOO_LARGE;
     }
     close(fd);
-    if (!ok) error = FILE_TOO_LARGE;
-    return ok;
+    if (!why) return true;
+    data.clear();
+    error = why;
+    return false;
 }
 
 int CreateTempBeside(const std::string &path, mode_t mode, std::string &temp, int &error) {
