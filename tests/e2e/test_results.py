@@ -117,19 +117,25 @@ def abfrage_checked(t):
     return checked
 
 
+def abfrage_on_and_saved(t):
+    """Checks "Sicherheitsabfrage" in the configuration menu and saves the
+    configuration in the current directory."""
+    menu_entry(t, "Sicherheitsabfrage vor Speichern")
+    t.key("Space")
+    t.wait_for("√   Abfrage")
+    t.key("Escape")
+    t.wait_for("(Menü mit ESC)")
+    menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
+    t.key("Enter")
+    t.wait_for("(Menü mit ESC)")
+
+
 def test_configuration_saved_changed_and_loaded_back(build):
     with lesson() as d:
         with start(build, d, "-c") as t:
             assert not abfrage_checked(t)
-            menu_entry(t, "Sicherheitsabfrage vor Speichern")
-            t.key("Space")
-            t.wait_for("√   Abfrage")
-            t.key("Escape")
-            t.wait_for("(Menü mit ESC)")
             # The mark changed in the menu is saved with the configuration.
-            menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
-            t.key("Enter")
-            t.wait_for("(Menü mit ESC)")
+            abfrage_on_and_saved(t)
             cfg = file_bytes(t, "velmor.cfg")
             assert cfg.startswith(b"# Velmor-Konfiguration\r\n# gespeichert von Eva Muster\r\n# am ")
             assert b"\r\nspeichernabfrage an\r\n" in cfg
@@ -206,14 +212,7 @@ def test_configuration_written_back_keeps_the_file(build):
         # The driver the file names.
         shutil.copy(os.path.join(shipped_dir, "UTF8.VMP"), d.file("UTF8.VMP"))
         with start(build, d, "-c", "-r") as t:
-            menu_entry(t, "Sicherheitsabfrage vor Speichern")
-            t.key("Space")
-            t.wait_for("√   Abfrage")
-            t.key("Escape")
-            t.wait_for("(Menü mit ESC)")
-            menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
-            t.key("Enter")
-            t.wait_for("(Menü mit ESC)")
+            abfrage_on_and_saved(t)
             leave(t)
         with open(os.path.join(d.path, "velmor.cfg"), "rb") as f:
             written = f.read()
