@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
@@ -360,17 +361,73 @@ bool WriteFull(int fd, const void *p, size_t n) {
     return true;
 }
 
-bool ReplaceShared(const std::string &path, const std::string &data, int &error) {
-    std::string temp;
-    int fd = CreateTempBeside(path, NewFileMode(), temp, error);
-    if (fd < 0) return false;
-    int why = WriteFull(fd, data.data(), data.size()) && fsync(fd) == 0 ? 0 : errno;
-    if (close(fd) != 0 && !why) why = errno;
-    if (!why && rename(temp.c_str(), path.c_str()) != 0) why = errno;
-    if (!why) return true;
-    unlink(temp.c_str());
+namespace {
+
+// True when no one but this user and root can change the directory of
+// path: a link there was not planted.
+bool TrustedDirectory(const std::string &path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH)) &&
+           (st.st_uid == geteuid() || st.st_uid == 0);
+}
+
+// How ReplaceShared goes about a name.
+enum class Way { Refuse, Direct, Rename };
+
+// Looks at what stands under path. A file, a FIFO or a hard link planted
+// there is renamed over; a write-protected file stays protected; a
+// character device is written directly (direct), so that /dev/null stays a
+// device even for root. A link in a directory that only this user and root
+// can change is the user's own or the system's (/dev/stdout): followed, to
+// the file it names (target) or to the device or pipe. A link elsewhere
+// was planted: replaced where it leads to a file or nowhere, else refused.
+Way WayToReplace(const std::string &path, std::string &target, int &fd, int &error) {
+    struct stat st;
+    int why = 0;
+    fd = OpenShared(path, O_WRONLY, st, why, true);
+    if (fd >= 0 && S_ISCHR(st.st_mode)) return Way::Direct;
+    bool opened = fd >= 0;
+    if (opened) close(fd);
+    if (opened || why == ENOENT || why == FILE_NOT_REGULAR) return Way::Rename;
+    struct stat to;
+    bool leads = why == FILE_LINK && stat(path.c_str(), &to) == 0;
+    char real[PATH_MAX];
+    if (why == FILE_LINK && TrustedDirectory(path)) {
+        if (!leads) return Way::Rename;
+        if (S_ISREG(to.st_mode) && realpath(path.c_str(), real)) {
+            target = real;
+            return Way::Rename;
+        }
+        fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) return Way::Direct;
+        why = errno;
+    } else if (why == FILE_LINK && (!leads || S_ISREG(to.st_mode))) {
+        return Way::Rename;
+    }
     error = why;
-    return false;
+    return Way::Refuse;
+}
+
+} // namespace
+
+bool ReplaceShared(const std::string &path, const std::string &data, int &error) {
+    std::string target = path;
+    int fd;
+    Way way = WayToReplace(path, target, fd, error);
+    if (way == Way::Refuse) return false;
+    std::string temp;
+    if (way == Way::Rename && (fd = CreateTempBeside(target, NewFileMode(), temp, error)) < 0) return false;
+    int why = WriteFull(fd, data.data(), data.size()) ? 0 : errno;
+    if (!why && way == Way::Rename && fsync(fd) != 0) why = errno;
+    if (close(fd) != 0 && !why) why = errno;
+    if (way == Way::Rename) {
+        if (!why && rename(temp.c_str(), target.c_str()) != 0) why = errno;
+        if (why) unlink(temp.c_str());
+    }
+    if (why) error = why;
+    return !why;
 }
 
 int WaitChild(pid_t pid) {

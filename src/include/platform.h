@@ -147,8 +147,11 @@ int CreateTempBeside(const std::string &path, mode_t mode, std::string &temp, in
 // write that takes nothing counts as a full disk).
 bool WriteFull(int fd, const void *p, size_t n);
 // Replaces the native path with data through a temporary file beside it
-// and a rename: whatever the name was (a link, a FIFO, a hard link) is
-// replaced, never written through. A directory there is refused.
+// and a rename: a file, a hard link, a FIFO or a link to a file planted
+// under the name is replaced, never written through. Refused: a directory,
+// a write-protected file, a planted link to anything but a file. A
+// character device is written (/dev/null), and a link in a directory that
+// only this user and root can change is followed (/dev/stdout).
 bool ReplaceShared(const std::string &path, const std::string &data, int &error);
 // The permissions a new file gets from the process's mask.
 mode_t NewFileMode();

@@ -129,6 +129,8 @@ def report(build, *args, cwd):
 def test_planted_files_in_the_report(build):
     for kind, (_, reading) in KINDS.items():
         with Folder({"profile": VICTIM}, prefix="velmor-victim-") as victim, Folder() as klasse:
+            # Every pupil of the class may write there.
+            os.chmod(klasse.path, 0o2777)
             fds = [plant(kind, klasse.file(HISTORY), victim.file("profile"))]
             r = report(build, ".", cwd=klasse.path)
             if kind == "dir":

@@ -32,6 +32,8 @@ void PrintTo(const PlantedCase &c, std::ostream *os) { *os << c.name; }
 class PlantedTest : public testing::TestWithParam<PlantedCase> {
 protected:
     void SetUp() override {
+        // A class's directory: every pupil may write there.
+        chmod(dir.path().c_str(), 02777);
         dir.Dir("victim");
         WriteBytes(Victim(), "geheim\n");
         const std::string name = Name();
@@ -97,6 +99,53 @@ INSTANTIATE_TEST_SUITE_P(
                     PlantedCase{"Fifo", Plant::Fifo, FILE_NOT_REGULAR, FILE_NOT_REGULAR, 0},
                     PlantedCase{"Directory", Plant::Directory, EISDIR, FILE_NOT_REGULAR, EISDIR}),
     CaseName());
+
+// Replacing never turns a system's name into a file: a link in a shared
+// directory to a device or to a directory is refused, a device named as
+// such or through the system's link (/dev/stdout) is written, a
+// write-protected file stays as it is.
+TEST(SharedFileTest, ReplacingLeavesDevicesDirectoriesAndProtectedFiles) {
+    TempDir dir;
+    chmod(dir.path().c_str(), 02777);
+    dir.Dir("sub");
+    symlink("/dev/null", (dir / "null").c_str());
+    symlink((dir / "sub").c_str(), (dir / "verzeichnis").c_str());
+    for (const char *name : {"null", "verzeichnis"}) {
+        int error = 0;
+        EXPECT_FALSE(ReplaceShared(dir / name, "neu\n", error)) << name;
+        EXPECT_EQ(error, FILE_LINK) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / name)) << name;
+    }
+    int error = 0;
+    for (const char *name : {"/dev/null", "/dev/stdout", "/dev/stderr"}) {
+        EXPECT_TRUE(ReplaceShared(name, "", error)) << name;
+        EXPECT_EQ(error, 0) << name;
+        struct stat st;
+        ASSERT_EQ(stat(name, &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << name;
+    }
+    dir.File("alt.csv", "alt\n");
+    chmod((dir / "alt.csv").c_str(), 0444);
+    // Root writes wherever it likes; the protection binds ordinary users.
+    if (access((dir / "alt.csv").c_str(), W_OK) != 0) {
+        EXPECT_FALSE(ReplaceShared(dir / "alt.csv", "neu\n", error));
+        EXPECT_EQ(error, EACCES);
+        EXPECT_EQ(ReadBytes(dir / "alt.csv"), "alt\n");
+    }
+}
+
+// In a directory nobody else can change, a link is the user's own: the
+// file it names is replaced, and the link stays.
+TEST(SharedFileTest, ALinkOfTheUsersOwnIsFollowed) {
+    TempDir dir;
+    chmod(dir.path().c_str(), 0700);
+    dir.File("wirklich.csv", "alt\n");
+    symlink("wirklich.csv", (dir / "tabelle.csv").c_str());
+    int error = 0;
+    EXPECT_TRUE(ReplaceShared(dir / "tabelle.csv", "neu\n", error));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "tabelle.csv"));
+    EXPECT_EQ(ReadBytes(dir / "wirklich.csv"), "neu\n");
+}
 
 TEST(SharedFileTest, AppendCreatesOrOpensAnOrdinaryFile) {
     TempDir dir;
