@@ -15,13 +15,17 @@
 
 namespace {
 
-// The file a name stands for, as the system names it: a symbolic link is
-// replaced at its target, not by a file in the link's place.
+// The file a configuration file's name stands for, as the system names
+// it: a symbolic link (the package links to /etc) is replaced at its
+// target, not by a file in the link's place. A link in a directory that
+// others can change may have been planted; it is left for the open to
+// refuse.
 std::string Target(const char *name) {
     std::string os = OsName(name);
     struct stat st;
     char real[PATH_MAX];
-    if (lstat(os.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(os.c_str(), real)) return real;
+    if (lstat(os.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && TrustedDirectory(os) && realpath(os.c_str(), real))
+        return real;
     return os;
 }
 

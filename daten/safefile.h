@@ -16,7 +16,7 @@ struct SafeFile {
     std::string old;       // in place: the content to put back on failure
     char *buf = nullptr;   // appending or in place: the content, built in memory
     size_t size = 0;
-    int error = 0;         // why OpenSafe or CloseSafe failed: an errno value or a FILE_ reason, 0 unknown
+    int error = 0;         // why OpenSafe or CloseSafe failed (errno or FILE_ reason), 0 unknown
 
     SafeFile() = default;
     ~SafeFile();
@@ -31,10 +31,12 @@ struct SafeFile {
 // followed as a symbolic link and a FIFO, a directory or (appending) a file
 // with other names is refused: result files lie where classmates can plant
 // them. A configuration file is the teacher's: a link to it (the package
-// makes one) is followed to the file it names, and where its directory
-// takes no temporary file a writable one is rewritten in place. An append
-// or a rewrite in place is collected and written at close in one piece.
-// False when nothing can be opened, with the reason in sf.error.
+// makes one) is followed to the file it names where nobody else can have
+// planted it (in a directory only the user and root can change), and where
+// its directory takes no temporary file a writable one is rewritten in
+// place. An append or a rewrite in place is collected and written at close
+// in one piece. False when nothing can be opened, with the reason in
+// sf.error.
 bool OpenSafe(SafeFile &sf, const char *name, bool append, bool config = false);
 
 // Closes the file. When ok is true and every byte reached the disk the new

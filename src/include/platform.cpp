@@ -361,10 +361,6 @@ bool WriteFull(int fd, const void *p, size_t n) {
     return true;
 }
 
-namespace {
-
-// True when no one but this user and root can change the directory of
-// path: a link there was not planted.
 bool TrustedDirectory(const std::string &path) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -372,6 +368,8 @@ bool TrustedDirectory(const std::string &path) {
     return stat(dir.c_str(), &st) == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH)) &&
            (st.st_uid == geteuid() || st.st_uid == 0);
 }
+
+namespace {
 
 // How ReplaceShared goes about a name.
 enum class Way { Refuse, Direct, Rename };

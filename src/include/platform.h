@@ -121,6 +121,10 @@ FILE *OpenRegularFile(const char *path);
 // How long a lock held by another program is waited for, in milliseconds.
 extern int LOCK_WAIT;
 
+// True when no one but this user and root can change the directory of the
+// native path: a link there is the user's own or the system's, not planted.
+bool TrustedDirectory(const std::string &path);
+
 // Opens the native path with flags (O_RDONLY, O_WRONLY or O_RDWR, with
 // O_APPEND, O_CREAT, O_EXCL as needed; new files get 0666 less the mask)
 // without following a symbolic link and without waiting on a FIFO. A

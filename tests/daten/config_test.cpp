@@ -435,7 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "dateianhaengen an\n"}),
     CaseName());
 
-// A save that fails names the file a link leads to and the reason.
+// A save that fails names the file a link leads to and the reason; a
+// link that may have been planted is refused.
 TEST_F(ConfigTest, AFailedSaveNamesTheRealFileAndWhy) {
     dir.Dir("etc");
     const std::string big = "# " + std::string(1 << 20, 'x') + "\n";
@@ -445,6 +446,16 @@ TEST_F(ConfigTest, AFailedSaveNamesTheRealFileAndWhy) {
     EXPECT_TRUE(ScreenShows("  " + dir / "etc/velmor.cfg" + "  "));
     EXPECT_TRUE(ScreenShows("  Grund: die Datei ist gr\x94\xE1" "er als 1 MB.  "));
     EXPECT_EQ(ReadBytes(dir / "etc/velmor.cfg"), big);
+    EXPECT_TRUE(std::filesystem::is_symlink("velmor.cfg"));
+
+    // In a directory others may write to, the link may have been planted:
+    // it is neither followed nor replaced.
+    WriteBytes(dir / "etc/velmor.cfg", "monochrom an\n");
+    chmod(dir.path().c_str(), 02777);
+    TestReset();
+    SaveConfig("velmor.cfg");
+    EXPECT_TRUE(ScreenShows("  Grund: dort ist ein symbolischer Verweis.  "));
+    EXPECT_EQ(ReadBytes(dir / "etc/velmor.cfg"), "monochrom an\n");
     EXPECT_TRUE(std::filesystem::is_symlink("velmor.cfg"));
 }
 
