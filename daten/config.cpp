@@ -161,7 +161,6 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
     return true;
 }
 
-
 // Saving settles what the file will say: empty names take their defaults
 // and the three numbers of the settings menu their variables, so the
 // program goes on with what it wrote.
@@ -382,7 +381,8 @@ void SaveConfig(const char *filename) {
     int error = sf.error;
     // A file that is there is written back with only the changed keys; a
     // new one (or a device) as it always was.
-    bool fresh = ok && !ReadShared(sf.path, MAXCONFIGBYTES, old, error) && (error == ENOENT || error == FILE_NOT_REGULAR);
+    bool fresh = ok && !ReadShared(sf.path, MAXCONFIGBYTES, old, error) &&
+                 (error == ENOENT || error == FILE_NOT_REGULAR);
     ok = ok && (fresh || !error);
     if (ok) {
         SettleSavedValues();
@@ -392,8 +392,9 @@ void SaveConfig(const char *filename) {
         error = sf.error;
     }
     if (!ok) {
+        std::string reason = error ? "  Grund: " + SystemReason(error, MAXCONFIGBYTES) + ".  \n" : "";
         std::string text = "\n  Konnte Konfigurationsdatei  \n  " + ShownName(FromOsName(sf.path.c_str())) +
-                           "  \n  nicht speichern!  \n" + (error ? "  Grund: " + SystemReason(error, MAXCONFIGBYTES) + ".  \n" : "") + "\n";
+                           "  \n  nicht speichern!  \n" + reason + "\n";
         Request("", text.c_str(), " OK ");
     }
 }
