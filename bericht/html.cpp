@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "harmless.h"
 #include "tables.h"
 
 namespace {
@@ -151,7 +152,9 @@ std::string WeakKeys(const ClassReport &r) {
 std::string HtmlEscape(const std::string &text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    // A stray byte would make the page no UTF-8, and a control character
+    // has no place in it either.
+    for (char c : Visible(text, true)) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cp437.h"
+#include "harmless.h"
 #include "html.h"
 #include "options.h"
 #include "platform.h"
@@ -14,7 +15,9 @@ namespace {
 
 const char *const Program = "velmor-bericht";
 
-void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, text.c_str()); }
+// File names, names and texts from the class's files reach the terminal
+// only as visible characters.
+void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, Visible(text).c_str()); }
 
 // Writes an output file through a temporary file beside it: a link, FIFO
 // or hard link that someone planted under its name in a shared directory

@@ -15,11 +15,29 @@ std::string Decimal(double value, int decimals, char sign) {
     return s;
 }
 
+namespace {
+
+// Wider than any number a name or a text holds in practice; a longer one
+// still sorts, only by its digits.
+constexpr size_t NumberWidth = 20;
+
+} // namespace
+
 std::string CollationKey(std::string_view name) {
     // Primary letters first, then a separator, then the name itself, so
     // that "Müller" and "Muller" sort together and still apart.
     std::string primary;
     for (size_t pos = 0; pos < name.size();) {
+        // A number counts by its value: its digits are padded to one width,
+        // so that "Kind 2" comes before "Kind 10".
+        if (name[pos] >= '0' && name[pos] <= '9') {
+            size_t end = name.find_first_not_of("0123456789", pos);
+            std::string_view digits = name.substr(pos, end == std::string_view::npos ? end : end - pos);
+            if (digits.size() < NumberWidth) primary.append(NumberWidth - digits.size(), '0');
+            primary += digits;
+            pos += digits.size();
+            continue;
+        }
         long u = DecodeUtf8(name, pos);
         switch (u) {
         case 0xE4:

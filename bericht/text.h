@@ -11,7 +11,8 @@
 std::string Decimal(double value, int decimals, char sign);
 
 // A sort key that orders names as a German dictionary does: case and the
-// umlaut dots count only to break ties, "ß" goes as "ss".
+// umlaut dots count only to break ties, "ß" goes as "ss", and numbers go by
+// their value ("Kind 2" before "Kind 10").
 std::string CollationKey(std::string_view name);
 
 // The number of terminal columns that UTF-8 text takes (one a character).

@@ -380,9 +380,11 @@ void SaveConfig(const char *filename) {
     std::string old;
     int error = sf.error;
     // A file that is there is written back with only the changed keys; a
-    // new one (or a device) as it always was.
-    bool fresh = ok && !ReadShared(sf.path, MAXCONFIGBYTES, old, error) &&
-                 (error == ENOENT || error == FILE_NOT_REGULAR);
+    // new one, an empty one (it has nothing to keep) or a device as it
+    // always was.
+    bool fresh = ok && (ReadShared(sf.path, MAXCONFIGBYTES, old, error)
+                            ? old.empty()
+                            : error == ENOENT || error == FILE_NOT_REGULAR);
     ok = ok && (fresh || !error);
     if (ok) {
         SettleSavedValues();

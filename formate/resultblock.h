@@ -1,7 +1,8 @@
 // Result files as the trainer saves them: blocks of figures and settings,
 // each with a check number, followed by the typed lines. The trainer
 // writes the block's lines and the class report reads them from the one
-// table of line layouts in resultblock.cpp.
+// table of line layouts in resultblock.cpp, so that a line added there (a
+// signature, say) is written and read alike.
 #pragma once
 #include <ctime>
 #include <string>

@@ -137,6 +137,16 @@ TEST(ReportTest, LearnersInGermanOrder) {
               (std::vector<std::string>{"Adam", "Ärzte", "bert", "Ömer", "Paul", "Strauss", "Strauß", "Ulla", "Zoe"}));
 }
 
+TEST(ReportTest, NumbersInNamesGoByTheirValue) {
+    HistoryFile h;
+    h.file = "k/velmor-verlauf.tsv";
+    for (const char *n : {"Kind Nummer 10", "Kind Nummer 2", "Kind Nummer 1", "Kind Nummer 02", "Kind 7b", "Kind 10a"})
+        h.records.push_back(History(n, MakeStamp(2026, 1, 1, 8, 0, 0), 100, 1, 60));
+    EXPECT_EQ(Names(BuildReport({}, {h}, {})),
+              (std::vector<std::string>{"Kind 7b", "Kind 10a", "Kind Nummer 1", "Kind Nummer 02", "Kind Nummer 2",
+                                        "Kind Nummer 10"}));
+}
+
 TEST(ReportTest, FiltersByTextAndDate) {
     HistoryFile h;
     h.file = "k/velmor-verlauf.tsv";

@@ -216,7 +216,11 @@ def test_configuration_written_back_keeps_the_file(build):
             leave(t)
         with open(os.path.join(d.path, "velmor.cfg"), "rb") as f:
             written = f.read()
-    expected = shipped.decode("cp437").replace("\r\n", "\n") + "speichernabfrage an\n"
+    try:
+        text = shipped.decode("utf-8")
+    except UnicodeDecodeError:
+        text = shipped.decode("cp437")
+    expected = text.replace("\r\n", "\n") + "speichernabfrage an\n"
     assert written == expected.encode("utf-8"), written
 
 

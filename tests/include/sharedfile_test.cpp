@@ -38,11 +38,11 @@ protected:
         WriteBytes(Victim(), "geheim\n");
         const std::string name = Name();
         switch (GetParam().plant) {
-        case Plant::Link: symlink(Victim().c_str(), name.c_str()); break;
-        case Plant::DanglingLink: symlink((dir / "victim/neu").c_str(), name.c_str()); break;
-        case Plant::HardLink: link(Victim().c_str(), name.c_str()); break;
+        case Plant::Link: ASSERT_EQ(symlink(Victim().c_str(), name.c_str()), 0); break;
+        case Plant::DanglingLink: ASSERT_EQ(symlink((dir / "victim/neu").c_str(), name.c_str()), 0); break;
+        case Plant::HardLink: ASSERT_EQ(link(Victim().c_str(), name.c_str()), 0); break;
         case Plant::Fifo:
-            mkfifo(name.c_str(), 0666);
+            ASSERT_EQ(mkfifo(name.c_str(), 0666), 0);
             // The planter reads, so that opening for writing would succeed.
             reader = open(name.c_str(), O_RDONLY | O_NONBLOCK);
             break;
@@ -108,8 +108,8 @@ TEST(SharedFileTest, ReplacingLeavesDevicesDirectoriesAndProtectedFiles) {
     TempDir dir;
     chmod(dir.path().c_str(), 02777);
     dir.Dir("sub");
-    symlink("/dev/null", (dir / "null").c_str());
-    symlink((dir / "sub").c_str(), (dir / "verzeichnis").c_str());
+    ASSERT_EQ(symlink("/dev/null", (dir / "null").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "sub").c_str(), (dir / "verzeichnis").c_str()), 0);
     for (const char *name : {"null", "verzeichnis"}) {
         int error = 0;
         EXPECT_FALSE(ReplaceShared(dir / name, "neu\n", error)) << name;
@@ -140,7 +140,7 @@ TEST(SharedFileTest, ALinkOfTheUsersOwnIsFollowed) {
     TempDir dir;
     chmod(dir.path().c_str(), 0700);
     dir.File("wirklich.csv", "alt\n");
-    symlink("wirklich.csv", (dir / "tabelle.csv").c_str());
+    ASSERT_EQ(symlink("wirklich.csv", (dir / "tabelle.csv").c_str()), 0);
     int error = 0;
     EXPECT_TRUE(ReplaceShared(dir / "tabelle.csv", "neu\n", error));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "tabelle.csv"));
