@@ -1,12 +1,13 @@
 // velmor-bericht: the class report for the teacher.
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <string>
 
+#include "cp437.h"
 #include "harmless.h"
 #include "html.h"
 #include "options.h"
+#include "platform.h"
 #include "sources.h"
 #include "tables.h"
 
@@ -18,12 +19,13 @@ const char *const Program = "velmor-bericht";
 // only as visible characters.
 void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, Visible(text).c_str()); }
 
+// Writes an output file through a temporary file beside it: a link, FIFO
+// or hard link that someone planted under its name in a shared directory
+// is replaced, never written through.
 bool WriteFile(const std::string &path, const std::string &data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << data;
-    out.close();
-    if (out) return true;
-    Say("kann „" + path + "“ nicht schreiben");
+    int error = 0;
+    if (ReplaceShared(path, data, error)) return true;
+    Say("kann „" + path + "“ nicht schreiben: " + Cp437ToUtf8(SystemReason(error)));
     return false;
 }
 

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "cp437.h"
+#include "platform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool ReadWhole(const std::string &path, std::string &data) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// The largest file the report reads: a class's years of results and
+// history fit many times.
+constexpr off_t SOURCE_LIMIT = 64L << 20;
 
 void AddHistoryProblems(const HistoryFile &h, const std::string &file, std::vector<Problem> &problems) {
     if (h.skipped == 0) return;
@@ -27,8 +25,11 @@ void AddHistoryProblems(const HistoryFile &h, const std::string &file, std::vect
 // Reads one file; named tells whether the user gave it by name.
 void ReadFile(const std::string &path, bool named, Sources &s) {
     std::string data;
-    if (!ReadWhole(path, data)) {
-        s.problems.push_back({path, 0, "Datei nicht lesbar"});
+    int error = 0;
+    // The class's directory is shared: a link, a FIFO or a huge file there
+    // is refused with its reason, never followed, waited on or read whole.
+    if (!ReadShared(path, SOURCE_LIMIT, data, error)) {
+        s.problems.push_back({path, 0, "Datei nicht lesbar (" + Cp437ToUtf8(SystemReason(error, SOURCE_LIMIT)) + ")"});
         return;
     }
     bool historyName = fs::path(path).filename() == HISTORY_NAME;
@@ -56,9 +57,11 @@ Sources ReadSources(const std::vector<std::string> &paths) {
             continue;
         }
         std::vector<std::string> files;
-        // The current directory's files go by their plain names.
+        // The current directory's files go by their plain names. Entries
+        // that are neither files nor directories are read too, so that
+        // the refusal names them.
         for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file(ec))
+            if (!fs::is_directory(it->symlink_status(ec)))
                 files.push_back(path == "." ? it->path().filename().string() : it->path().string());
         if (ec) s.problems.push_back({path, 0, "Verzeichnis nicht lesbar"});
         std::sort(files.begin(), files.end());

@@ -44,9 +44,14 @@ History LearnersHistory() {
     return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
 }
 
-// Says so and returns false when the learner has no exercise in the history.
+// Says so and returns false when the learner has no exercise in the
+// history or it cannot be read.
 bool HasRecords(const History &h) {
     if (!h.records.empty()) return true;
+    if (h.error) {
+        TellHistoryUnreadable(h.error);
+        return false;
+    }
     if (!HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
     else Request("", "\n  Im Verlauf steht noch keine \x9A" "bung von Ihnen.  \n\n", " OK ");
     return false;

@@ -70,11 +70,18 @@ bool PrintRecord(FILE *fp, const Bewertung &b, const struct tm &now) {
 
 void Tell(const char *text) { Request("", text, " OK "); }
 
-void TellOpenFailed(const char *name) {
+// The message that the result cannot go to name, with the system's reason
+// below it where it is known.
+void TellOpenFailed(const char *name, int error) {
     std::string text(strlen(OpenFailed) + strlen(name), '\0');
     snprintf(text.data(), text.size(), OpenFailed, name);
+    text.resize(strlen(text.c_str()));
+    if (error) text.insert(text.size() - 1, "  Grund: " + SystemReason(error) + ".  \n");
     Tell(text.c_str());
 }
+
+// A full disk keeps the words it always had; any other reason is named.
+bool DiskFull(int error) { return !error || error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 // A result written into a configuration file would be read back as
 // settings at the next start: refused with a message.
@@ -128,7 +135,7 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
     if (!(Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
     SafeFile sf;
     if (!OpenSafe(sf, name, Flags & FL_APPEND)) {
-        TellOpenFailed(name);
+        TellOpenFailed(name, sf.error);
         return 0;
     }
     bool ok = SaveRecord(sf.fp, AktBew, true, now);
@@ -136,7 +143,8 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
     // A result that did not reach the disk whole is not saved: the file
     // keeps what it held before and the learner is told so.
     if (!CloseSafe(sf, ok)) {
-        Tell(falsemsg);
+        if (DiskFull(sf.error)) Tell(falsemsg);
+        else TellOpenFailed(name, sf.error);
         return 0;
     }
     Saved = 1;
@@ -177,7 +185,7 @@ int PrintBew(const char *name, const char *msg, const char *truemsg, const char 
     FILE *fp = OpenPrinter(name, !PrinterSendsText());
     if (!fp) {
         if (IsSpooler(name) && errno == ENOENT) Tell(NoSpooler);
-        else TellOpenFailed(name);
+        else TellOpenFailed(name, errno);
         return 0;
     }
     StartPrinting(fp);

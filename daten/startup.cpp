@@ -48,6 +48,7 @@ int RunVelmor(int argc, char **argv) {
     ReadConfig(global.c_str());
     LimitLocalConfig(global.c_str());
     ReadConfig("velmor.cfg");
+    NoteStartConfig();
     ChooseFirstText();
     Redraw(BOTTOM_MENU);
     MainLoop();

@@ -71,6 +71,7 @@ void ResetVelmorState() {
     strcpy(SaveFile, "save_vmt.txt");
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
+    ForgetStartConfig();
     ResetProgress();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);
