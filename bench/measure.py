@@ -269,7 +269,7 @@ def measure_ticker(binary, speed):
                 if k is None:
                     odd[0] += 1
                 elif k:
-                    steps.append((t, k, leaving.keys(prev[0], k)))
+                    steps.append((t, k, leaving.keys(prev[0], k), leaving.exact))
                 prev[0] = cur
                 if pending and s.row(drv.TYPED_ROW) != pending[0][1]:
                     echoes.append(t - pending.pop()[0])
@@ -334,7 +334,7 @@ def measure_school(binary):
                     if k is None:
                         rec["odd"] += 1
                     elif k:
-                        rec["steps"].append((t, k, rec["leaving"].keys(rec["prev"], k)))
+                        rec["steps"].append((t, k, rec["leaving"].keys(rec["prev"], k), rec["leaving"].exact))
                     rec["prev"] = cur
                     if rec["pending"] and s.row(d.TYPED_ROW) != rec["pending"][0][1]:
                         rec["echo_ns"].append(t - rec["pending"].pop()[0])
@@ -380,20 +380,27 @@ def measure_school(binary):
 class Leaving:
     """The keystrokes of the characters that leave the ticker window. With
     padding every (space + 1)-th column holds a character; which ones is
-    known once the first character leaves."""
+    known once the first character leaves. A step is exact when the last
+    character that left in it is no blank: the keystrokes of everything
+    that has left by then are the step delays since the start, as a
+    character stays as many delays as it takes keystrokes. At a line end
+    a blank leaves with the character before it, ahead of its time."""
 
     def __init__(self, space):
         self.space, self.cols, self.phase = space, 0, None
         self.counter = drivers.Keystrokes()
+        self.exact = False
 
     def keys(self, row, k):
-        total = 0
+        total, last = 0, None
         for ch in row[:k]:
             if self.phase is None and ch != " ":
                 self.phase = self.cols % (self.space + 1)
             if self.phase is not None and self.cols % (self.space + 1) == self.phase:
                 total += self.counter.feed(ch)
+                last = ch
             self.cols += 1
+        self.exact = last is not None and last != " "
         return total
 
 
@@ -416,24 +423,28 @@ def ticker_rate(run, start, end):
 
 def worst_window(run, speed, seconds):
     """The largest deviation (%) of the rate over any WINDOW seconds from
-    WINDOW_FROM on, from one character leaving the window to the first
-    that leaves WINDOW s later: each character leaves after as many step
-    delays as it takes keystrokes, so that is exact where a window between
-    any two steps is not. The rate is read from the characters leaving,
-    so windows begin with the first of them at the earliest. None when
-    no window fits."""
-    leaving = [e for e in run["steps"] if e[2] and e[0] - run["t0"] <= seconds * 1e9]
-    worst, j = None, 0
-    for i, start in enumerate(leaving):
-        if start[0] - run["t0"] < WINDOW_FROM * 1e9:
+    WINDOW_FROM on, from one exact step (see Leaving) to the first exact
+    step WINDOW s later: the keystrokes of the characters that left in
+    between against the time. The rate is read from the characters
+    leaving, so windows begin with the first of them at the earliest.
+    None when no window fits."""
+    steps = [e for e in run["steps"] if e[0] - run["t0"] <= seconds * 1e9]
+    before = [0]
+    for e in steps:
+        before.append(before[-1] + e[2])
+    exact = [i for i, e in enumerate(steps) if e[3]]
+    worst, m = None, 0
+    for n, i in enumerate(exact):
+        if steps[i][0] - run["t0"] < WINDOW_FROM * 1e9:
             continue
-        j = max(j, i)
-        while j < len(leaving) and leaving[j][0] < start[0] + WINDOW * 1e9:
-            j += 1
-        if j == len(leaving):
+        m = max(m, n)
+        while m < len(exact) and steps[exact[m]][0] < steps[i][0] + WINDOW * 1e9:
+            m += 1
+        if m == len(exact):
             break
-        keys = sum(e[2] for e in leaving[i + 1:j + 1])
-        dev = (keys * 60e9 / (leaving[j][0] - start[0]) / speed - 1) * 100
+        j = exact[m]
+        keys = before[j + 1] - before[i + 1]
+        dev = (keys * 60e9 / (steps[j][0] - steps[i][0]) / speed - 1) * 100
         if worst is None or abs(dev) > abs(worst):
             worst = dev
     return worst

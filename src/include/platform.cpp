@@ -315,29 +315,36 @@ bool LockShared(int fd, int op, int &error) {
     return true;
 }
 
-bool ReadShared(const std::string &path, off_t limit, std::string &data, int &error) {
+bool ReadSharedPieces(const std::string &path, off_t limit, const std::function<void(std::string_view)> &take,
+                      int &error) {
     struct stat st;
     int fd = OpenShared(path, O_RDONLY, st, error);
     if (fd < 0) return false;
-    data.clear();
     int why = st.st_size > limit ? FILE_TOO_LARGE : 0;
     // The file may grow while it is read: one byte beyond the limit tells.
     char buf[1 << 16];
-    while (!why) {
-        size_t room = static_cast<size_t>(limit) + 1 - data.size();
-        ssize_t n = read(fd, buf, room < sizeof buf ? room : sizeof buf);
+    for (off_t got = 0; !why;) {
+        off_t room = limit + 1 - got;
+        ssize_t n = read(fd, buf, room < static_cast<off_t>(sizeof buf) ? static_cast<size_t>(room) : sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             why = n < 0 ? errno : 0;
             break;
         }
-        data.append(buf, static_cast<size_t>(n));
-        if (data.size() > static_cast<size_t>(limit)) why = FILE_TOO_LARGE;
+        got += n;
+        if (got > limit) why = FILE_TOO_LARGE;
+        else take(std::string_view(buf, static_cast<size_t>(n)));
     }
     close(fd);
     if (!why) return true;
-    data.clear();
     error = why;
+    return false;
+}
+
+bool ReadShared(const std::string &path, off_t limit, std::string &data, int &error) {
+    data.clear();
+    if (ReadSharedPieces(path, limit, [&](std::string_view piece) { data.append(piece); }, error)) return true;
+    data.clear();
     return false;
 }
 
