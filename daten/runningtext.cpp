@@ -241,6 +241,11 @@ int StartLaufschrift() {
     z.due = ConsoleMillis();
     z.returnAt = z.due + FirstReturnMs;
     z.weight = 1;
+    // The text's first character is at the edge when the text has come in,
+    // without being presented: counted here, its Shift gives the next
+    // character its time, as every later one's does.
+    if (const char *first = LineText(z.laufline); *first)
+        CountStroke(static_cast<unsigned char>(*first), z.keys, z.keysUmschalt);
     ShowTextStatus(z.t);
 
     while (z.ok) Step(z);

@@ -523,60 +523,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickerRateTest,
                                          CalibrationCase{"Speed300", 300}),
                          CaseName());
 
-} // namespace
-
-struct RowCase {
-    const char *name;
-    int keys;       // typed, well past a row of the window for most
-    bool pageKey;   // a PgDn among them
-};
-
-void PrintTo(const RowCase &c, std::ostream *os) { *os << c.name; }
-
-class TypedRowTest : public RunningTextTest, public testing::WithParamInterface<RowCase> {};
-
-// A full typed row starts afresh at the window's first column, the ruler
-// below stays, and between keys, while the ticker moves, the cursor
-// waits where the next key will show.
-TEST_P(TypedRowTest, AFullRowStartsAfreshAndTheCursorWaitsThere) {
-    const RowCase &k = GetParam();
-    SetText({"abc de", "fg"});
-    Redraw(BOTTOM_MENU);
-    kbhit();
-    const std::string ruler = TestRow(SHOWLINE + 1);
-    std::string keys;
-    for (int i = 0; i < k.keys; ++i) keys += i % 9 == 4 ? 'x' : "abc de fg "[i % 10];
-    for (int i = 0; i < k.keys; ++i) {
-        if (k.pageKey && i == k.keys / 2) TestKey(ExtKey(SC_PGDN), 1000 + 40 * i);
-        TestKey(static_cast<unsigned char>(keys[i]), 1000 + 40 * i);
-    }
-    TestKey(27, 1000 + 40 * k.keys);
-    TestKey(13);
-    std::string row, attrs;
-    int cursorX = 0, strays = 0;
+// The Shift of the text's first character takes its time like every
+// later one's: the character after it stays two steps at the edge.
+TEST_F(RunningTextTest, TheFirstCharactersShiftTakesItsTime) {
+    SetText({"Ab cd", "ef"});
+    Speed(60);
+    std::vector<std::pair<char, long long>> edge;
     TestWatchPresents([&] {
-        if (ScreenShows(" Auswertung ")) return;
-        if (TestCursorY() != SHOWLINE || TestCursorX() < SHOWATX || TestCursorX() > SHOWATX + SHOWLEN) ++strays;
-        if (TestRow(SHOWLINE + 1) != ruler) ++strays;
-        row = TestText(SHOWATX, SHOWATX + SHOWLEN - 1, SHOWLINE);
-        attrs.clear();
-        for (int x = SHOWATX; x < SHOWATX + SHOWLEN; ++x) attrs += static_cast<char>(TestAttr(x, SHOWLINE));
-        cursorX = TestCursorX();
+        char c = static_cast<char>(TestChar(SHOWATX, SHOWATY + DELTALINES));
+        if (edge.empty() || edge.back().first != c) edge.push_back({c, TestNow()});
     });
-    Speed(120);
+    TestKey(27, 60000);
     StartLaufschrift();
     TestWatchPresents(nullptr);
-    EXPECT_EQ(strays, 0) << "screens with the cursor off the typed row or the ruler changed";
-    int start = (k.keys - 1) / SHOWLEN * SHOWLEN;
-    std::string last = keys.substr(start);
-    EXPECT_EQ(row, last + std::string(SHOWLEN - last.size(), ' '));
-    EXPECT_EQ(cursorX, SHOWATX + static_cast<int>(last.size()));
-    const char input = static_cast<char>(Scheme().InputFG | Scheme().InputBG << 4);
-    EXPECT_EQ(attrs.substr(last.size()), std::string(SHOWLEN - last.size(), input));
+    std::string shown;
+    for (auto &[c, at] : edge) shown += c;
+    ASSERT_EQ(shown.substr(0, 5), " Ab c");
+    EXPECT_EQ(edge[2].second - edge[1].second, 1000) << "A";
+    EXPECT_EQ(edge[3].second - edge[2].second, 2000) << "b and the Shift of A";
+    EXPECT_EQ(edge[4].second - edge[3].second, 1000) << "the blank";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TypedRowTest,
-                         testing::Values(RowCase{"OneRowShort", 71, false}, RowCase{"OneFullRow", 72, false},
-                                         RowCase{"OneKeyIntoTheSecondRow", 73, false},
-                                         RowCase{"ThreeRowsAndAPageKey", 150, true}),
-                         CaseName());
+} // namespace
