@@ -13,12 +13,15 @@
 namespace {
 
 constexpr int FIELDS = 19;
+constexpr int SIGNED_FIELDS = FIELDS + 2;
 
-const char *const Columns[FIELDS] = {
+const char *const Columns[SIGNED_FIELDS] = {
     "format",     "name",       "zeit",      "text",       "form",       "fehlergrenze", "wiederholungen",
     "nurabschreiben", "block",  "korrektur", "zehnminuten", "tempo",     "anschlaege",   "fehler",
-    "sekunden",   "anschlaege_min", "fehler_prozent", "netto_min", "zeichen",
+    "sekunden",   "anschlaege_min", "fehler_prozent", "netto_min", "zeichen", "login", "signatur",
 };
+
+bool KnownFormat(std::string_view f) { return f == HISTORY_FORMAT || f == HISTORY_FORMAT_SIGNED; }
 
 // One decimal with a point, whatever the locale says.
 std::string Decimal(double v) {
@@ -103,7 +106,7 @@ bool WriteWhole(int fd, const std::string &buf, off_t size, int &error) {
 // lines are passed over without parsing them.
 bool OtherLearner(std::string_view line, std::string_view name) {
     size_t tab = line.find('\t');
-    if (tab == std::string_view::npos || line.substr(0, tab) != HISTORY_FORMAT) return false;
+    if (tab == std::string_view::npos || !KnownFormat(line.substr(0, tab))) return false;
     std::string_view rest = line.substr(tab + 1);
     return !(rest.size() > name.size() && rest.substr(0, name.size()) == name && rest[name.size()] == '\t');
 }
@@ -118,37 +121,45 @@ double NetPerMinute(int strokes, int errors, int seconds) {
     return PerMinute(std::max(0, strokes - 5 * errors), seconds);
 }
 
-std::string HistoryHeader() {
+std::string HistoryHeader(bool signed_) {
     std::string out;
-    for (const char *c : Columns) {
+    for (int i = 0; i < (signed_ ? SIGNED_FIELDS : FIELDS); ++i) {
         if (!out.empty()) out += '\t';
-        out += c;
+        out += Columns[i];
+    }
+    return out;
+}
+
+std::string SignedText(const HistoryRecord &r) {
+    auto n = [](int v) { return std::to_string(v); };
+    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+    const std::string fields[SIGNED_FIELDS - 1] = {
+        r.login.empty() ? HISTORY_FORMAT : HISTORY_FORMAT_SIGNED, Field(r.name), Field(r.zeit), Field(r.text), r.lauftext ? "lauftext" : "abschreiben",
+        n(r.fehlergrenze), n(r.wiederholungen), b(r.nurAbschreiben), b(r.block), b(r.korrektur),
+        b(r.zehnMinuten), n(r.tempo), n(r.anschlaege), n(r.fehler), n(r.sekunden),
+        Decimal(PerMinute(r.anschlaege, r.sekunden)), Decimal(ErrorPercent(r.fehler, r.anschlaege)),
+        Decimal(NetPerMinute(r.anschlaege, r.fehler, r.sekunden)), Chars(r.zeichen), Field(r.login),
+    };
+    std::string out;
+    for (int i = 0; i < (r.login.empty() ? FIELDS : SIGNED_FIELDS - 1); ++i) {
+        if (i > 0) out += '\t';
+        out += fields[i];
     }
     return out;
 }
 
 std::string FormatRecord(const HistoryRecord &r) {
-    auto n = [](int v) { return std::to_string(v); };
-    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    const std::string fields[FIELDS] = {
-        HISTORY_FORMAT, Field(r.name), Field(r.zeit), Field(r.text), r.lauftext ? "lauftext" : "abschreiben",
-        n(r.fehlergrenze), n(r.wiederholungen), b(r.nurAbschreiben), b(r.block), b(r.korrektur),
-        b(r.zehnMinuten), n(r.tempo), n(r.anschlaege), n(r.fehler), n(r.sekunden),
-        Decimal(PerMinute(r.anschlaege, r.sekunden)), Decimal(ErrorPercent(r.fehler, r.anschlaege)),
-        Decimal(NetPerMinute(r.anschlaege, r.fehler, r.sekunden)), Chars(r.zeichen),
-    };
-    std::string out;
-    for (const std::string &f : fields) {
-        if (&f != fields) out += '\t';
-        out += f;
-    }
-    return out;
+    return r.login.empty() ? SignedText(r) : SignedText(r) + '\t' + Field(r.signatur);
 }
 
 bool ParseRecord(std::string_view line, HistoryRecord &r) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view f[FIELDS];
-    if (!Split(line, '\t', f, FIELDS) || f[0] != HISTORY_FORMAT) return false;
+    std::string_view f[SIGNED_FIELDS];
+    bool signed_ = line.starts_with(HISTORY_FORMAT_SIGNED) && Split(line, '\t', f, SIGNED_FIELDS);
+    if (!signed_ && (!Split(line, '\t', f, FIELDS) || f[0] != HISTORY_FORMAT)) return false;
+    if (signed_ && (f[0] != HISTORY_FORMAT_SIGNED || f[19].empty())) return false;
+    r.login = signed_ ? f[19] : "";
+    r.signatur = signed_ ? f[20] : "";
     if (f[4] != "abschreiben" && f[4] != "lauftext") return false;
     if (f[1].empty() || f[2].empty()) return false;
     r.name = f[1];
@@ -179,7 +190,7 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
     if (ok) {
         std::string buf;
         char last = '\n';
-        if (st.st_size == 0) buf = HistoryHeader() + '\n';
+        if (st.st_size == 0) buf = HistoryHeader(!r.login.empty()) + '\n';
         // A line left unended (a writer that died, an editor) would swallow
         // this record; it is ended first.
         else if (pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') buf.push_back('\n');
@@ -195,7 +206,7 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
     return ok;
 }
 
-History ReadHistory(const std::string &path, std::string_view name) {
+History ReadHistory(const std::string &path, std::string_view name, std::string_view login) {
     History h;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return h;
@@ -218,8 +229,8 @@ History ReadHistory(const std::string &path, std::string_view name) {
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (line.empty() || line.substr(0, 7) == "format\t") continue;
         if (!name.empty() && OtherLearner(line, name)) continue;
-        if (ParseRecord(line, r)) h.records.push_back(r);
-        else ++h.skipped;
+        if (!ParseRecord(line, r)) ++h.skipped;
+        else if (login.empty() || r.login == login) h.records.push_back(r);
     }
     return h;
 }

@@ -9,8 +9,10 @@
 
 // The file name of the history in a result directory.
 constexpr const char *HISTORY_NAME = "velmor-verlauf.tsv";
-// The format version this program writes and reads.
+// The format version this program writes and reads; records of a class
+// store carry the login and a signature in two more columns, as version 2.
 constexpr const char *HISTORY_FORMAT = "1";
+constexpr const char *HISTORY_FORMAT_SIGNED = "2";
 
 // How often one character was to be typed and how often it was mistyped.
 struct CharCount {
@@ -29,6 +31,8 @@ struct HistoryRecord {
     int tempo = 0;         // running-text speed; 0 for copying
     int anschlaege = 0, fehler = 0, sekunden = 0;
     std::vector<CharCount> zeichen;  // sorted by character
+    std::string login;     // the account (version 2); empty: version 1
+    std::string signatur;  // version 2: the signature of SignedText
 };
 
 // Keystrokes per minute, errors per hundred keystrokes, and net keystrokes
@@ -37,10 +41,13 @@ double PerMinute(int strokes, int seconds);
 double ErrorPercent(int errors, int strokes);
 double NetPerMinute(int strokes, int errors, int seconds);
 
-// The header line, without line end.
-std::string HistoryHeader();
-// One record as a line, without line end.
+// The header line, without line end: of version 2 when signed.
+std::string HistoryHeader(bool signed_ = false);
+// One record as a line, without line end; version 2 when it has a login.
 std::string FormatRecord(const HistoryRecord &r);
+// What the signature of a version 2 record covers: its line up to the
+// signature's column.
+std::string SignedText(const HistoryRecord &r);
 // Parses a line (without line end) of the current format; false for a
 // header, a damaged or a foreign line.
 bool ParseRecord(std::string_view line, HistoryRecord &r);
@@ -57,5 +64,6 @@ struct History {
     bool exists = false;
 };
 
-// Reads the records of one learner (every learner when name is empty).
-History ReadHistory(const std::string &path, std::string_view name);
+// Reads the records of one learner (every learner when name is empty);
+// with a login, only that login's records.
+History ReadHistory(const std::string &path, std::string_view name, std::string_view login = {});

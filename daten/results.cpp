@@ -1,6 +1,7 @@
 // Saving a result to the result file and printing it.
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -8,7 +9,9 @@
 
 #include "checknumber.h"
 #include "console.h"
+#include "cp437name.h"
 #include "filereq.h"
+#include "klasse.h"
 #include "safefile.h"
 #include "settings.h"
 #include "velmor20.h"
@@ -46,7 +49,11 @@ void AddLine(std::vector<std::string> &lines, const char *fmt, ...) {
 // selects the form of the current result, dated now.
 std::vector<std::string> ResultBlock(const Bewertung &b, bool current, const struct tm &now) {
     std::vector<std::string> l;
-    if (current && AppendNameMode) AddLine(l, "\nName: %s\n", UserName);
+    // In the class store the login names the learner; the signature
+    // covers it from its line on.
+    if (current && StoreOn())
+        AddLine(l, "\nKonto: %s\nName: %s\n", FromOsName(Klasse.login.c_str()).c_str(), UserName);
+    else if (current && AppendNameMode) AddLine(l, "\nName: %s\n", UserName);
     if (current)
         AddLine(l, "Aktueller Text: (%d)       %02d.%02d.%d  %d:%02d:%02d\n", CheckNumber(b), now.tm_mday,
                 now.tm_mon + 1, now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
@@ -79,6 +86,34 @@ std::vector<const Zeile *> OldestFirst(const Zeile *z) {
 bool SaveRecord(FILE *fp, const Bewertung &b, bool current, const struct tm &now) {
     for (const std::string &line : ResultBlock(b, current, now)) dosputs(line.c_str(), fp);
     return SaveLine(fp, b.FirstLine, 1) && !ferror(fp);
+}
+
+// Writes the records of a save; false when a line was lost.
+bool SaveRecords(FILE *fp, const struct tm &now) {
+    bool ok = SaveRecord(fp, AktBew, true, now);
+    if (Flags & FL_TWOTEXTS) ok = SaveRecord(fp, LastBew, false, now) && ok;
+    return ok;
+}
+
+// In the class store a save ends with a line that signs all it wrote from
+// the login's line on, as the file holds it without carriage returns.
+bool SaveSigned(FILE *fp, const struct tm &now) {
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *mem = open_memstream(&buf, &len);
+    if (!mem) return false;
+    bool ok = SaveRecords(mem, now);
+    ok = fclose(mem) == 0 && ok;
+    std::string text(buf, len);
+    free(buf);
+    std::string plain;
+    for (char c : text)
+        if (c != '\r') plain += c;
+    size_t from = plain.find("Konto: ");
+    std::string line =
+        "Signatur: " + Sign(Klasse.key, std::string_view(plain).substr(from == std::string::npos ? 0 : from)) + "\n";
+    return ok && fwrite(text.data(), 1, text.size(), fp) == text.size() && dosputs(line.c_str(), fp) >= 0 &&
+           !ferror(fp);
 }
 
 // Prints one record through the driver table; false when a line was lost.
@@ -151,8 +186,7 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
         TellOpenFailed(name);
         return 0;
     }
-    bool ok = SaveRecord(sf.fp, AktBew, true, now);
-    if (Flags & FL_TWOTEXTS) ok = SaveRecord(sf.fp, LastBew, false, now) && ok;
+    bool ok = StoreOn() ? SaveSigned(sf.fp, now) : SaveRecords(sf.fp, now);
     // A result that did not reach the disk whole is not saved: the file
     // keeps what it held before and the learner is told so.
     if (!CloseSafe(sf, ok)) {

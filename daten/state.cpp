@@ -4,6 +4,7 @@
 
 #include "filereq.h"
 #include "progress.h"
+#include "klasse.h"
 #include "velmor20.h"
 
 int Flags = FL_RULER;
@@ -75,6 +76,7 @@ void ResetVelmorState() {
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
     ResetProgress();
+    ResetClass();
     ResetRequest();
     ResetFileReq();
     ResetMenue();
