@@ -3,10 +3,13 @@
 #include <charconv>
 
 #include "cp437.h"
+#include "signature.h"
 
 namespace {
 
 constexpr int FieldCount = 19;
+// Version 2: the login and the signature of the line up to its column.
+constexpr int SignedFieldCount = 21;
 
 std::vector<std::string_view> Split(std::string_view line, char sep) {
     std::vector<std::string_view> out;
@@ -65,9 +68,16 @@ bool ValidUtf8(std::string_view s) {
     return true;
 }
 
-bool Record(std::string_view line, HistoryRecord &r) {
+bool Record(std::string_view line, HistoryRecord &r, const SignatureKey *key, const std::string &storeLogin) {
     std::vector<std::string_view> f = Split(line, '\t');
-    if (f.size() != FieldCount || f[0] != "1" || !ValidUtf8(line)) return false;
+    bool version2 = f.size() == SignedFieldCount && f[0] == "2" && !f[19].empty();
+    if (!version2 && (f.size() != FieldCount || f[0] != "1")) return false;
+    if (!ValidUtf8(line)) return false;
+    if (version2) {
+        r.login = f[19];
+        std::string_view text = line.substr(0, line.rfind('\t'));
+        r.signature = !key ? 0 : Verify(*key, text, f[20]) && r.login == storeLogin ? 1 : -1;
+    }
     if (f[4] != "abschreiben" && f[4] != "lauftext") return false;
     // A learner may have started the trainer without giving a name.
     r.name = f[1].empty() ? std::string_view("(ohne Namen)") : f[1];
@@ -84,7 +94,8 @@ bool LooksLikeHistory(std::string_view data) {
     return data.starts_with("format\tname\t");
 }
 
-HistoryFile ParseHistory(std::string_view data, const std::string &file) {
+HistoryFile ParseHistory(std::string_view data, const std::string &file, const SignatureKey *key,
+                         const std::string &storeLogin) {
     HistoryFile out;
     // A spreadsheet that saved the file may have put a byte order mark first.
     if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
@@ -96,7 +107,7 @@ HistoryFile ParseHistory(std::string_view data, const std::string &file) {
         HistoryRecord r;
         r.file = file;
         r.line = number;
-        if (Record(line, r)) {
+        if (Record(line, r, key, storeLogin)) {
             out.records.push_back(std::move(r));
         } else {
             if (out.skipped++ == 0) out.firstSkipped = number;

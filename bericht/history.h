@@ -21,6 +21,8 @@ struct HistoryRecord {
     bool lauftext = false;
     int anschlaege = 0, fehler = 0, sekunden = 0;
     std::vector<KeyCount> zeichen;
+    std::string login;  // version 2: the account
+    int signature = 0;  // 1 verified, -1 failed, 0 none or no key
 };
 
 struct HistoryFile {
@@ -34,4 +36,10 @@ constexpr const char *HistoryName = "velmor-verlauf.tsv";
 // True when data begins with the header line of a history file.
 bool LooksLikeHistory(std::string_view data);
 
-HistoryFile ParseHistory(std::string_view data, const std::string &file);
+struct SignatureKey;
+
+// Reads the records; with the key of the class store the file lies in,
+// each signed record is verified, and its login must be the one whose
+// directory holds the file.
+HistoryFile ParseHistory(std::string_view data, const std::string &file, const SignatureKey *key = nullptr,
+                         const std::string &storeLogin = "");

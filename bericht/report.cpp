@@ -25,6 +25,7 @@ Summary Summarize(const Learner &l) {
             ++s.changed;
             continue;
         }
+        if (e.check == Check::Confirmed) ++s.confirmed;
         speeds.push_back(PerMinute(e));
         keys += e.anschlaege;
         errors += e.fehler;
@@ -79,6 +80,15 @@ BlockKey KeyOf(const ResultBlock &b, const std::string &name) {
 // What a history record and a result block of one exercise share.
 using ExerciseKey = std::tuple<std::string, std::string, int, int, int>;
 
+// The learner's identity: the login where there is one, else the name.
+std::string Who(const std::string &name, const std::string &login) { return login.empty() ? name : "\x01" + login; }
+
+// The check of a block: its check number, then its signature.
+Check BlockCheck(const ResultBlock &b) {
+    if (!CheckMatches(b) || b.signature < 0) return Check::Changed;
+    return b.signature > 0 ? Check::Confirmed : Check::Ok;
+}
+
 std::string LearnerName(const ResultBlock &b) {
     if (!b.name.empty()) return b.name;
     // A file without names is one learner's: the file names them.
@@ -102,7 +112,7 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     std::map<ExerciseKey, std::vector<const HistoryRecord *>> unmatched;
     for (const HistoryFile &h : histories)
         for (const HistoryRecord &r : h.records)
-            unmatched[{r.name, r.text, r.anschlaege, r.fehler, r.sekunden}].push_back(&r);
+            unmatched[{Who(r.name, r.login), r.text, r.anschlaege, r.fehler, r.sekunden}].push_back(&r);
     for (auto &[key, list] : unmatched) std::reverse(list.begin(), list.end());
 
     std::map<std::string, Learner> learners;
@@ -110,8 +120,10 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     auto add = [&](Exercise e) {
         if (!Passes(filter, e.text, e.zeit)) return;
         e.order = order++;
-        Learner &l = learners[e.name];
+        Learner &l = learners[Who(e.name, e.login)];
+        // The name a login goes by is the one of its newest record read.
         l.name = e.name;
+        l.login = e.login;
         l.exercises.push_back(std::move(e));
     };
 
@@ -119,17 +131,18 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     for (const ResultBlock *b : blocks) {
         Exercise e;
         e.name = LearnerName(*b);
-        if (!seen.insert(KeyOf(*b, e.name)).second) continue;
+        e.login = b->login;
+        if (!seen.insert(KeyOf(*b, Who(e.name, e.login))).second) continue;
         e.text = b->text;
         e.zeit = b->saved;
         e.lauftext = b->lauf > 0;
         e.anschlaege = b->anschlaege;
         e.fehler = b->fehler;
         e.sekunden = b->sekunden;
-        e.check = CheckMatches(*b) ? Check::Ok : Check::Changed;
+        e.check = BlockCheck(*b);
         e.source = b->file + ":" + std::to_string(b->line);
         // The history knows when the exercise was written, not only saved.
-        auto it = unmatched.find({e.name, e.text, e.anschlaege, e.fehler, e.sekunden});
+        auto it = unmatched.find({Who(e.name, e.login), e.text, e.anschlaege, e.fehler, e.sekunden});
         if (it != unmatched.end() && !it->second.empty()) {
             e.zeit = it->second.back()->zeit;
             it->second.pop_back();
@@ -144,7 +157,7 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     std::map<char32_t, KeyStat> keys;
     for (const HistoryFile &h : histories)
         for (const HistoryRecord &r : h.records) {
-            if (!Passes(filter, r.text, r.zeit)) continue;
+            if (!Passes(filter, r.text, r.zeit) || r.signature < 0) continue;
             for (const KeyCount &k : r.zeichen) {
                 KeyStat &s = keys[k.code];
                 s.code = k.code;
@@ -156,6 +169,8 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         for (const HistoryRecord *r : list) {
             Exercise e;
             e.name = r->name;
+            e.login = r->login;
+            e.check = r->signature > 0 ? Check::Confirmed : r->signature < 0 ? Check::Changed : Check::Unchecked;
             e.text = r->text;
             e.zeit = r->zeit;
             e.lauftext = r->lauftext;

@@ -3,6 +3,7 @@
 // The trainer's header by its path: the trainer's directory is not searched,
 // since its history.h would stand in for the report's.
 #include "../daten/checknumber.h"
+#include "signature.h"
 
 namespace {
 
@@ -119,20 +120,66 @@ bool LooksLikeResults(std::string_view data) {
     return false;
 }
 
-ResultFile ParseResults(std::string_view data, const std::string &file) {
+namespace {
+
+// The lines of the file as its bytes are, carriage returns dropped, up to
+// a Ctrl-Z: what a signature covers.
+std::vector<std::string> RawLines(std::string_view data) {
+    data = data.substr(0, data.find('\x1A'));
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < data.size();) {
+        size_t nl = data.find('\n', start);
+        if (nl == std::string_view::npos) nl = data.size();
+        std::string line(data.substr(start, nl - start));
+        std::erase(line, '\r');
+        lines.push_back(std::move(line));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+// Marks the blocks from first on with the outcome of their save's signature.
+void MarkSigned(std::vector<ResultBlock> &blocks, size_t first, int outcome) {
+    for (size_t i = first; i < blocks.size(); ++i) blocks[i].signature = outcome;
+}
+
+} // namespace
+
+ResultFile ParseResults(std::string_view data, const std::string &file, const SignatureKey *key,
+                        const std::string &storeLogin) {
     ResultFile out;
     // The trainer's own word in Latin-1 or Windows-1252: a file that an
     // editor saved in the wrong encoding.
     if (data.find("Anschl\xE4ge") != std::string_view::npos)
         out.problems.push_back({file, 0, "in Latin-1 oder Windows-1252 gespeichert, nicht in Codepage 437 oder UTF-8"});
     std::vector<std::string> lines = TextLines(data);
+    std::vector<std::string> raw = RawLines(data);
+    // The save being read: where its login's line is, and its blocks.
+    size_t signedFrom = 0, signedBlocks = 0;
+    std::string login;
     std::string name;
     Stamp saved = 0;
     bool stray = false;
     std::vector<std::string> f;
     for (size_t at = 0; at < lines.size();) {
         const std::string &line = lines[at];
-        if (Scan(line, "Name: %s", f)) {
+        if (Scan(line, "Konto: %s", f)) {
+            // A save without its signature line is no trainer's save.
+            if (!login.empty()) MarkSigned(out.blocks, signedBlocks, key ? -1 : 0);
+            login = f[0];
+            signedFrom = at;
+            signedBlocks = out.blocks.size();
+            ++at;
+        } else if (Scan(line, "Signatur: %s", f) && !login.empty()) {
+            std::string text;
+            for (size_t k = signedFrom; k < at && k < raw.size(); ++k) text += raw[k] + "\n";
+            // Without the store's key nothing can be said either way.
+            bool ok = key && Verify(*key, text, f[0]) && login == storeLogin;
+            MarkSigned(out.blocks, signedBlocks, !key ? 0 : ok ? 1 : -1);
+            signedBlocks = out.blocks.size();
+            login.clear();
+            ++at;
+        } else if (Scan(line, "Name: %s", f)) {
             name = f[0];
             ++at;
         } else if (IsHeader(line)) {
@@ -147,6 +194,7 @@ ResultFile ParseResults(std::string_view data, const std::string &file) {
                 else
                     b.saved = saved;
                 b.name = name;
+                b.login = login;
                 out.blocks.push_back(std::move(b));
             } else {
                 if (at >= lines.size()) at = lines.size() - 1;
@@ -167,6 +215,7 @@ ResultFile ParseResults(std::string_view data, const std::string &file) {
             ++at;
         }
     }
+    if (!login.empty()) MarkSigned(out.blocks, signedBlocks, key ? -1 : 0);
     return out;
 }
 

@@ -26,6 +26,8 @@ struct ResultBlock {
     std::string text;
     int ab = 0, block = 0, korr = 0, min10 = 0, fehlerMax = 0;
     std::vector<std::string> typed;
+    std::string login;   // "Konto:" of a class store's save, "" before
+    int signature = 0;   // 1 verified, -1 failed (or unverifiable in a store), 0 none
 };
 
 struct ResultFile {
@@ -36,9 +38,14 @@ struct ResultFile {
 // True when data holds at least one result block header.
 bool LooksLikeResults(std::string_view data);
 
+struct SignatureKey;
+
 // Reads every block of a result file; the blocks it cannot read become
-// problems with their line.
-ResultFile ParseResults(std::string_view data, const std::string &file);
+// problems with their line. With the key of the class store the file lies
+// in, the signature of each save is verified, and its login must be the
+// one whose directory holds the file.
+ResultFile ParseResults(std::string_view data, const std::string &file, const SignatureKey *key = nullptr,
+                        const std::string &storeLogin = "");
 
 // True when the figures of b give its check number and its keystrokes per
 // minute. A running-text block does not show four of the settings that the

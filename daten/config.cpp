@@ -142,6 +142,12 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
         CheckChoice(SET_SPEED, SPEED_CHOICES, (AnschlaegeLauf - 40) / 20);
     } else if (strcmp(key, "verlauf") == 0) {
         HistoryOn = CFGState(fp) != 0;
+    } else if (strcmp(key, "klassenverzeichnis") == 0 || strcmp(key, "lehrergruppe") == 0 ||
+               strcmp(key, "webkonto") == 0) {
+        // The class's keys count only in the installation's file, which
+        // the class module reads for itself; their values are no keys.
+        char value[256];
+        readtoken(fp, value, sizeof value);
     } else if (strcmp(key, "tastenhilfe") == 0) {
         SetKeyHint(CFGState(fp) != 0);
     } else if (strcmp(key, "tastatur") == 0) {

@@ -12,6 +12,9 @@
 // so it can never be the name of a login's directory.
 constexpr const char *KEY_FILE_NAME = ".velmor-schluessel";
 constexpr size_t KEY_BYTES = 32;
+// The group the trainer and the report run with: it owns the stores and
+// their keys, and no person is a member.
+constexpr const char *TRAINER_GROUP = "velmor";
 
 struct SignatureKey {
     unsigned char bytes[KEY_BYTES] = {};

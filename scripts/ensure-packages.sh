@@ -4,6 +4,7 @@ set -euo pipefail
 needed=(cmake ninja-build g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev tmux python3
         groff-base less desktop-file-utils locales xvfb xfonts-base xterm xdotool
         x11-xkb-utils screen dpkg-dev lintian chromium)
+needed+=(libsodium-dev libacl1-dev acl)  # the class store: signatures, its ACLs, getfacl in the tests
 # The printing test runs a private scheduler of its own; the recommended
 # extras (browsing, scanning, colour management) are services it has no use for.
 bare=(cups-daemon cups-client)
