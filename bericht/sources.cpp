@@ -54,7 +54,7 @@ void ReadFile(const std::string &path, bool named, const StoreKeys &keys, Source
 std::vector<std::string> FilesIn(const std::string &path, std::error_code &ec) {
     std::vector<std::string> files;
     for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && !it->is_symlink(ec))
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && it->path().filename() != KEY_FILE_NAME)
             files.push_back(path == "." ? it->path().filename().string() : it->path().string());
     std::sort(files.begin(), files.end());
     return files;

@@ -18,13 +18,14 @@ namespace {
 // The store: root's and the trainer group's, setgid so that what the
 // trainer makes keeps that group, sticky so that no trainer run removes
 // or renames another login's directory. Pupils themselves cannot write
-// here; only the trainer can, for its own login.
-constexpr mode_t STORE_MODE = S_ISGID | S_ISVTX | 0770;
+// here; only the trainer can, for its own login. Everyone may pass
+// through, without listing, to reach their own directory.
+constexpr mode_t STORE_MODE = S_ISGID | S_ISVTX | 0771;
 
 // The teachers read the store and, by its default ACL, everything made in
 // it; the trainer's group gets nothing in the pupils' directories, so no
 // other pupil's trainer reaches them.
-std::string AccessAcl(const Store &s) { return "u::rwx,g::rwx,g:" + s.teachers + ":r-x,m::rwx,o::---"; }
+std::string AccessAcl(const Store &s) { return "u::rwx,g::rwx,g:" + s.teachers + ":r-x,m::rwx,o::--x"; }
 std::string DefaultAcl(const Store &s) { return "u::rwx,g::---,g:" + s.teachers + ":r-x,m::r-x,o::---"; }
 
 std::string Reason() { return strerror(errno); }
@@ -89,7 +90,7 @@ int OpenStoreDir(const Store &s) {
             Fault("Ich kann Modus und ACLs von " + Shown(s.dir) +
                   " nicht setzen (kann das Dateisystem POSIX-ACLs?): " + Reason());
         else
-            Mended(Shown(s.dir) + ": Modus 3770, Lesen für die Gruppe " + s.teachers);
+            Mended(Shown(s.dir) + ": Modus 3771, Lesen für die Gruppe " + s.teachers);
     }
     return fd;
 }
