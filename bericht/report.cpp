@@ -110,9 +110,13 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     std::stable_partition(blocks.begin(), blocks.end(), [](const ResultBlock *b) { return b->current; });
 
     std::map<ExerciseKey, std::vector<const HistoryRecord *>> unmatched;
+    // A record whose signature fails is an exercise of its own: it must
+    // not lend a saved block its time, nor hide behind one.
+    std::vector<const HistoryRecord *> forged;
     for (const HistoryFile &h : histories)
         for (const HistoryRecord &r : h.records)
-            unmatched[{Who(r.name, r.login), r.text, r.anschlaege, r.fehler, r.sekunden}].push_back(&r);
+            if (r.signature < 0) forged.push_back(&r);
+            else unmatched[{Who(r.name, r.login), r.text, r.anschlaege, r.fehler, r.sekunden}].push_back(&r);
     for (auto &[key, list] : unmatched) std::reverse(list.begin(), list.end());
 
     std::map<std::string, Learner> learners;
@@ -165,21 +169,22 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
                 s.fehler += k.fehler;
             }
         }
-    for (auto &[key, list] : unmatched)
-        for (const HistoryRecord *r : list) {
-            Exercise e;
-            e.name = r->name;
-            e.login = r->login;
-            e.check = r->signature > 0 ? Check::Confirmed : r->signature < 0 ? Check::Changed : Check::Unchecked;
-            e.text = r->text;
-            e.zeit = r->zeit;
-            e.lauftext = r->lauftext;
-            e.anschlaege = r->anschlaege;
-            e.fehler = r->fehler;
-            e.sekunden = r->sekunden;
-            e.source = r->file + ":" + std::to_string(r->line);
-            add(std::move(e));
-        }
+    std::vector<const HistoryRecord *> historyOnly = forged;
+    for (auto &[key, list] : unmatched) historyOnly.insert(historyOnly.end(), list.begin(), list.end());
+    for (const HistoryRecord *r : historyOnly) {
+        Exercise e;
+        e.name = r->name;
+        e.login = r->login;
+        e.check = r->signature > 0 ? Check::Confirmed : r->signature < 0 ? Check::Changed : Check::Unchecked;
+        e.text = r->text;
+        e.zeit = r->zeit;
+        e.lauftext = r->lauftext;
+        e.anschlaege = r->anschlaege;
+        e.fehler = r->fehler;
+        e.sekunden = r->sekunden;
+        e.source = r->file + ":" + std::to_string(r->line);
+        add(std::move(e));
+    }
 
     for (auto &[name, l] : learners) {
         std::sort(l.exercises.begin(), l.exercises.end(), [](const Exercise &a, const Exercise &b) {

@@ -119,15 +119,15 @@ bool OpenOwnDirectory(int classfd, const std::string &shown) {
     const char *login = Klasse.login.c_str();
     if (mkdirat(classfd, login, 0750) != 0 && errno != EEXIST) {
         int err = errno;
-        Problem("Ich kann das Verzeichnis " + Shown(shown) + " nicht anlegen (" + SystemReason(err) + ").");
+        Problem("Ich kann das Verzeichnis  \n  " + Shown(shown) + "  \n  nicht anlegen (" + SystemReason(err) + ").");
         return false;
     }
     int fd = openat(classfd, login, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     bool ok = fd >= 0 && fstat(fd, &st) == 0;
-    if (!ok) Problem("Das Verzeichnis " + Shown(shown) + " ist kein Verzeichnis oder nicht lesbar.");
-    else if (st.st_uid != getuid()) Problem("Das Verzeichnis " + Shown(shown) + " geh\x94rt nicht Ihrem Konto.");
-    else if (st.st_mode & (S_IWGRP | S_IWOTH)) Problem("Das Verzeichnis " + Shown(shown) + " ist f\x81r andere beschreibbar.");
+    if (!ok) Problem("Das Verzeichnis  \n  " + Shown(shown) + "  \n  ist kein Verzeichnis oder nicht lesbar.");
+    else if (st.st_uid != getuid()) Problem("Das Verzeichnis  \n  " + Shown(shown) + "  \n  geh\x94rt nicht Ihrem Konto.");
+    else if (st.st_mode & (S_IWGRP | S_IWOTH)) Problem("Das Verzeichnis  \n  " + Shown(shown) + "  \n  ist f\x81r andere beschreibbar.");
     if (fd >= 0) close(fd);
     return Klasse.problem.empty();
 }
@@ -139,7 +139,7 @@ void OpenStore(const std::string &root) {
     int rootfd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootfd < 0) {
         int err = errno;
-        Problem("Das Klassenverzeichnis " + Shown(root) + " fehlt (" + SystemReason(err) + ").");
+        Problem("Das Klassenverzeichnis  \n  " + Shown(root) + "  \n  fehlt (" + SystemReason(err) + ").");
         return;
     }
     std::string cls;
@@ -152,9 +152,9 @@ void OpenStore(const std::string &root) {
     // The store's directory must be root's and the trainer's group's:
     // a directory of any other making would take entries from anyone.
     if (fstat(classfd, &st) != 0 || st.st_uid != 0 || st.st_gid != getegid() || (st.st_mode & S_IWOTH))
-        Problem("Das Klassenverzeichnis " + Shown(dir) + " ist nicht eingerichtet (velmor-klasse).");
+        Problem("Das Klassenverzeichnis  \n  " + Shown(dir) + "  \n  ist nicht eingerichtet (velmor-klasse).");
     else if (!ReadStoreKey(classfd, getegid(), Klasse.key, why))
-        Problem("Klassenverzeichnis " + Shown(dir) + ": " + Utf8ToCp437(why) + ".");
+        Problem("Klassenverzeichnis  \n  " + Shown(dir) + ":  \n  " + Utf8ToCp437(why) + ".");
     else if (OpenOwnDirectory(classfd, dir + Klasse.login))
         Klasse.storeDir = dir + Klasse.login + "/";
     close(classfd);

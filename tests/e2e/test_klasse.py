@@ -1,0 +1,301 @@
+"""A class on one server, with real accounts: two pupils and a teacher,
+a class store set up by velmor-klasse, the trainer setgid as the package
+has it. Pupils save in turn and at once, the report sees both logins,
+nothing a pupil plants reaches a classmate, forged and edited records are
+flagged, and the switches that choose files are the teachers'.
+
+The accounts and groups carry a prefix of their own; they are removed at
+the end, when a test fails, when the run is stopped, and (left over from a
+run that was killed) at the next start."""
+
+import atexit
+import grp
+import os
+import pwd
+import re
+import secrets
+import shlex
+import shutil
+import signal
+import stat
+import subprocess
+import tempfile
+
+from harness import Terminal, distribution, main, program
+from session import answer
+
+PREFIX = "vmkt"
+SAVED = "Übung ist abgespeichert."
+
+
+def run(*args, check=True, **kw):
+    return subprocess.run(args, check=check, capture_output=True, text=True, **kw)
+
+
+def remove_stale():
+    """Accounts and groups of an earlier run that was killed."""
+    for pw in pwd.getpwall():
+        if pw.pw_name.startswith(PREFIX):
+            run("userdel", "-r", pw.pw_name, check=False)
+    for gr in grp.getgrall():
+        if gr.gr_name.startswith(PREFIX):
+            run("groupdel", gr.gr_name, check=False)
+
+
+class ClassServer:
+    """A class store for the pupils' group, two pupils, a teacher, the
+    trainer and the report as the set-up command leaves them, and the
+    installation's configuration naming the store and the teachers."""
+
+    def __init__(self, build):
+        self.build = build
+        tag = PREFIX + secrets.token_hex(3)
+        self.pupils, self.teachers = tag + "k", tag + "l"
+        self.a, self.b, self.teacher = tag + "a", tag + "b", tag + "t"
+        self.config = os.path.join(build, "klassentest", "velmor.cfg")
+        self.made_trainer_group = False
+
+    def __enter__(self):
+        remove_stale()
+        atexit.register(self.close)
+        signal.signal(signal.SIGTERM, lambda *_: exit(1))
+        try:
+            self.made_trainer_group = not any(g.gr_name == "velmor" for g in grp.getgrall())
+            for group in (self.pupils, self.teachers):
+                run("groupadd", group)
+            run("useradd", "-m", "-g", self.pupils, "-c", "Lena Groß,,,", self.a)
+            run("useradd", "-m", "-g", self.pupils, "-c", "Ömer Kaya", self.b)
+            run("useradd", "-m", "-G", self.teachers, self.teacher)
+            # Short, so that the trainer's messages name it on one line.
+            self.top = tempfile.mkdtemp(prefix="vk-")
+            os.chmod(self.top, 0o755)
+            self.root = os.path.join(self.top, "speicher")
+            self.store = os.path.join(self.root, self.pupils)
+            self.bin = os.path.join(self.top, "bin")
+            os.mkdir(self.bin, 0o755)
+            self.trainer = os.path.join(self.bin, "velmor")
+            self.report = os.path.join(self.bin, "velmor-bericht")
+            shutil.copy(program(self.build, "velmor_klassentest"), self.trainer)
+            shutil.copy(program(self.build, "velmor-bericht"), self.report)
+            # The exercise tree links its velmor.cfg to the installation's,
+            # as the package does.
+            self.vm = os.path.join(distribution(self.build, os.path.join(self.top, "dist")), "VM")
+            os.chmod(self.top + "/dist", 0o755)
+            os.remove(os.path.join(self.vm, "velmor.cfg"))
+            os.symlink(self.config, os.path.join(self.vm, "velmor.cfg"))
+            os.makedirs(os.path.dirname(self.config), exist_ok=True)
+            with open(self.config, "w") as f:
+                f.write(f"# vom Administrator\nklassenverzeichnis {self.root}\nlehrergruppe {self.teachers}\n")
+            self.setup = self.klasse()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        for user in (self.a, self.b, self.teacher):
+            run("userdel", "-r", user, check=False)
+        for group in (self.pupils, self.teachers) + (("velmor",) if self.made_trainer_group else ()):
+            run("groupdel", group, check=False)
+        if hasattr(self, "top"):
+            shutil.rmtree(self.top, ignore_errors=True)
+        if os.path.exists(self.config):
+            os.remove(self.config)
+
+    def klasse(self, *args, check=True):
+        return run(program(self.build, "velmor-klasse"), self.store, self.teachers, *args,
+                   "--trainer", self.trainer, "--bericht", self.report, check=check)
+
+    def as_user(self, user, *command):
+        """A command line that runs command as user with the groups of the
+        account, umask 022, in the account's home."""
+        pw = pwd.getpwnam(user)
+        inner = "umask 022; cd; exec " + shlex.join(command)
+        return ["setpriv", f"--reuid={pw.pw_uid}", f"--regid={pw.pw_gid}", "--init-groups",
+                "env", f"HOME={pw.pw_dir}", "sh", "-c", inner]
+
+    def velmor(self, user, *switches):
+        return Terminal(self.as_user(user, self.trainer, f"-s{self.vm}/", *switches), stderr=True)
+
+    def bericht(self, user, *args):
+        return subprocess.run(self.as_user(user, self.report, *args), capture_output=True, text=True)
+
+
+def to_exercise(t, name):
+    """The name box, filled in from the account, taken as it is; the first
+    lesson loaded."""
+    t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+    t.wait_for(name)
+    t.key("Enter")
+    t.wait_for(" Wähle eine Datei! ")
+    t.key("Down", "Enter")
+    t.wait_for("lekt02.vmt")
+    t.key("Down", "Down", "Enter")
+    t.wait_for(" Wähle eine Datei! ", gone=True)
+    t.wait_for("(Menü mit ESC)")
+
+
+def exercise(t, text="ddd eee ddd eee"):
+    t.key("F5")
+    t.wait_for("Anschläge")
+    t.send(text)
+    t.key("Escape")
+    t.wait_for(" Auswertung ")
+    t.key("Enter")
+    t.wait_for("(Menü mit ESC)")
+
+
+def leave(t):
+    t.key("F8")
+    answer(t, " Programm-Ende ")
+    assert t.wait_exit() == 0
+
+
+def test_two_pupils_save_in_turn_and_at_once_and_the_teacher_sees_both(build):
+    with ClassServer(build) as c:
+        assert "ist in Ordnung" in c.setup.stdout, c.setup.stdout
+        assert f"klassenverzeichnis {c.root}" in c.setup.stdout
+        with c.velmor(c.a) as ta, c.velmor(c.b) as tb:
+            to_exercise(ta, "Lena Groß")
+            to_exercise(tb, "Ömer Kaya")
+            # In turn.
+            for t in (ta, tb):
+                exercise(t)
+                t.key("F3")
+                answer(t, "anhängen?")
+                answer(t, SAVED)
+            # At once: both questions open, then both answered.
+            for t in (ta, tb):
+                exercise(t, "kkk iii kkk iii")
+                t.key("F3")
+                t.wait_for("anhängen?")
+            ta.key("Enter")
+            tb.key("Enter")
+            for t in (ta, tb):
+                answer(t, SAVED)
+            # Verlauf shows the login beside the name, and only its own.
+            ta.key("F7")
+            ta.key("Enter")
+            ta.wait_for(f"Verlauf: Lena Groß ({c.a})")
+            assert "2 Übungen im Verlauf" in ta.wait_for("Übungen im Verlauf")
+            ta.key("Escape")
+            for t in (ta, tb):
+                leave(t)
+        for login in (c.a, c.b):
+            home = os.path.join(c.store, login)
+            st = os.stat(home)
+            assert st.st_uid == pwd.getpwnam(login).pw_uid and not st.st_mode & 0o007, oct(st.st_mode)
+            with open(os.path.join(home, "ergebnisse.txt"), "rb") as f:
+                assert f.read().count(b"Signatur: ") == 2
+        # A classmate reads nothing, and changes nothing, of the other's.
+        other = os.path.join(c.store, c.a, "ergebnisse.txt")
+        assert subprocess.run(c.as_user(c.b, "cat", other), capture_output=True).returncode != 0
+        assert subprocess.run(c.as_user(c.b, "rm", "-f", other), capture_output=True).returncode != 0
+        assert os.path.exists(other)
+        r = c.bericht(c.teacher, c.store)
+        assert r.returncode == 0, r.stdout + r.stderr
+        rows = {line.split()[2]: line for line in r.stdout.splitlines() if PREFIX in line}
+        assert set(rows) == {c.a, c.b}, r.stdout
+        for login, line in rows.items():
+            # Two exercises of each, both confirmed, none changed.
+            assert re.search(r"\b2\b.*\b2\s+0$", line), line
+        # A second check of the store finds nothing to mend.
+        again = c.klasse()
+        assert "behoben" not in again.stdout and "ist in Ordnung" in again.stdout, again.stdout
+
+
+def test_nothing_a_pupil_plants_reaches_a_classmate(build):
+    with ClassServer(build) as c:
+        target = os.path.join(c.store, c.b)
+        key = os.path.join(c.store, ".velmor-schluessel")
+        stolen = os.path.join(pwd.getpwnam(c.a).pw_dir, "k")
+        # A link, a directory and a FIFO named after the classmate's login:
+        # the store takes no entry from a pupil; nor does the key go into
+        # the pupil's home as a hard link.
+        for plant, path in ((["ln", "-s", pwd.getpwnam(c.b).pw_dir, target], target), (["mkdir", target], target),
+                            (["mkfifo", target], target), (["ln", key, stolen], stolen)):
+            r = subprocess.run(c.as_user(c.a, *plant), capture_output=True, text=True)
+            assert r.returncode != 0 and not os.path.lexists(path), (plant, r.stderr)
+        # The key is out of the pupils' reach.
+        r = subprocess.run(c.as_user(c.a, "cat", os.path.join(c.store, ".velmor-schluessel")), capture_output=True)
+        assert r.returncode != 0
+        # The classmate saves as always.
+        with c.velmor(c.b) as t:
+            to_exercise(t, "Ömer Kaya")
+            exercise(t)
+            t.key("F3")
+            answer(t, "anhängen?")
+            answer(t, SAVED)
+            leave(t)
+        assert stat.S_ISDIR(os.lstat(target).st_mode)
+        # Something in a login's place that the trainer did not make (here
+        # by root's hand) is refused by the trainer with its reason, and
+        # named by the check.
+        os.symlink("/tmp", os.path.join(c.store, c.a))
+        with c.velmor(c.a) as t:
+            t.wait_for("ist kein Verzeichnis oder nicht lesbar")
+            t.key("Enter")
+        check = c.klasse(check=False)
+        assert check.returncode == 1 and f"{c.a} ist kein Verzeichnis eines Schülers" in check.stdout, check.stdout
+
+
+def test_forged_and_edited_records_are_flagged(build):
+    with ClassServer(build) as c:
+        with c.velmor(c.a) as t:
+            to_exercise(t, "Lena Groß")
+            exercise(t)
+            t.key("F3")
+            answer(t, "anhängen?")
+            answer(t, SAVED)
+            leave(t)
+        home = os.path.join(c.store, c.a)
+        results, history = os.path.join(home, "ergebnisse.txt"), os.path.join(home, "velmor-verlauf.tsv")
+        with open(results, "rb") as f:
+            block = f.read()
+        with open(history, encoding="utf-8") as f:
+            header, record = f.read().splitlines()
+        fields = record.split("\t")
+        edited_fields = fields[:12] + ["999"] + fields[13:]
+        forged_fields = fields[:1] + ["Ömer Kaya"] + fields[2:19] + [c.a, "0" * 64]
+        cases = [
+            # what the pupil did, the result file, the history
+            ("a typed line edited", block.replace(b"  1 ddd", b"  1 dde"), None),
+            ("a block with a made-up signature",
+             re.sub(rb"Signatur: [0-9a-f]+", b"Signatur: " + b"1" * 64, block), None),
+            ("a history figure edited", None, "\t".join(edited_fields)),
+            ("a history record made up", None, "\t".join(forged_fields)),
+        ]
+        for what, new_block, new_record in cases:
+            with open(results, "wb") as f:
+                f.write(new_block or block)
+            with open(history, "w", encoding="utf-8") as f:
+                f.write(header + "\n" + (new_record or record) + "\n")
+            r = c.bericht(c.teacher, c.store)
+            assert r.returncode == 1, (what, r.stdout, r.stderr)
+            assert "die Signatur passt nicht" in r.stderr, (what, r.stderr)
+            detail = c.bericht(c.teacher, "--name", c.a, c.store)
+            assert "verändert" in detail.stdout, (what, detail.stdout)
+
+
+def test_the_switches_that_choose_files_are_the_teachers(build):
+    with ClassServer(build) as c:
+        for switch in ("-c", "-r", "-f/tmp/ergebnis.txt", "-s/tmp/", "-d/tmp/druck", "-tUTF8.VMP"):
+            with Terminal(c.as_user(c.a, c.trainer, f"-s{c.vm}/", switch)) as t:
+                t.wait_for(f"Die Option {switch[:2]} ist nur für Lehrkräfte freigegeben.")
+                assert t.wait_exit() == 10, switch
+        # The teacher keeps every switch: -c brings the configuration menu.
+        with c.velmor(c.teacher, "-c") as t:
+            t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+            t.send("Frau Lehrerin")
+            t.key("Enter")
+            t.wait_for(" Wähle eine Datei! ")
+            t.key("Escape")
+            t.wait_for("Konfiguration")
+            leave(t)
+
+
+if __name__ == "__main__":
+    main(globals())
