@@ -205,4 +205,59 @@ TEST(HistoryTest, ConcurrentWritersNeverInterleave) {
     EXPECT_EQ(seen.size(), static_cast<size_t>(writers * each));
 }
 
+HistoryRecord Signed(const std::string &login) {
+    HistoryRecord r = Sample();
+    r.login = login;
+    r.signatur = std::string(64, 'a');
+    return r;
+}
+
+TEST(SignedHistoryTest, ARecordWithALoginIsVersionTwoWithTwoMoreColumns) {
+    HistoryRecord r = Signed("lgross");
+    std::string line = FormatRecord(r);
+    EXPECT_EQ(line, SignedText(r) + "\t" + r.signatur);
+    EXPECT_TRUE(line.starts_with("2\tAnna"));
+    EXPECT_TRUE(SignedText(r).ends_with(" e4:4:1\tlgross"));
+    EXPECT_EQ(HistoryHeader(true), HistoryHeader() + "\tlogin\tsignatur");
+    // Without a login the record stays the original one.
+    r.login.clear();
+    EXPECT_EQ(FormatRecord(r), SignedText(r));
+    EXPECT_TRUE(FormatRecord(r).starts_with("1\t"));
+}
+
+TEST(SignedHistoryTest, ParsesBothVersionsAndRefusesAVersionTwoLineWithoutItsColumns) {
+    HistoryRecord back;
+    ASSERT_TRUE(ParseRecord(FormatRecord(Signed("lgross")), back));
+    EXPECT_EQ(back.login, "lgross");
+    EXPECT_EQ(back.signatur, std::string(64, 'a'));
+    HistoryRecord plain = Signed("");
+    ASSERT_TRUE(ParseRecord(FormatRecord(plain), back));
+    EXPECT_EQ(back.login, "");
+    const std::string cases[] = {
+        "1" + FormatRecord(Signed("lgross")).substr(1),          // version 1 with 21 columns
+        SignedText(Signed("lgross")),                             // the signature's column missing
+        "2" + FormatRecord(plain).substr(1),                      // version 2 with 19 columns
+        FormatRecord(Signed("lgross")).replace(FormatRecord(Signed("lgross")).find("\tlgross"), 7, "\t"),
+    };
+    for (const std::string &line : cases) EXPECT_FALSE(ParseRecord(line, back)) << line;
+}
+
+TEST(SignedHistoryTest, WithALoginOnlyThatLoginsRecordsAreRead) {
+    TempDir dir;
+    HistoryRecord mine = Signed("lgross"), other = Signed("okaya");
+    // The other login's record carries the same name: the name decides nothing.
+    WriteBytes(dir / HISTORY_NAME, HistoryHeader(true) + "\n" + FormatRecord(mine) + "\n" + FormatRecord(other) +
+                                       "\n" + FormatRecord(Signed("")) + "\n");
+    EXPECT_EQ(ReadHistory(dir / HISTORY_NAME, "", "lgross").records.size(), 1u);
+    EXPECT_EQ(ReadHistory(dir / HISTORY_NAME, "", "okaya").records.size(), 1u);
+    EXPECT_EQ(ReadHistory(dir / HISTORY_NAME, mine.name).records.size(), 3u);
+}
+
+TEST(SignedHistoryTest, TheFirstRecordOfANewFileBringsTheHeaderOfItsVersion) {
+    TempDir dir;
+    int error = 0;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, Signed("lgross"), error));
+    EXPECT_EQ(ReadBytes(dir / HISTORY_NAME), HistoryHeader(true) + "\n" + FormatRecord(Signed("lgross")) + "\n");
+}
+
 } // namespace
