@@ -23,7 +23,7 @@ HEADER = ("format name zeit text form fehlergrenze wiederholungen nurabschreiben
 
 
 def check_number(a, f, s, min10, korr, fmax, ab, block):
-    """The trainer's check number (daten/checknumber.h), so that the
+    """The trainer's check number (formate/checknumber.h), so that the
     generated blocks pass; the report's exit code 0 confirms they do."""
     total = (31 * a + 1009 * f + 7 * s + 4001 * min10 + 2003 * korr + 257 * fmax + 8009 * ab + 16001 * block)
     v = (total & 0xFFFFFFFF ^ 0x5A3C) & 0xFFFF

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "harmless.h"
 #include "tables.h"
 
 namespace {
@@ -131,14 +132,14 @@ std::string WeakKeys(const ClassReport &r) {
     if (r.weakKeys.empty())
         return "<p>Keine Angaben: Es gibt keinen Verlauf mit Tasten, die mindestens " + std::to_string(WeakKeyMinimum) +
                "-mal geschrieben und dabei verfehlt wurden.</p>\n";
-    double most = r.weakKeys.front().percent();
+    double most = r.weakKeys.front().rate;
     std::string out = "<table id=\"tasten\"><thead><tr><th>Taste</th><th>geschrieben</th><th>Fehler</th>"
                       "<th>Fehler %</th><th></th></tr></thead><tbody>\n";
-    for (const KeyStat &k : r.weakKeys) {
-        double w = most > 0 ? 150 * k.percent() / most : 0;
-        out += "<tr><td>" + HtmlEscape(KeyName(k.code)) + "</td><td class=\"zahl\">" + std::to_string(k.soll) +
-               "</td><td class=\"zahl\">" + std::to_string(k.fehler) + "</td><td class=\"zahl\">" +
-               Decimal(k.percent(), 1, ',') +
+    for (const KeyRate &k : r.weakKeys) {
+        double w = most > 0 ? 150 * k.rate / most : 0;
+        out += "<tr><td>" + HtmlEscape(KeyName(k.ch)) + "</td><td class=\"zahl\">" + std::to_string(k.soll) +
+               "</td><td class=\"zahl\">" + std::to_string(k.falsch) + "</td><td class=\"zahl\">" +
+               Decimal(ErrorPercent(k.falsch, k.soll), 1, ',') +
                "</td><td><svg width=\"150\" height=\"10\" viewBox=\"0 0 150 10\">"
                "<rect class=\"balken\" width=\"" +
                Number(w) + "\" height=\"10\" fill=\"" + ErrorColour + "\"/></svg></td></tr>\n";
@@ -151,7 +152,9 @@ std::string WeakKeys(const ClassReport &r) {
 std::string HtmlEscape(const std::string &text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    // A stray byte would make the page no UTF-8, and a control character
+    // has no place in it either.
+    for (char c : Visible(text, true)) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "results.h"
 #include "signature.h"
 
 struct StoreKeys {

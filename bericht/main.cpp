@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "harmless.h"
 #include "html.h"
 #include "keys.h"
 #include "options.h"
@@ -14,7 +15,9 @@ namespace {
 
 const char *const Program = "velmor-bericht";
 
-void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, text.c_str()); }
+// File names, names and texts from the class's files reach the terminal
+// only as visible characters.
+void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, Visible(text).c_str()); }
 
 bool WriteFile(const std::string &path, const std::string &data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -87,7 +90,7 @@ int main(int argc, char **argv) {
     for (const HistoryFile &h : s.histories)
         for (const HistoryRecord &r : h.records)
             if (r.signature < 0) {
-                Say(r.file + ":" + std::to_string(r.line) + ": Verlauf verändert (die Signatur passt nicht)");
+                Say(h.file + ":" + std::to_string(r.line) + ": Verlauf verändert (die Signatur passt nicht)");
                 failed = true;
             }
 

@@ -7,13 +7,7 @@
 
 #include "cp437.h"
 
-int PerMinute(const Exercise &e) {
-    return e.sekunden > 0 ? static_cast<int>(static_cast<long long>(e.anschlaege) * 60 / e.sekunden) : 0;
-}
-
-double ErrorPercent(long fehler, long anschlaege) {
-    return anschlaege > 0 ? 100.0 * static_cast<double>(fehler) / static_cast<double>(anschlaege) : 0.0;
-}
+int PerMinute(const Exercise &e) { return WholePerMinute(e.anschlaege, e.sekunden); }
 
 Summary Summarize(const Learner &l) {
     Summary s;
@@ -109,14 +103,15 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     // Current blocks first, so that of a repeated exercise the dated form is kept.
     std::stable_partition(blocks.begin(), blocks.end(), [](const ResultBlock *b) { return b->current; });
 
-    std::map<ExerciseKey, std::vector<const HistoryRecord *>> unmatched;
+    using Read = std::pair<const HistoryRecord *, const HistoryFile *>;
+    std::map<ExerciseKey, std::vector<Read>> unmatched;
     // A record whose signature fails is an exercise of its own: it must
     // not lend a saved block its time, nor hide behind one.
-    std::vector<const HistoryRecord *> forged;
+    std::vector<Read> forged;
     for (const HistoryFile &h : histories)
         for (const HistoryRecord &r : h.records)
-            if (r.signature < 0) forged.push_back(&r);
-            else unmatched[{Who(r.name, r.login), r.text, r.anschlaege, r.fehler, r.sekunden}].push_back(&r);
+            if (r.signature < 0) forged.push_back({&r, &h});
+            else unmatched[{Who(LearnerOf(r), r.login), r.text, r.anschlaege, r.fehler, r.sekunden}].push_back({&r, &h});
     for (auto &[key, list] : unmatched) std::reverse(list.begin(), list.end());
 
     std::map<std::string, Learner> learners;
@@ -131,12 +126,17 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         l.exercises.push_back(std::move(e));
     };
 
-    std::set<BlockKey> seen;
+    std::set<BlockKey> seen, seenByAnyone;
     for (const ResultBlock *b : blocks) {
         Exercise e;
         e.name = LearnerName(*b);
         e.login = b->login;
+        // The next learner at the same trainer saves the one before's
+        // exercise again as the previous result, under the new name: it
+        // is counted once, for the learner whose current block it was.
+        if (!b->current && seenByAnyone.count(KeyOf(*b, ""))) continue;
         if (!seen.insert(KeyOf(*b, Who(e.name, e.login))).second) continue;
+        seenByAnyone.insert(KeyOf(*b, ""));
         e.text = b->text;
         e.zeit = b->saved;
         e.lauftext = b->lauf > 0;
@@ -148,7 +148,7 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         // The history knows when the exercise was written, not only saved.
         auto it = unmatched.find({Who(e.name, e.login), e.text, e.anschlaege, e.fehler, e.sekunden});
         if (it != unmatched.end() && !it->second.empty()) {
-            e.zeit = it->second.back()->zeit;
+            e.zeit = StampOf(*it->second.back().first);
             it->second.pop_back();
         } else if (!b->current) {
             // The previous result was written before the save that holds it.
@@ -158,31 +158,26 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     }
 
     ClassReport report;
-    std::map<char32_t, KeyStat> keys;
+    std::vector<HistoryRecord> counted;
     for (const HistoryFile &h : histories)
-        for (const HistoryRecord &r : h.records) {
-            if (!Passes(filter, r.text, r.zeit) || r.signature < 0) continue;
-            for (const KeyCount &k : r.zeichen) {
-                KeyStat &s = keys[k.code];
-                s.code = k.code;
-                s.soll += k.soll;
-                s.fehler += k.fehler;
-            }
-        }
-    std::vector<const HistoryRecord *> historyOnly = forged;
+        for (const HistoryRecord &r : h.records)
+            if (Passes(filter, r.text, StampOf(r)) && r.signature >= 0) counted.push_back(r);
+    // The blank counts too: the class report judges typing, not a drill.
+    report.weakKeys = WeakestKeys(KeyRates(counted, 0), WeakKeyCount, WeakKeyMinimum, false);
+    std::vector<Read> historyOnly = forged;
     for (auto &[key, list] : unmatched) historyOnly.insert(historyOnly.end(), list.begin(), list.end());
-    for (const HistoryRecord *r : historyOnly) {
+    for (auto [r, h] : historyOnly) {
         Exercise e;
-        e.name = r->name;
+        e.name = LearnerOf(*r);
         e.login = r->login;
         e.check = r->signature > 0 ? Check::Confirmed : r->signature < 0 ? Check::Changed : Check::Unchecked;
         e.text = r->text;
-        e.zeit = r->zeit;
+        e.zeit = StampOf(*r);
         e.lauftext = r->lauftext;
         e.anschlaege = r->anschlaege;
         e.fehler = r->fehler;
         e.sekunden = r->sekunden;
-        e.source = r->file + ":" + std::to_string(r->line);
+        e.source = h->file + ":" + std::to_string(r->line);
         add(std::move(e));
     }
 
@@ -194,12 +189,5 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     }
     std::sort(report.learners.begin(), report.learners.end(),
               [](const Learner &a, const Learner &b) { return CollationKey(a.name) < CollationKey(b.name); });
-
-    for (auto &[code, s] : keys)
-        if (s.soll >= WeakKeyMinimum && s.fehler > 0) report.weakKeys.push_back(s);
-    std::sort(report.weakKeys.begin(), report.weakKeys.end(), [](const KeyStat &a, const KeyStat &b) {
-        return std::make_tuple(a.percent(), a.fehler, b.code) > std::make_tuple(b.percent(), b.fehler, a.code);
-    });
-    if (report.weakKeys.size() > WeakKeyCount) report.weakKeys.resize(WeakKeyCount);
     return report;
 }

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "figures.h"
 #include "history.h"
-#include "results.h"
+#include "keyrates.h"
+#include "resultblock.h"
 
 enum class Check {
     Ok,        // the block's check number fits its figures
@@ -27,10 +29,8 @@ struct Exercise {
     int order = 0;      // tie-break for exercises of the same time: reading order
 };
 
-// Keystrokes per minute as the trainer shows them: truncated, 0 without time.
+// Keystrokes per minute as the trainer's evaluation shows them.
 int PerMinute(const Exercise &e);
-// Errors in percent of the keystrokes.
-double ErrorPercent(long fehler, long anschlaege);
 
 struct Learner {
     std::string name;
@@ -49,12 +49,6 @@ struct Summary {
 
 Summary Summarize(const Learner &l);
 
-struct KeyStat {
-    char32_t code = 0;
-    long soll = 0, fehler = 0;
-    double percent() const { return ErrorPercent(fehler, soll); }
-};
-
 struct Filter {
     std::string text; // only this exercise text ("" all), compared without case
     Stamp seit = 0;   // only exercises from this time on
@@ -62,7 +56,7 @@ struct Filter {
 
 struct ClassReport {
     std::vector<Learner> learners; // sorted by name
-    std::vector<KeyStat> weakKeys; // the class's weakest keys, weakest first
+    std::vector<KeyRate> weakKeys; // the class's weakest keys, weakest first
 };
 
 // The report of the given files' contents. Exercises saved more than once

@@ -35,9 +35,9 @@ void ReadFile(const std::string &path, bool named, const StoreKeys &keys, Source
     }
     std::string login;
     const SignatureKey *key = KeyOf(keys, path, login);
-    bool historyName = fs::path(path).filename() == HistoryName;
+    bool historyName = fs::path(path).filename() == HISTORY_NAME;
     if (LooksLikeHistory(data) || (historyName && data.empty())) {
-        HistoryFile h = ParseHistory(data, path, key, login);
+        HistoryFile h = ParseHistoryFile(data, path, key, login);
         AddHistoryProblems(h, path, s.problems);
         s.histories.push_back(std::move(h));
     } else if (LooksLikeResults(data)) {

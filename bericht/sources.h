@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "history.h"
-#include "results.h"
+#include "resultblock.h"
 
 struct Sources {
     std::vector<ResultFile> results;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "harmless.h"
+
 namespace {
 
 // In a class store a block with only its check number is not the
@@ -32,7 +34,8 @@ std::string Pad(const std::string &s, size_t width, bool right) {
 Table OverviewTable(const ClassReport &r, char decimal) {
     Table t{{"Name", "Übungen", "letzte A/min", "beste A/min", "Fehler %", "Trend", "verändert"},
             {false, true, true, true, true, true, true},
-            {}};
+            {},
+            {true}};
     for (const Learner &l : r.learners) {
         Summary s = Summarize(l);
         bool any = s.count > 0;
@@ -57,7 +60,8 @@ Table OverviewTable(const ClassReport &r, char decimal) {
 Table LearnerTable(const Learner &l, char decimal) {
     Table t{{"Datum", "Text", "Form", "Anschläge", "Fehler", "Sekunden", "A/min", "Fehler %", "Prüfung", "Quelle"},
             {false, false, false, true, true, true, true, true, false, false},
-            {}};
+            {},
+            {false, true}};
     for (const Exercise &e : l.exercises)
         t.rows.push_back({ShowStamp(e.zeit), e.text, e.lauftext ? "Laufschrift" : "Abschreiben",
                           std::to_string(e.anschlaege), std::to_string(e.fehler), std::to_string(e.sekunden),
@@ -67,7 +71,7 @@ Table LearnerTable(const Learner &l, char decimal) {
 }
 
 Table ChangedTable(const ClassReport &r) {
-    Table t{{"Quelle", "Name", "Text", "Datum"}, {false, false, false, false}, {}};
+    Table t{{"Quelle", "Name", "Text", "Datum"}, {false, false, false, false}, {}, {false, true, true}};
     for (const Learner &l : r.learners)
         for (const Exercise &e : l.exercises)
             if (e.check == Check::Changed)
@@ -77,10 +81,19 @@ Table ChangedTable(const ClassReport &r) {
 }
 
 std::string ShowTable(const Table &t) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto &row : t.rows) {
+        std::vector<std::string> shown;
+        for (size_t c = 0; c < row.size(); ++c) {
+            std::string cell = Visible(row[c]);
+            shown.push_back(c < t.cut.size() && t.cut[c] ? CutTo(cell, CutColumns) : cell);
+        }
+        rows.push_back(std::move(shown));
+    }
     std::vector<size_t> width(t.head.size());
     for (size_t c = 0; c < t.head.size(); ++c) {
         width[c] = Columns(t.head[c]);
-        for (const auto &row : t.rows) width[c] = std::max(width[c], Columns(row[c]));
+        for (const auto &row : rows) width[c] = std::max(width[c], Columns(row[c]));
     }
     std::string out;
     auto line = [&](const std::vector<std::string> &cells) {
@@ -98,7 +111,7 @@ std::string ShowTable(const Table &t) {
     std::string rule;
     for (size_t i = 0; i < total + 2 * (width.size() - 1); ++i) rule += "─";
     out += rule + "\n";
-    for (const auto &row : t.rows) line(row);
+    for (const auto &row : rows) line(row);
     return out;
 }
 
@@ -107,8 +120,10 @@ std::string CsvTable(const Table &t, char separator) {
     auto line = [&](const std::vector<std::string> &cells) {
         for (size_t c = 0; c < cells.size(); ++c) {
             if (c) out += separator;
-            const std::string &s = cells[c];
-            if (s.find_first_of(std::string("\"\r\n") + separator) == std::string::npos) {
+            // The figures are the report's own; every other cell may come
+            // from a pupil's file.
+            const std::string s = t.right[c] ? cells[c] : NoFormula(cells[c]);
+            if (s == cells[c] && s.find_first_of(std::string("\"\r\n") + separator) == std::string::npos) {
                 out += s;
                 continue;
             }

@@ -10,7 +10,11 @@ struct Table {
     std::vector<std::string> head;
     std::vector<bool> right; // right-aligned columns (the figures)
     std::vector<std::vector<std::string>> rows;
+    std::vector<bool> cut{}; // columns cut to CutColumns on the terminal (names, texts)
 };
+
+// How wide a name or a text may make a column of the terminal's tables.
+constexpr size_t CutColumns = 40;
 
 // One row a learner. decimal is the decimal sign of the figures.
 Table OverviewTable(const ClassReport &r, char decimal);
@@ -19,7 +23,9 @@ Table LearnerTable(const Learner &l, char decimal);
 // The blocks whose check number does not fit, one row each.
 Table ChangedTable(const ClassReport &r);
 
-// The cells in columns as wide as their widest cell, two blanks apart.
+// The cells in columns as wide as their widest cell, two blanks apart,
+// every control character made visible.
 std::string ShowTable(const Table &t);
-// UTF-8 with a byte order mark, fields quoted where they must be, CR LF.
+// UTF-8 with a byte order mark, fields quoted where they must be, CR LF;
+// a text cell that a spreadsheet would run as a formula is neutralised.
 std::string CsvTable(const Table &t, char separator);

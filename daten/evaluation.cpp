@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exercise.h"
+#include "figures.h"
 #include "settings.h"
 
 int Evaluate(int lauf) {
@@ -28,7 +29,7 @@ int Evaluate(int lauf) {
     AktBew.Tastenfeld = static_cast<unsigned char>(Keyboard);
     AktBew.FirstLine = EinZeilen;
     EinZeilen = nullptr;
-    AktBew.APMin = sek > 0 ? static_cast<int>(static_cast<long long>(Anschlaege) * 60 / sek) : 0;
+    AktBew.APMin = WholePerMinute(Anschlaege, sek);
     strlcopy(AktBew.Text, AktText, sizeof AktBew.Text);
     return 1;
 }

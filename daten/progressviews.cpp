@@ -10,6 +10,7 @@
 #include "cp437.h"
 #include "cp437name.h"
 #include "drill.h"
+#include "figures.h"
 #include "germankeys.h"
 #include "history.h"
 #include "klasse.h"
@@ -135,9 +136,9 @@ void Table(const std::vector<HistoryRecord> &recs) {
     char line[100];
     for (size_t k = first, y = 4; k < recs.size(); ++k, ++y) {
         const HistoryRecord &r = recs[k];
-        snprintf(line, sizeof line, "%-16s  %-16s  %5ld  %5ld  %6d  %8s", ShortDate(r.zeit).c_str(),
-                 Cut(Utf8ToCp437(r.text), 16).c_str(), std::lround(PerMinute(r.anschlaege, r.sekunden)),
-                 std::lround(NetPerMinute(r.anschlaege, r.fehler, r.sekunden)), r.fehler,
+        snprintf(line, sizeof line, "%-16s  %-16s  %5d  %5d  %6d  %8s", ShortDate(r.zeit).c_str(),
+                 Cut(Utf8ToCp437(r.text), 16).c_str(), WholePerMinute(r.anschlaege, r.sekunden),
+                 WholePerMinute(NetStrokes(r.anschlaege, r.fehler), r.sekunden), r.fehler,
                  Comma(ErrorPercent(r.fehler, r.anschlaege)).c_str());
         Text(3, static_cast<int>(y), line);
     }
@@ -154,7 +155,7 @@ void Bests(const std::vector<HistoryRecord> &recs) {
     for (int row = 0; row < 2 && shown < best.size(); ++row)
         for (; shown < best.size(); ++shown) {
             std::string item = Cut(Utf8ToCp437(best[shown].text), 30);
-            item.append(" ").append(std::to_string(std::lround(best[shown].perMinute))).append(" A/min");
+            item.append(" ").append(std::to_string(best[shown].perMinute)).append(" A/min");
             std::string &line = rows[row];
             size_t sep = line.empty() ? 0 : line == "Bestwerte:" ? 1 : 2;
             // The last row keeps room for the count of the rest.
@@ -265,7 +266,7 @@ void ShowVerlauf() {
     Bests(recs);
     std::vector<double> speed, errors;
     for (size_t k = recs.size() > CHART_LEN ? recs.size() - CHART_LEN : 0; k < recs.size(); ++k) {
-        speed.push_back(PerMinute(recs[k].anschlaege, recs[k].sekunden));
+        speed.push_back(WholePerMinute(recs[k].anschlaege, recs[k].sekunden));
         errors.push_back(ErrorPercent(recs[k].fehler, recs[k].anschlaege));
     }
     Chart(3, 12, "Anschl\x84ge pro Minute", speed, 1, false);
@@ -291,7 +292,7 @@ void ShowTastenstatistik() {
     History h = LearnersHistory();
     if (!HasRecords(h)) return;
     std::vector<KeyRate> rates = KeyRates(h.records, STATS_LEN);
-    std::map<char, std::pair<int, int>> caps;
+    std::map<char, std::pair<long, long>> caps;
     for (const KeyRate &r : rates) {
         int c = UnicodeToCp437(r.ch);
         char label = c > 0 ? KeyForChar(static_cast<unsigned char>(c)).label : 0;
@@ -322,7 +323,7 @@ void ShowTastenstatistik() {
                         : "Die schw\x84" "chsten Tasten:");
         char line[100];
         for (size_t k = 0; k < weak.size(); ++k) {
-            snprintf(line, sizeof line, "%-10s %6s %%   (%d Fehler bei %d Zeichen)", KeyName(weak[k].ch).c_str(),
+            snprintf(line, sizeof line, "%-10s %6s %%   (%ld Fehler bei %ld Zeichen)", KeyName(weak[k].ch).c_str(),
                      Comma(weak[k].rate * 100).c_str(), weak[k].falsch, weak[k].soll);
             Text(5, 16 + static_cast<int>(k), line);
         }

@@ -1,17 +1,16 @@
 // Saving a result to the result file and printing it.
 #include <cerrno>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
 #include <vector>
 
-#include "checknumber.h"
 #include "console.h"
-#include "cp437name.h"
+#include "cp437.h"
 #include "filereq.h"
 #include "klasse.h"
+#include "resultblock.h"
 #include "safefile.h"
 #include "settings.h"
 #include "velmor20.h"
@@ -28,51 +27,29 @@ const char *const NoPrinter = "\n Es ist kein Drucker eingerichtet! \n\n";
 const char *const NoSpooler = "\n  Ich finde kein Druckprogramm (lp)!  \n  Bitte das Paket cups-client installieren.  \n\n";
 const char *const NoAnswer = "\n Druckdienst antwortet nicht! \n\n";
 
-const char *YesNo(int on) { return on ? "ja" : "nein"; }
-
-int CheckNumber(const Bewertung &b) {
-    return ::CheckNumber(b.Anschlaege, b.Fehler, b.Sekunden, b.Min10, b.Korr, b.FehlerMax, b.Ab, b.Block);
-}
-
-void AddLine(std::vector<std::string> &lines, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-
-void AddLine(std::vector<std::string> &lines, const char *fmt, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    lines.emplace_back(buf);
-}
-
 // The lines of the result block of b before its typed lines; current
-// selects the form of the current result, dated now.
-std::vector<std::string> ResultBlock(const Bewertung &b, bool current, const struct tm &now) {
-    std::vector<std::string> l;
-    // In the class store the login names the learner; the signature
-    // covers it from its line on.
-    if (current && StoreOn())
-        AddLine(l, "\nKonto: %s\nName: %s\n", FromOsName(Klasse.login.c_str()).c_str(), UserName);
-    else if (current && AppendNameMode) AddLine(l, "\nName: %s\n", UserName);
-    if (current)
-        AddLine(l, "Aktueller Text: (%d)       %02d.%02d.%d  %d:%02d:%02d\n", CheckNumber(b), now.tm_mday,
-                now.tm_mon + 1, now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
-    else
-        AddLine(l, "Letzter Text: (%d)\n", CheckNumber(b));
-    AddLine(l, "  Anschl\x84ge: %5d     Markierungen: %5d     Sekunden: %5d\n", b.Anschlaege, b.Fehler, b.Sekunden);
-    AddLine(l, "  A pro min: %5d     Text:   %s\n", b.APMin, b.Text);
-    AddLine(l, "Einstellungen:\n");
-    if (b.AnschlLauf > 0) {
-        AddLine(l, "  Laufschrift mit %d Anschl\x84gen pro min.\n", b.AnschlLauf);
-    } else {
-        AddLine(l, "  Abschreiben:   %4s  Blockschreiben: %4s\n", YesNo(b.Ab), YesNo(b.Block));
-        AddLine(l, "  mit Korrektur: %4s  ZE=Leertaste:   %4s\n", YesNo(b.Korr), YesNo(b.ZEnde == 0));
-        AddLine(l, "  max. Fehler:   %4d  Zeilenwiederh.: %4d\n", b.FehlerMax, b.RptZeilen);
-    }
-    AddLine(l, "  Tastenfeld:    %s\n", b.Tastenfeld == 0 ? "Aus" : b.Tastenfeld == 1 ? "Ein" : "Alles");
-    if (b.Min10) AddLine(l, "  10-Minuten-Abschrift\n");
-    AddLine(l, "\n");
-    return l;
+// selects the form of the current result, dated now. A save in the class
+// store names the login (a printout does not).
+std::vector<std::string> BlockHead(const Bewertung &b, bool current, const struct tm &now, bool login = false) {
+    ::ResultBlock r;
+    r.current = current;
+    if (current && AppendNameMode) r.name = Cp437ToUtf8(UserName);
+    if (current && login) r.login = Klasse.login;
+    r.anschlaege = b.Anschlaege;
+    r.fehler = b.Fehler;
+    r.sekunden = b.Sekunden;
+    r.apmin = b.APMin;
+    r.lauf = b.AnschlLauf;
+    r.text = Cp437ToUtf8(b.Text);
+    r.ab = b.Ab;
+    r.block = b.Block;
+    r.korr = b.Korr;
+    r.zeLeertaste = b.ZEnde == 0;
+    r.fehlerMax = b.FehlerMax;
+    r.wiederholungen = b.RptZeilen;
+    r.tastenfeld = b.Tastenfeld;
+    r.min10 = b.Min10;
+    return BlockLines(r, now);
 }
 
 // The typed lines from z on, oldest first.
@@ -84,7 +61,7 @@ std::vector<const Zeile *> OldestFirst(const Zeile *z) {
 
 // Writes one record to the result file; false when a line was lost.
 bool SaveRecord(FILE *fp, const Bewertung &b, bool current, const struct tm &now) {
-    for (const std::string &line : ResultBlock(b, current, now)) dosputs(line.c_str(), fp);
+    for (const std::string &line : BlockHead(b, current, now, StoreOn())) dosputs(line.c_str(), fp);
     return SaveLine(fp, b.FirstLine, 1) && !ferror(fp);
 }
 
@@ -96,7 +73,7 @@ bool SaveRecords(FILE *fp, const struct tm &now) {
 }
 
 // In the class store a save ends with a line that signs all it wrote from
-// the login's line on, as the file holds it without carriage returns.
+// the login's line on.
 bool SaveSigned(FILE *fp, const struct tm &now) {
     char *buf = nullptr;
     size_t len = 0;
@@ -106,19 +83,14 @@ bool SaveSigned(FILE *fp, const struct tm &now) {
     ok = fclose(mem) == 0 && ok;
     std::string text(buf, len);
     free(buf);
-    std::string plain;
-    for (char c : text)
-        if (c != '\r') plain += c;
-    size_t from = plain.find("Konto: ");
-    std::string line =
-        "Signatur: " + Sign(Klasse.key, std::string_view(plain).substr(from == std::string::npos ? 0 : from)) + "\n";
+    std::string line = SignatureLine(Sign(Klasse.key, SignedPart(text)));
     return ok && fwrite(text.data(), 1, text.size(), fp) == text.size() && dosputs(line.c_str(), fp) >= 0 &&
            !ferror(fp);
 }
 
 // Prints one record through the driver table; false when a line was lost.
 bool PrintRecord(FILE *fp, const Bewertung &b, const struct tm &now) {
-    for (const std::string &line : ResultBlock(b, true, now))
+    for (const std::string &line : BlockHead(b, true, now))
         Print(fp, reinterpret_cast<const unsigned char *>(line.c_str()));
     return PrintLine(fp, b.FirstLine, 1) && !ferror(fp);
 }

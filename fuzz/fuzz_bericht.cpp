@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string_view in(reinterpret_cast<const char *>(data), size);
     ResultFile results = ParseResults(in, "f.txt");
     for (const ResultBlock &b : results.blocks) CheckMatches(b);
-    HistoryFile history = ParseHistory(in, "velmor-verlauf.tsv");
+    HistoryFile history = ParseHistoryFile(in, "velmor-verlauf.tsv");
     ClassReport report = BuildReport({results}, {history}, {});
     ShowTable(OverviewTable(report, ','));
     for (const Learner &l : report.learners) CsvTable(LearnerTable(l, '.'), ',');

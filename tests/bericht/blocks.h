@@ -1,11 +1,12 @@
-// Result blocks in the layout the trainer saves, for the report's tests.
+// Result blocks for the report's tests, written by the trainer's own block
+// writer (formate/resultblock.h) with the figures a test varies.
 #pragma once
 #include <cstdio>
+#include <ctime>
 #include <string>
 
-// The trainer's header by its path: the trainer's directory is not searched,
-// since its history.h would stand in for the report's.
-#include "../../daten/checknumber.h"
+#include "figures.h"
+#include "resultblock.h"
 
 struct BlockFigures {
     int anschlaege = 120, fehler = 3, sekunden = 60;
@@ -15,33 +16,45 @@ struct BlockFigures {
     std::string when = "24.12.2026  9:05:07"; // "" for the previous result
 };
 
-// The block in code page 437 with CR LF line ends, its check number right.
+// The block in code page 437 with CR LF line ends, as the trainer saves it;
+// checkOffset is added to its check number, to make it wrong.
 inline std::string BlockText(const BlockFigures &f, int checkOffset = 0) {
-    auto yes = [](int v) { return v ? "  ja" : "nein"; };
-    int check =
-        CheckNumber(f.anschlaege, f.fehler, f.sekunden, f.min10, f.korr, f.fehlerMax, f.ab, f.block) + checkOffset;
-    char buf[1024];
-    std::string s = f.when.empty() ? "Letzter Text: (" + std::to_string(check) + ")\r\n"
-                                   : "Aktueller Text: (" + std::to_string(check) + ")       " + f.when + "\r\n";
-    snprintf(buf, sizeof buf, "  Anschl\x84ge: %5d     Markierungen: %5d     Sekunden: %5d\r\n", f.anschlaege, f.fehler,
-             f.sekunden);
-    s += buf;
-    snprintf(buf, sizeof buf, "  A pro min: %5d     Text:   %s\r\nEinstellungen:\r\n",
-             f.sekunden > 0 ? f.anschlaege * 60 / f.sekunden : 0, f.text.c_str());
-    s += buf;
-    if (f.lauf) {
-        snprintf(buf, sizeof buf, "  Laufschrift mit %d Anschl\x84gen pro min.\r\n", f.lauf);
-    } else {
-        snprintf(buf, sizeof buf,
-                 "  Abschreiben:   %4s  Blockschreiben: %4s\r\n  mit Korrektur: %4s  ZE=Leertaste:     ja\r\n"
-                 "  max. Fehler:   %4d  Zeilenwiederh.:    1\r\n",
-                 yes(f.ab), yes(f.block), yes(f.korr), f.fehlerMax);
+    // The name goes in its own line (NameLine), in code page 437.
+    ResultBlock b{.file = {},
+                  .current = !f.when.empty(),
+                  .name = {},
+                  .anschlaege = f.anschlaege,
+                  .fehler = f.fehler,
+                  .sekunden = f.sekunden,
+                  .apmin = WholePerMinute(f.anschlaege, f.sekunden),
+                  .lauf = f.lauf,
+                  .text = f.text,
+                  .ab = f.ab,
+                  .block = f.block,
+                  .korr = f.korr,
+                  .min10 = f.min10,
+                  .fehlerMax = f.fehlerMax,
+                  .zeLeertaste = 1,
+                  .wiederholungen = 1,
+                  .tastenfeld = 1,
+                  .typed = {},
+                  .login = "",
+                  .signature = 0};
+    struct tm now {};
+    sscanf(f.when.c_str(), "%d.%d.%d %d:%d:%d", &now.tm_mday, &now.tm_mon, &now.tm_year, &now.tm_hour, &now.tm_min,
+           &now.tm_sec);
+    now.tm_mon -= 1;
+    now.tm_year -= 1900;
+    std::string s;
+    for (const std::string &line : BlockLines(b, now)) s += line;
+    if (checkOffset) {
+        size_t open = s.find('('), close = s.find(')');
+        s.replace(open + 1, close - open - 1, std::to_string(std::stoi(s.substr(open + 1)) + checkOffset));
     }
-    s += buf;
-    s += "  Tastenfeld:    Ein\r\n";
-    if (f.min10) s += "  10-Minuten-Abschrift\r\n";
-    s += "\r\n  1 abc d\x08_ef\r\n  2 \r\n";
-    return s;
+    s += "  1 abc d\x08_ef\n  2 \n";
+    std::string dos;
+    for (char c : s) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return dos;
 }
 
 // The name line that precedes a current result.

@@ -15,23 +15,23 @@ std::string Record(const std::string &name = "Anna Müller", const std::string &
 }
 
 TEST(HistoryTest, ReadsTheRecordsOfTheFile) {
-    HistoryFile h = ParseHistory(Header + Record() + Record("Ben", "2026-01-02T08:00:00Z", ""), "v.tsv");
+    HistoryFile h = ParseHistoryFile(Header + Record() + Record("Ben", "2026-01-02T08:00:00Z", ""), "v.tsv");
     EXPECT_EQ(h.skipped, 0);
     ASSERT_EQ(h.records.size(), 2u);
     const HistoryRecord &r = h.records[0];
     EXPECT_EQ(r.name, "Anna Müller");
-    EXPECT_EQ(r.file, "v.tsv");
+    EXPECT_EQ(h.file, "v.tsv");
     EXPECT_EQ(r.line, 2);
-    EXPECT_EQ(r.zeit, MakeStamp(2026, 12, 24, 21, 45, 3));
+    EXPECT_EQ(StampOf(r), MakeStamp(2026, 12, 24, 21, 45, 3));
     EXPECT_EQ(r.text, "LEKT01.VMT");
     EXPECT_FALSE(r.lauftext);
     EXPECT_EQ(r.anschlaege, 412);
     EXPECT_EQ(r.fehler, 7);
     EXPECT_EQ(r.sekunden, 180);
     ASSERT_EQ(r.zeichen.size(), 4u);
-    EXPECT_EQ(r.zeichen[3].code, U'ä');
+    EXPECT_EQ(r.zeichen[3].ch, U'ä');
     EXPECT_EQ(r.zeichen[3].soll, 4);
-    EXPECT_EQ(r.zeichen[3].fehler, 1);
+    EXPECT_EQ(r.zeichen[3].falsch, 1);
     EXPECT_TRUE(h.records[1].zeichen.empty());
 }
 
@@ -46,9 +46,9 @@ TEST(HistoryTest, SkipsAndCountsLinesOfAnotherFormatOrBroken) {
     };
     std::string text = Header + Record();
     for (const std::string &b : bad) text += b;
-    HistoryFile h = ParseHistory(text + Header + Record(""), "v.tsv");
+    HistoryFile h = ParseHistoryFile(text + Header + Record(""), "v.tsv");
     ASSERT_EQ(h.records.size(), 2u);
-    EXPECT_EQ(h.records[1].name, "(ohne Namen)");
+    EXPECT_EQ(LearnerOf(h.records[1]), "(ohne Namen)");
     EXPECT_EQ(h.skipped, 6);
     EXPECT_EQ(h.firstSkipped, 3);
 }
@@ -57,10 +57,10 @@ TEST(HistoryTest, AByteOrderMarkAndCrLfFromASpreadsheetAreTaken) {
     std::string text = "\xEF\xBB\xBF" + Header + Record();
     text.insert(text.size() - 1, "\r");
     EXPECT_TRUE(LooksLikeHistory(text));
-    HistoryFile h = ParseHistory(text, "v.tsv");
+    HistoryFile h = ParseHistoryFile(text, "v.tsv");
     EXPECT_EQ(h.skipped, 0);
     ASSERT_EQ(h.records.size(), 1u);
-    EXPECT_EQ(h.records[0].zeichen.back().fehler, 1);
+    EXPECT_EQ(h.records[0].zeichen.back().falsch, 1);
     EXPECT_FALSE(LooksLikeHistory("Name;Übungen\n"));
 }
 

@@ -8,13 +8,15 @@ namespace {
 ResultFile File(const std::string &text, const std::string &name = "k/eva.txt") { return ParseResults(text, name); }
 
 HistoryRecord History(const std::string &name, Stamp zeit, int anschlaege, int fehler, int sekunden,
-                      std::vector<KeyCount> zeichen = {}) {
+                      std::vector<CharCount> zeichen = {}) {
     HistoryRecord r;
-    r.file = "k/velmor-verlauf.tsv";
     r.line = 2;
     r.name = name;
     r.text = "LEKT01.VMT";
-    r.zeit = zeit;
+    char iso[40];
+    snprintf(iso, sizeof iso, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld+01:00", zeit / 10000000000,
+             zeit / 100000000 % 100, zeit / 1000000 % 100, zeit / 10000 % 100, zeit / 100 % 100, zeit % 100);
+    r.zeit = iso;
     r.anschlaege = anschlaege;
     r.fehler = fehler;
     r.sekunden = sekunden;
@@ -43,9 +45,25 @@ TEST(ReportTest, AnExerciseSavedAgainAsThePreviousResultCountsOnce) {
     EXPECT_EQ(r.learners[0].exercises[1].anschlaege, 150);
 }
 
+TEST(ReportTest, ThePreviousResultSavedByTheNextLearnerStaysWithItsOwner) {
+    BlockFigures eva, ben;
+    ben.anschlaege = 150;
+    BlockFigures evasAgain = eva;
+    evasAgain.when = "";
+    // Ben saves at the trainer where Eva was before him, with her exercise
+    // as the previous result.
+    std::string text = NameLine("Eva") + BlockText(eva) + NameLine("Ben") + BlockText(ben) + BlockText(evasAgain);
+    ClassReport r = BuildReport({File(text)}, {}, {});
+    ASSERT_EQ(Names(r), (std::vector<std::string>{"Ben", "Eva"}));
+    EXPECT_EQ(r.learners[0].exercises.size(), 1u);
+    EXPECT_EQ(r.learners[0].exercises[0].anschlaege, 150);
+    EXPECT_EQ(r.learners[1].exercises.size(), 1u);
+}
+
 TEST(ReportTest, AHistoryRecordOfASavedExerciseIsTheSameExercise) {
     BlockFigures f;
     HistoryFile h;
+    h.file = "k/velmor-verlauf.tsv";
     h.records = {History("Eva", MakeStamp(2026, 12, 24, 8, 59, 0), 120, 3, 60),
                  History("Eva", MakeStamp(2026, 12, 23, 8, 0, 0), 100, 10, 60)};
     ClassReport r = BuildReport({File(NameLine("Eva") + BlockText(f))}, {h}, {});
@@ -111,6 +129,7 @@ TEST(ReportTest, SummaryFiguresAndTrend) {
 
 TEST(ReportTest, LearnersInGermanOrder) {
     HistoryFile h;
+    h.file = "k/velmor-verlauf.tsv";
     for (const char *n : {"Zoe", "Paul", "Ömer", "Ulla", "Ärzte", "Adam", "Strauß", "Strauss", "bert"})
         h.records.push_back(History(n, MakeStamp(2026, 1, 1, 8, 0, 0), 100, 1, 60));
     ClassReport r = BuildReport({}, {h}, {});
@@ -118,8 +137,19 @@ TEST(ReportTest, LearnersInGermanOrder) {
               (std::vector<std::string>{"Adam", "Ärzte", "bert", "Ömer", "Paul", "Strauss", "Strauß", "Ulla", "Zoe"}));
 }
 
+TEST(ReportTest, NumbersInNamesGoByTheirValue) {
+    HistoryFile h;
+    h.file = "k/velmor-verlauf.tsv";
+    for (const char *n : {"Kind Nummer 10", "Kind Nummer 2", "Kind Nummer 1", "Kind Nummer 02", "Kind 7b", "Kind 10a"})
+        h.records.push_back(History(n, MakeStamp(2026, 1, 1, 8, 0, 0), 100, 1, 60));
+    EXPECT_EQ(Names(BuildReport({}, {h}, {})),
+              (std::vector<std::string>{"Kind 7b", "Kind 10a", "Kind Nummer 1", "Kind Nummer 02", "Kind Nummer 2",
+                                        "Kind Nummer 10"}));
+}
+
 TEST(ReportTest, FiltersByTextAndDate) {
     HistoryFile h;
+    h.file = "k/velmor-verlauf.tsv";
     h.records = {History("Eva", MakeStamp(2026, 12, 1, 8, 0, 0), 100, 1, 60),
                  History("Eva", MakeStamp(2026, 12, 10, 8, 0, 0), 110, 1, 60),
                  History("Ben", MakeStamp(2026, 12, 11, 8, 0, 0), 120, 1, 60)};
@@ -136,18 +166,20 @@ TEST(ReportTest, FiltersByTextAndDate) {
 
 TEST(ReportTest, TheWeakestKeysOfTheClass) {
     HistoryFile h;
-    h.records = {History("Eva", 1, 100, 1, 60, {{U'a', 40, 2}, {U'ä', 8, 4}, {U'f', 10, 3}, {U' ', 50, 0}}),
-                 History("Ben", 1, 100, 1, 60, {{U'a', 40, 6}, {U'ä', 8, 4}, {U'g', 10, 3}})};
+    h.file = "k/velmor-verlauf.tsv";
+    const Stamp day = MakeStamp(2026, 1, 1, 8, 0, 0);
+    h.records = {History("Eva", day, 100, 1, 60, {{U'a', 40, 2}, {U'ä', 8, 4}, {U'f', 10, 3}, {U' ', 50, 0}}),
+                 History("Ben", day, 100, 1, 60, {{U'a', 40, 6}, {U'ä', 8, 4}, {U'g', 10, 3}})};
     ClassReport r = BuildReport({}, {h}, {});
     // ä has the most errors by share; f and g tie and go by code; a blank
     // never missed is no weak key.
     ASSERT_EQ(r.weakKeys.size(), 4u);
-    EXPECT_EQ(r.weakKeys[0].code, U'ä');
+    EXPECT_EQ(r.weakKeys[0].ch, U'ä');
     EXPECT_EQ(r.weakKeys[0].soll, 16);
-    EXPECT_EQ(r.weakKeys[1].code, U'f');
-    EXPECT_EQ(r.weakKeys[2].code, U'g');
-    EXPECT_EQ(r.weakKeys[3].code, U'a');
-    EXPECT_DOUBLE_EQ(r.weakKeys[3].percent(), 10.0);
+    EXPECT_EQ(r.weakKeys[1].ch, U'f');
+    EXPECT_EQ(r.weakKeys[2].ch, U'g');
+    EXPECT_EQ(r.weakKeys[3].ch, U'a');
+    EXPECT_DOUBLE_EQ(ErrorPercent(r.weakKeys[3].falsch, r.weakKeys[3].soll), 10.0);
     EXPECT_EQ(KeyName(U' '), "Leertaste");
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bericht/blocks.h"
-#include "results.h"
+#include "resultblock.h"
 
 namespace {
 

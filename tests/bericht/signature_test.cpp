@@ -8,7 +8,7 @@
 
 #include "bericht/blocks.h"
 #include "history.h"
-#include "results.h"
+#include "resultblock.h"
 #include "signature.h"
 #include "support.h"
 
@@ -96,7 +96,7 @@ TEST(SignatureTest, EachSignedHistoryRecordIsMarkedByItsSignature) {
         {"a made-up signature", text + "\t" + std::string(64, '0'), "lgross", -1},
     };
     for (const Case &c : cases) {
-        HistoryFile h = ParseHistory(std::string("format\tname\tzeit\n") + c.line + "\n", "v.tsv", &key, c.login);
+        HistoryFile h = ParseHistoryFile(std::string("format\tname\tzeit\n") + c.line + "\n", "v.tsv", &key, c.login);
         ASSERT_EQ(h.records.size(), 1u) << c.what;
         EXPECT_EQ(h.records[0].signature, c.expected) << c.what;
         EXPECT_EQ(h.records[0].login, "lgross");

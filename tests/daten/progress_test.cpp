@@ -53,6 +53,22 @@ TEST_F(ProgressTest, AnEvaluatedExerciseAppendsItsRecord) {
                         "\t12\t1\t0\t0.0\t8.3\t0.0\t20:4:0 61:1:0 62:1:0 63:1:0 64:1:1 65:1:0 66:1:0 67:1:0 68:1:0");
 }
 
+// 12 keystrokes in 7 seconds are 102.9 A/min: the evaluation box shows
+// 102, and so do the history's table, its best values and its chart.
+TEST_F(ProgressTest, TheHistoryShowsTheEvaluationsAPerMin) {
+    SetText({"ab cd ef", "gh"});
+    for (int k = 0; k < 12; ++k) TestKey("ab cd ef gh "[k], 1000 + 500 * k);
+    TestKey(27, 7000);
+    TestKey(13);
+    StartText(0);
+    ASSERT_EQ(AktBew.APMin, 102);
+    TestKey(13);
+    ShowVerlauf();
+    EXPECT_TRUE(ScreenShows("ABC.VMT             102    102       0       0,0")) << TestRow(4);
+    EXPECT_TRUE(ScreenShows("Bestwerte: ABC.VMT 102 A/min")) << TestRow(10);
+    EXPECT_TRUE(ScreenShows("  102")) << TestRow(13);
+}
+
 TEST_F(ProgressTest, TheRecordNamesTheTextAsTheDiskSpellsIt) {
     strlcopy(AktTextName, FromOsName("\xE2\x82\xAC" "URO.VMT").c_str(), sizeof AktTextName);
     strlcopy(AktText, ShownName(AktTextName).c_str(), sizeof AktText);

@@ -1,14 +1,79 @@
-#include "results.h"
+#include "resultblock.h"
 
-// The trainer's header by its path: the trainer's directory is not searched,
-// since its history.h would stand in for the report's.
-#include "../daten/checknumber.h"
+#include <cstdio>
+
+#include "checknumber.h"
+#include "cp437.h"
+#include "figures.h"
 #include "signature.h"
 
 namespace {
 
-const char *const CurrentHeader = "Aktueller Text: (%d)       %d.%d.%d  %d:%d:%d";
-const char *const PreviousHeader = "Letzter Text: (%d)";
+// Every line of a block as the writer fills it in with printf (in UTF-8,
+// saved in code page 437). The reader matches the same lines with the
+// field widths taken out, so that the two cannot drift apart.
+enum Layout {
+    KONTO, NAME, CURRENT, PREVIOUS, COUNTS, SPEED, SETTINGS, RUNNING, COPY_ONLY, CORRECTION, LIMITS, KEYBOARD,
+    TEN_MINUTES, END, SIGNATUR, LAYOUTS
+};
+
+const char *const Layouts[LAYOUTS] = {
+    "Konto: %s",
+    "Name: %s",
+    "Aktueller Text: (%d)       %02d.%02d.%d  %d:%02d:%02d",
+    "Letzter Text: (%d)",
+    "  Anschläge: %5d     Markierungen: %5d     Sekunden: %5d",
+    "  A pro min: %5d     Text:   %s",
+    "Einstellungen:",
+    "  Laufschrift mit %d Anschlägen pro min.",
+    "  Abschreiben:   %4s  Blockschreiben: %4s",
+    "  mit Korrektur: %4s  ZE=Leertaste:   %4s",
+    "  max. Fehler:   %4d  Zeilenwiederh.: %4d",
+    "  Tastenfeld:    %s",
+    "  10-Minuten-Abschrift",
+    "",
+    "Signatur: %s",
+};
+
+const char *const Keyboards[] = {"Aus", "Ein", "Alles"};
+
+// A layout as the reader's pattern (see Scan): a number of any width is
+// "%d", a padded word "%w", an unpadded string the rest of the line.
+std::string Pattern(const char *layout) {
+    std::string out;
+    for (const char *p = layout; *p; ++p) {
+        if (*p != '%') {
+            out += *p;
+            continue;
+        }
+        const char *conv = p + 1;
+        while (*conv >= '0' && *conv <= '9') ++conv;
+        out += *conv == 'd' ? "%d" : conv == p + 1 ? "%s" : "%w";
+        p = conv;
+    }
+    return out;
+}
+
+const std::string &PatternOf(Layout l) {
+    static const std::vector<std::string> patterns = [] {
+        std::vector<std::string> v;
+        for (const char *layout : Layouts) v.push_back(Pattern(layout));
+        return v;
+    }();
+    return patterns[l];
+}
+
+// One line of the layout filled in, in code page 437 with its line end.
+template <typename... Args> std::string Line(Layout l, Args... args) {
+    std::string utf8 = Layouts[l];
+    if constexpr (sizeof...(args) > 0) {
+        utf8.resize(static_cast<size_t>(snprintf(nullptr, 0, Layouts[l], args...)));
+        snprintf(utf8.data(), utf8.size() + 1, Layouts[l], args...);
+    }
+    return Utf8ToCp437(utf8) + '\n';
+}
+
+const char *YesNoWord(int on) { return on ? "ja" : "nein"; }
 
 bool IsHeader(std::string_view line) {
     return line.starts_with("Aktueller Text: (") || line.starts_with("Letzter Text: (");
@@ -28,6 +93,13 @@ int YesNo(const std::string &s, bool &ok) {
     return 0;
 }
 
+int KeyboardSetting(const std::string &s, bool &ok) {
+    for (int k = 0; k < 3; ++k)
+        if (s == Keyboards[k]) return k;
+    ok = false;
+    return 0;
+}
+
 // Reads the block whose header is lines[at]; advances at past it. On
 // failure sets problem and leaves at on the line that failed.
 class BlockReader {
@@ -39,43 +111,42 @@ public:
         std::vector<std::string> f;
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
         bool ok = true;
-        if (Next(CurrentHeader, f)) {
+        if (Next(CURRENT, f)) {
             b.current = true;
             ok = ToInt(f[0], b.stored) && ToInt(f[1], day) && ToInt(f[2], month) && ToInt(f[3], year) &&
                  ToInt(f[4], hour) && ToInt(f[5], minute) && ToInt(f[6], second);
             // Older saves wrote the years since 1900.
             if (year < 1000) year += 1900;
             b.saved = MakeStamp(year, month, day, hour, minute, second);
-        } else if (Next(PreviousHeader, f)) {
+        } else if (Next(PREVIOUS, f)) {
             b.current = false;
             ok = ToInt(f[0], b.stored);
         } else {
             return Fail("unbekannte Kopfzeile", problem);
         }
         if (!ok) return Fail("Zahl außerhalb des Bereichs", problem);
-        if (!Need("  Anschläge: %d     Markierungen: %d     Sekunden: %d", f, problem)) return false;
+        if (!Need(COUNTS, f, problem)) return false;
         ok = ToInt(f[0], b.anschlaege) && ToInt(f[1], b.fehler) && ToInt(f[2], b.sekunden);
-        if (!Need("  A pro min: %d     Text:   %s", f, problem)) return false;
+        if (!Need(SPEED, f, problem)) return false;
         ok = ok && ToInt(f[0], b.apmin);
         b.text = f[1];
-        if (!Need("Einstellungen:", f, problem)) return false;
-        if (Next("  Laufschrift mit %d Anschlägen pro min.", f)) {
+        if (!Need(SETTINGS, f, problem)) return false;
+        if (Next(RUNNING, f)) {
             ok = ok && ToInt(f[0], b.lauf) && b.lauf > 0;
         } else {
-            if (!Need("  Abschreiben:   %w  Blockschreiben: %w", f, problem)) return false;
+            if (!Need(COPY_ONLY, f, problem)) return false;
             b.ab = YesNo(f[0], ok);
             b.block = YesNo(f[1], ok);
-            if (!Need("  mit Korrektur: %w  ZE=Leertaste:   %w", f, problem)) return false;
+            if (!Need(CORRECTION, f, problem)) return false;
             b.korr = YesNo(f[0], ok);
-            YesNo(f[1], ok);
-            if (!Need("  max. Fehler:   %d  Zeilenwiederh.: %d", f, problem)) return false;
-            int rpt = 0;
-            ok = ok && ToInt(f[0], b.fehlerMax) && ToInt(f[1], rpt);
+            b.zeLeertaste = YesNo(f[1], ok);
+            if (!Need(LIMITS, f, problem)) return false;
+            ok = ok && ToInt(f[0], b.fehlerMax) && ToInt(f[1], b.wiederholungen);
         }
-        if (!Need("  Tastenfeld:    %w", f, problem)) return false;
-        ok = ok && (f[0] == "Aus" || f[0] == "Ein" || f[0] == "Alles");
-        b.min10 = Next("  10-Minuten-Abschrift", f);
-        if (!Need("", f, problem)) return false;
+        if (!Need(KEYBOARD, f, problem)) return false;
+        b.tastenfeld = KeyboardSetting(f[0], ok);
+        b.min10 = Next(TEN_MINUTES, f);
+        if (!Need(END, f, problem)) return false;
         if (!ok) {
             at_ = start;
             return Fail("ungültiger Wert im Ergebnisblock", problem);
@@ -85,16 +156,16 @@ public:
     }
 
 private:
-    bool Next(const char *pattern, std::vector<std::string> &f) {
-        if (at_ >= lines_.size() || !Scan(lines_[at_], pattern, f)) return false;
+    bool Next(Layout l, std::vector<std::string> &f) {
+        if (at_ >= lines_.size() || !Scan(lines_[at_], PatternOf(l), f)) return false;
         ++at_;
         return true;
     }
 
-    bool Need(const char *pattern, std::vector<std::string> &f, std::string &problem) {
-        if (Next(pattern, f)) return true;
+    bool Need(Layout l, std::vector<std::string> &f, std::string &problem) {
+        if (Next(l, f)) return true;
         if (at_ >= lines_.size()) return Fail("Ergebnisblock bricht ab", problem);
-        std::string shown = pattern;
+        std::string shown = PatternOf(l);
         for (size_t p; (p = shown.find('%')) != std::string::npos;) shown.replace(p, 2, "…");
         return Fail(shown.empty() ? "Leerzeile erwartet" : "erwartet: „" + shown + "“", problem);
     }
@@ -109,6 +180,44 @@ private:
 };
 
 } // namespace
+
+std::vector<std::string> BlockLines(const ResultBlock &b, const struct tm &now) {
+    std::vector<std::string> l;
+    int check = CheckNumber(b.anschlaege, b.fehler, b.sekunden, b.min10, b.korr, b.fehlerMax, b.ab, b.block);
+    // In a class store the login leads the save: the signature covers it
+    // from its line on.
+    if (b.current && !b.login.empty()) l.push_back("\n" + Line(KONTO, b.login.c_str()) + Line(NAME, b.name.c_str()));
+    else if (b.current && !b.name.empty()) l.push_back("\n" + Line(NAME, b.name.c_str()));
+    if (b.current)
+        l.push_back(Line(CURRENT, check, now.tm_mday, now.tm_mon + 1, now.tm_year + 1900, now.tm_hour, now.tm_min,
+                         now.tm_sec));
+    else
+        l.push_back(Line(PREVIOUS, check));
+    l.push_back(Line(COUNTS, b.anschlaege, b.fehler, b.sekunden));
+    l.push_back(Line(SPEED, b.apmin, b.text.c_str()));
+    l.push_back(Line(SETTINGS));
+    if (b.lauf > 0) {
+        l.push_back(Line(RUNNING, b.lauf));
+    } else {
+        l.push_back(Line(COPY_ONLY, YesNoWord(b.ab), YesNoWord(b.block)));
+        l.push_back(Line(CORRECTION, YesNoWord(b.korr), YesNoWord(b.zeLeertaste)));
+        l.push_back(Line(LIMITS, b.fehlerMax, b.wiederholungen));
+    }
+    l.push_back(Line(KEYBOARD, Keyboards[b.tastenfeld >= 0 && b.tastenfeld <= 2 ? b.tastenfeld : 2]));
+    if (b.min10) l.push_back(Line(TEN_MINUTES));
+    l.push_back(Line(END));
+    return l;
+}
+
+std::string SignedPart(std::string_view written) {
+    size_t from = written.find("Konto: ");
+    std::string out;
+    for (char c : written.substr(from == std::string_view::npos ? 0 : from))
+        if (c != '\r') out += c;
+    return out;
+}
+
+std::string SignatureLine(const std::string &signature) { return Line(SIGNATUR, signature.c_str()); }
 
 bool LooksLikeResults(std::string_view data) {
     for (size_t pos = 0; pos < data.size();) {
@@ -154,32 +263,33 @@ ResultFile ParseResults(std::string_view data, const std::string &file, const Si
         out.problems.push_back({file, 0, "in Latin-1 oder Windows-1252 gespeichert, nicht in Codepage 437 oder UTF-8"});
     std::vector<std::string> lines = TextLines(data);
     std::vector<std::string> raw = RawLines(data);
-    // The save being read: where its login's line is, and its blocks.
+    // The save being read in a class store: where its login's line is, and
+    // its first block. Without the store's key nothing can be said either
+    // way; a save without its signature line is no trainer's save.
     size_t signedFrom = 0, signedBlocks = 0;
     std::string login;
+    int unsigned_ = key ? -1 : 0;
     std::string name;
     Stamp saved = 0;
     bool stray = false;
     std::vector<std::string> f;
     for (size_t at = 0; at < lines.size();) {
         const std::string &line = lines[at];
-        if (Scan(line, "Konto: %s", f)) {
-            // A save without its signature line is no trainer's save.
-            if (!login.empty()) MarkSigned(out.blocks, signedBlocks, key ? -1 : 0);
+        if (Scan(line, PatternOf(KONTO), f)) {
+            if (!login.empty()) MarkSigned(out.blocks, signedBlocks, unsigned_);
             login = f[0];
             signedFrom = at;
             signedBlocks = out.blocks.size();
             ++at;
-        } else if (Scan(line, "Signatur: %s", f) && !login.empty()) {
+        } else if (!login.empty() && Scan(line, PatternOf(SIGNATUR), f)) {
             std::string text;
             for (size_t k = signedFrom; k < at && k < raw.size(); ++k) text += raw[k] + "\n";
-            // Without the store's key nothing can be said either way.
             bool ok = key && Verify(*key, text, f[0]) && login == storeLogin;
             MarkSigned(out.blocks, signedBlocks, !key ? 0 : ok ? 1 : -1);
             signedBlocks = out.blocks.size();
             login.clear();
             ++at;
-        } else if (Scan(line, "Name: %s", f)) {
+        } else if (Scan(line, PatternOf(NAME), f)) {
             name = f[0];
             ++at;
         } else if (IsHeader(line)) {
@@ -215,13 +325,12 @@ ResultFile ParseResults(std::string_view data, const std::string &file, const Si
             ++at;
         }
     }
-    if (!login.empty()) MarkSigned(out.blocks, signedBlocks, key ? -1 : 0);
+    if (!login.empty()) MarkSigned(out.blocks, signedBlocks, unsigned_);
     return out;
 }
 
 bool CheckMatches(const ResultBlock &b) {
-    int apmin = b.sekunden > 0 ? static_cast<int>(static_cast<long long>(b.anschlaege) * 60 / b.sekunden) : 0;
-    if (apmin != b.apmin) return false;
+    if (WholePerMinute(b.anschlaege, b.sekunden) != b.apmin) return false;
     if (b.lauf == 0)
         return CheckNumber(b.anschlaege, b.fehler, b.sekunden, b.min10, b.korr, b.fehlerMax, b.ab, b.block) == b.stored;
     for (int ab = 0; ab <= 1; ++ab)

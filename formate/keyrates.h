@@ -1,0 +1,25 @@
+// The error rate of each character over history records and the ranking
+// of the weakest keys, for the trainer's key statistics and drill and for
+// the class report's list alike.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "historyrecord.h"
+
+struct KeyRate {
+    char32_t ch;
+    long soll;
+    long falsch;
+    double rate;  // falsch / soll
+};
+
+// The counts of the last n records (all when n is 0) summed per character,
+// sorted by character.
+std::vector<KeyRate> KeyRates(const std::vector<HistoryRecord> &records, size_t n);
+
+// The n characters with the highest error rate among those typed at least
+// minSoll times and mistyped at least once; ties go to the more frequent
+// mistake, then to the lower character. The blank is left out when
+// skipBlank is set (no drill teaches the thumb).
+std::vector<KeyRate> WeakestKeys(const std::vector<KeyRate> &rates, size_t n, long minSoll, bool skipBlank);
