@@ -109,13 +109,13 @@ class ClassServer:
         return run(program(self.build, "velmor-klasse"), self.store, self.teachers, *args,
                    "--trainer", self.trainer, "--bericht", self.report, check=check)
 
-    def as_user(self, user, *command):
+    def as_user(self, user, *command, env=()):
         """A command line that runs command as user with the groups of the
-        account, umask 022, in the account's home."""
+        account, umask 022, in the account's home, with env (NAME=value)."""
         pw = pwd.getpwnam(user)
         inner = "umask 022; cd; exec " + shlex.join(command)
         return ["setpriv", f"--reuid={pw.pw_uid}", f"--regid={pw.pw_gid}", "--init-groups",
-                "env", f"HOME={pw.pw_dir}", "sh", "-c", inner]
+                "env", f"HOME={pw.pw_dir}", *env, "sh", "-c", inner]
 
     def velmor(self, user, *switches):
         return Terminal(self.as_user(user, self.trainer, f"-s{self.vm}/", *switches), stderr=True)
@@ -295,6 +295,32 @@ def test_the_switches_that_choose_files_are_the_teachers(build):
             t.key("Escape")
             t.wait_for("Konfiguration")
             leave(t)
+
+
+def test_the_browsers_account_alone_names_the_login(build):
+    with ClassServer(build) as c:
+        with open(c.config, "a") as f:
+            f.write(f"webkonto {c.b}\n")
+        trainer = [c.trainer, f"-s{c.vm}/"]
+        # The web account without a valid login is refused; anyone else's
+        # VELMOR_LOGIN is not looked at.
+        for env in ((), ("VELMOR_LOGIN=../" + c.a,), ("VELMOR_LOGIN=Gast",), ("VELMOR_LOGIN=" + "g" * 33,)):
+            with Terminal(c.as_user(c.b, *trainer, env=env)) as t:
+                t.wait_for("Ungültiger Anmeldename in VELMOR_LOGIN.")
+                assert t.wait_exit() == 10, env
+        with Terminal(c.as_user(c.a, *trainer, env=("VELMOR_LOGIN=gast1",))) as t:
+            to_exercise(t, "Lena Groß")
+            leave(t)
+        assert not os.path.exists(os.path.join(c.store, "gast1"))
+        with Terminal(c.as_user(c.b, *trainer, env=("VELMOR_LOGIN=gast1", "VELMOR_NAME=Gast Eins"))) as t:
+            to_exercise(t, "Gast Eins")
+            exercise(t)
+            t.key("F3")
+            answer(t, "gast1/ergebnisse.txt")
+            answer(t, SAVED)
+            leave(t)
+        with open(os.path.join(c.store, "gast1", "ergebnisse.txt"), "rb") as f:
+            assert b"Konto: gast1\r\nName: Gast Eins\r\n" in f.read()
 
 
 if __name__ == "__main__":
