@@ -157,6 +157,10 @@ void OpenStore(const std::string &root) {
         Problem("Klassenverzeichnis  \n  " + Shown(dir) + ":  \n  " + Utf8ToCp437(why) + ".");
     else if (OpenOwnDirectory(classfd, dir + Klasse.login))
         Klasse.storeDir = dir + Klasse.login + "/";
+    // The store's default ACL decides who reads what is made there; a
+    // pupil's strict umask must not take the teachers' read away from the
+    // modes the trainer asks for.
+    if (!Klasse.storeDir.empty()) umask(umask(0) & 027);
     close(classfd);
 }
 

@@ -1,4 +1,5 @@
-"""A class on one server, with real accounts: two pupils and a teacher,
+"""A class on one server, with real accounts: two pupils (umask 022 and
+077) and a teacher,
 a class store set up by velmor-klasse, the trainer setgid as the package
 has it. Pupils save in turn and at once, the report sees both logins,
 nothing a pupil plants reaches a classmate, forged and edited records are
@@ -109,16 +110,16 @@ class ClassServer:
         return run(program(self.build, "velmor-klasse"), self.store, self.teachers, *args,
                    "--trainer", self.trainer, "--bericht", self.report, check=check)
 
-    def as_user(self, user, *command, env=()):
+    def as_user(self, user, *command, env=(), umask="022"):
         """A command line that runs command as user with the groups of the
-        account, umask 022, in the account's home, with env (NAME=value)."""
+        account, the umask, in the account's home, with env (NAME=value)."""
         pw = pwd.getpwnam(user)
-        inner = "umask 022; cd; exec " + shlex.join(command)
+        inner = f"umask {umask}; cd; exec " + shlex.join(command)
         return ["setpriv", f"--reuid={pw.pw_uid}", f"--regid={pw.pw_gid}", "--init-groups",
                 "env", f"HOME={pw.pw_dir}", *env, "sh", "-c", inner]
 
-    def velmor(self, user, *switches):
-        return Terminal(self.as_user(user, self.trainer, f"-s{self.vm}/", *switches), stderr=True)
+    def velmor(self, user, *switches, umask="022"):
+        return Terminal(self.as_user(user, self.trainer, f"-s{self.vm}/", *switches, umask=umask), stderr=True)
 
     def bericht(self, user, *args):
         return subprocess.run(self.as_user(user, self.report, *args), capture_output=True, text=True)
@@ -158,7 +159,8 @@ def test_two_pupils_save_in_turn_and_at_once_and_the_teacher_sees_both(build):
     with ClassServer(build) as c:
         assert "ist in Ordnung" in c.setup.stdout, c.setup.stdout
         assert f"klassenverzeichnis {c.root}" in c.setup.stdout
-        with c.velmor(c.a) as ta, c.velmor(c.b) as tb:
+        # One pupil with the usual umask, one with a strict one.
+        with c.velmor(c.a) as ta, c.velmor(c.b, umask="077") as tb:
             to_exercise(ta, "Lena Groß")
             to_exercise(tb, "Ömer Kaya")
             # In turn.
