@@ -183,14 +183,12 @@ int PrepareClass() {
     Klasse.locked = !keys.teacherGroups.empty();
     const struct passwd *pw = getpwuid(getuid());
     const struct passwd *web = keys.webAccount.empty() ? nullptr : getpwnam(keys.webAccount.c_str());
+    bool badLogin = false;
     if (web && pw && web->pw_uid == pw->pw_uid) {
         const char *login = getenv("VELMOR_LOGIN");
-        if (!login || !ValidLogin(login)) {
-            ConsolePrintf("Ung\x81ltiger Anmeldename in VELMOR_LOGIN.\n");
-            return 10;
-        }
         const char *name = getenv("VELMOR_NAME");
-        Klasse.login = login;
+        badLogin = !login || !ValidLogin(login);
+        Klasse.login = badLogin ? "" : login;
         Klasse.fullName = name ? name : "";
         // The front end's switches are the installation's.
         Klasse.teacher = true;
@@ -205,6 +203,10 @@ int PrepareClass() {
     if (!keys.storeRoot.empty() && !Klasse.login.empty()) OpenStore(keys.storeRoot);
     if (!DropGroup()) {
         ConsolePrintf("Ich kann die Rechte der Gruppe nicht abgeben.\n");
+        return 10;
+    }
+    if (badLogin) {
+        ConsolePrintf("Ung\x81ltiger Anmeldename in VELMOR_LOGIN.\n");
         return 10;
     }
     return -1;
