@@ -110,6 +110,10 @@ class ClassServer:
         return run(program(self.build, "velmor-klasse"), self.store, self.teachers, *args,
                    "--trainer", self.trainer, "--bericht", self.report, check=check)
 
+    def klasse_command(self, *args):
+        """velmor-klasse with a subcommand on the class store."""
+        return run(program(self.build, "velmor-klasse"), self.store, self.teachers, *args, check=False)
+
     def as_user(self, user, *command, env=(), umask="022"):
         """A command line that runs command as user with the groups of the
         account, the umask, in the account's home, with env (NAME=value)."""
@@ -297,6 +301,45 @@ def test_the_switches_that_choose_files_are_the_teachers(build):
             t.key("Escape")
             t.wait_for("Konfiguration")
             leave(t)
+
+
+def test_a_pupils_data_is_exported_and_deleted_without_following_what_they_planted(build):
+    with ClassServer(build) as c:
+        for login in (c.a, c.b):
+            with c.velmor(login) as t:
+                to_exercise(t, "Lena Groß" if login == c.a else "Ömer Kaya")
+                exercise(t)
+                t.key("F3")
+                answer(t, "anhängen?")
+                answer(t, SAVED)
+                leave(t)
+        # In their own directory a pupil may plant what they like: a link to
+        # a file of root's, a FIFO, a directory with a link inside.
+        home = os.path.join(c.store, c.a)
+        victim = os.path.join(c.top, "root-only")
+        with open(victim, "w") as f:
+            f.write("bleibt\n")
+        for plant in (["ln", "-s", victim, os.path.join(home, "link")], ["mkfifo", os.path.join(home, "fifo")],
+                      ["mkdir", os.path.join(home, "sub")], ["ln", "-s", c.top, os.path.join(home, "sub", "up")]):
+            subprocess.run(c.as_user(c.a, *plant), check=True)
+        target = os.path.join(c.top, "export")
+        r = c.klasse_command("export", c.a, target)
+        assert r.returncode == 0, r.stdout + r.stderr
+        assert sorted(os.listdir(target)) == ["ergebnisse.txt", "velmor-verlauf.tsv"], os.listdir(target)
+        assert stat.S_IMODE(os.stat(target).st_mode) == 0o700
+        assert "übergangen (keine gewöhnliche Datei): link" in r.stdout, r.stdout
+        # A second export into the same place is refused, nothing overwritten.
+        assert c.klasse_command("export", c.a, target).returncode == 1
+        r = c.klasse_command("loeschen", c.a)
+        assert r.returncode == 0 and not os.path.lexists(home), r.stdout + r.stderr
+        with open(victim) as f:
+            assert f.read() == "bleibt\n"
+        assert os.path.isdir(c.top) and os.path.exists(os.path.join(c.store, c.b))
+        r = c.klasse_command("loeschen", "--alle")
+        assert r.returncode == 0 and "Daten von 1 Schüler gelöscht." in r.stdout, r.stdout
+        assert os.listdir(c.store) == [".velmor-schluessel"]
+        # The store goes on: the key is the same, the check finds it whole.
+        assert "ist in Ordnung" in c.klasse().stdout
 
 
 def test_the_browsers_account_alone_names_the_login(build):
