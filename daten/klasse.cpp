@@ -177,8 +177,6 @@ bool DropGroup() {
 } // namespace
 
 int PrepareClass() {
-    // The key is held in memory; a learner may not read it from there.
-    prctl(PR_SET_DUMPABLE, 0);
     ClassKeys keys = ReadClassKeys();
     Klasse.locked = !keys.teacherGroups.empty();
     const struct passwd *pw = getpwuid(getuid());
@@ -201,6 +199,10 @@ int PrepareClass() {
         for (const std::string &g : keys.teacherGroups) Klasse.teacher = Klasse.teacher || InGroup(g);
     }
     if (!keys.storeRoot.empty() && !Klasse.login.empty()) OpenStore(keys.storeRoot);
+    // The key is held in memory; a learner may not read it from there. The
+    // kernel already keeps a setgid program from being traced or dumped;
+    // this keeps it so whatever the system's settings.
+    if (Klasse.key.loaded) prctl(PR_SET_DUMPABLE, 0);
     if (!DropGroup()) {
         ConsolePrintf("Ich kann die Rechte der Gruppe nicht abgeben.\n");
         return 10;
