@@ -11,6 +11,7 @@
 
 #include "cp437.h"
 #include "filereq.h"
+#include "klasse.h"
 #include "progress.h"
 #include "safefile.h"
 #include "settings.h"
@@ -211,6 +212,7 @@ void WriteConfig(FILE *fp) {
     // defaults, so a file of a user who never changed them stays as it was.
     if (!HistoryOn) dosprintf(fp, "verlauf %s\n", CFG_Off);
     if (KeyHintOn()) dosprintf(fp, "tastenhilfe %s\n", CFG_On);
+    WriteClassKeys(fp);
 }
 
 // A configuration file an editor wrote in UTF-8 reads as code page 437,

@@ -49,6 +49,7 @@ ClassKeys ReadClassKeys() {
         if (key != "klassenverzeichnis" && key != "lehrergruppe" && key != "webkonto") continue;
         end = readtoken(fp, token, sizeof token);
         if (!token[0]) continue;
+        Klasse.keyLines.push_back(key + " " + token);
         if (key == "klassenverzeichnis") k.storeRoot = token;
         else if (key == "lehrergruppe") k.teacherGroups.emplace_back(token);
         else k.webAccount = token;
@@ -241,6 +242,10 @@ void TellClassProblem() {
     std::string text = "\n  " + Klasse.problem + "  \n  Die Ergebnisse gehen in die gew\x94hnliche Datei.  \n\n";
     Request(" Problem ", text.c_str(), " OK ");
     Klasse.problem.clear();
+}
+
+void WriteClassKeys(FILE *fp) {
+    for (const std::string &line : Klasse.keyLines) dosprintf(fp, "%s\n", line.c_str());
 }
 
 void ResetClass() { Klasse = ClassSetup(); }

@@ -3,12 +3,14 @@
 // teacher's lock on the switches. All of it comes from the installation's
 // global configuration at its fixed place, which no learner can choose.
 #pragma once
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "signature.h"
 
 struct ClassSetup {
+    std::vector<std::string> keyLines;  // the class's keys as the installation's file gives them
     std::string login;           // the identity: the account's login, or the browser's pupil
     std::string fullName;        // UTF-8, from the account (shown only)
     std::string storeDir;        // the learner's directory with its separator; empty: no store
@@ -40,5 +42,8 @@ bool SwitchAllowed(const char *word);
 void UseClassStore();
 // Tells the learner once what kept the store from working.
 void TellClassProblem();
+// Writes the class's keys as they were read, so that a configuration
+// saved from the menu keeps them.
+void WriteClassKeys(FILE *fp);
 // Puts the state of this module back to its initial values (tests).
 void ResetClass();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "klasse.h"
 #include "velmor20.h"
 
@@ -38,6 +41,22 @@ TEST(ClassStoreTest, WithoutAStoreResultsStayWhereTheSettingsSay) {
     EXPECT_STREQ(SaveFile, "/srv/velmor/7b/lgross/ergebnisse.txt");
     EXPECT_TRUE(Flags & FL_APPEND);
     ResetVelmorState();
+}
+
+TEST(ClassStoreTest, ASavedConfigurationKeepsTheClassKeys) {
+    ResetClass();
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *fp = open_memstream(&buf, &len);
+    WriteClassKeys(fp);
+    Klasse.keyLines = {"klassenverzeichnis /srv/velmor", "lehrergruppe lehrer7b", "lehrergruppe lehrer7c"};
+    WriteClassKeys(fp);
+    fclose(fp);
+    // Written as the configuration file's lines are, in CR LF.
+    EXPECT_EQ(std::string(buf, len),
+              "klassenverzeichnis /srv/velmor\r\nlehrergruppe lehrer7b\r\nlehrergruppe lehrer7c\r\n");
+    free(buf);
+    ResetClass();
 }
 
 } // namespace
