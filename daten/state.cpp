@@ -2,6 +2,7 @@
 // the way back to those values.
 #include <cstring>
 
+#include "colours.h"
 #include "filereq.h"
 #include "progress.h"
 #include "klasse.h"
@@ -20,12 +21,10 @@ char AktText[256] = "";
 char AktTextName[256] = "";
 char VMTDir[256] = "";
 int FileReqFlags = FR_RESTRICTED | FR_SIZE;
-int TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
 
 Menu *HauptMenue = nullptr;
 int MaxFehler = 0, RptZeilen = 0, AnschlaegeLauf = 60, CRTaste = 0;
 
-int InputBG = 1, FehlerCol = 12;
 char EinZeile[240] = "";
 char UserName[80] = "";
 int Keyboard = 0;
@@ -34,7 +33,7 @@ Zeile *EinZeilen = nullptr;
 Bewertung AktBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
 Bewertung LastBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
 struct tm StartZeit = {}, StopZeit = {};
-const char *const WoTag[7] = {"Sonnntag", "Montag", "Dienstag", "Mittwoch",
+const char *const WoTag[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
                               "Donnerstag", "Freitag", "Samstag"};
 const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "Juni",
                                "Juli", "August", "September", "Oktober", "November", "Dezember"};
@@ -60,11 +59,9 @@ void ResetVelmorState() {
     Zeilen = ErsteText = AktZeile = 0;
     AktText[0] = AktTextName[0] = VMTDir[0] = 0;
     FileReqFlags = FR_RESTRICTED | FR_SIZE;
-    TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
     HauptMenue = nullptr;
     MaxFehler = RptZeilen = CRTaste = 0;
     AnschlaegeLauf = 60;
-    InputBG = 1, FehlerCol = 12;
     EinZeile[0] = UserName[0] = 0;
     Keyboard = 0;
     EinZeilen = nullptr;
@@ -77,6 +74,8 @@ void ResetVelmorState() {
 
     ResetProgress();
     ResetClass();
+    // The toolkit's own colours come back after the trainer's.
+    UseColourScheme(false);
     ResetRequest();
     ResetFileReq();
     ResetMenue();

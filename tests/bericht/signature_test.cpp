@@ -122,8 +122,8 @@ TEST(SignatureTest, AKeyIsReadOnlyFromAPlainFileOfRootsThatOthersCannotRead) {
         {"readable by others", [&] { plain(0444, 32); }, false},
         {"writable by the group", [&] { plain(0460, 32); }, false},
         {"too short", [&] { plain(0440, 31); }, false},
-        {"a link to a key", [&] { plain(0440, 32); rename(key.c_str(), (dir / "k").c_str()); symlink("k", key.c_str()); }, false},
-        {"a FIFO, which must not block", [&] { unlink(key.c_str()); mkfifo(key.c_str(), 0440); }, false},
+        {"a link to a key", [&] { plain(0440, 32); EXPECT_EQ(rename(key.c_str(), (dir / "k").c_str()), 0); EXPECT_EQ(symlink("k", key.c_str()), 0); }, false},
+        {"a FIFO, which must not block", [&] { unlink(key.c_str()); EXPECT_EQ(mkfifo(key.c_str(), 0440), 0); }, false},
         {"missing", [&] { unlink(key.c_str()); }, false},
     };
     for (const Case &c : cases) {
