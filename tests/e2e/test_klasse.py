@@ -20,6 +20,7 @@ import shutil
 import signal
 import stat
 import subprocess
+import sys
 import tempfile
 
 from harness import Terminal, distribution, main, program
@@ -55,11 +56,12 @@ class ClassServer:
         self.a, self.b, self.teacher = tag + "a", tag + "b", tag + "t"
         self.config = os.path.join(build, "klassentest", "velmor.cfg")
         self.made_trainer_group = False
+        self.users, self.groups = [self.a, self.b, self.teacher], [self.pupils, self.teachers]
 
     def __enter__(self):
         remove_stale()
         atexit.register(self.close)
-        signal.signal(signal.SIGTERM, lambda *_: exit(1))
+        signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
         try:
             self.made_trainer_group = not any(g.gr_name == "velmor" for g in grp.getgrall())
             for group in (self.pupils, self.teachers):
@@ -97,9 +99,9 @@ class ClassServer:
         self.close()
 
     def close(self):
-        for user in (self.a, self.b, self.teacher):
+        for user in self.users:
             run("userdel", "-r", user, check=False)
-        for group in (self.pupils, self.teachers) + (("velmor",) if self.made_trainer_group else ()):
+        for group in self.groups + (["velmor"] if self.made_trainer_group else []):
             run("groupdel", group, check=False)
         if hasattr(self, "top"):
             shutil.rmtree(self.top, ignore_errors=True)
@@ -109,6 +111,23 @@ class ClassServer:
     def klasse(self, *args, check=True):
         return run(program(self.build, "velmor-klasse"), self.store, self.teachers, *args,
                    "--trainer", self.trainer, "--bericht", self.report, check=check)
+
+    def second_class(self):
+        """A second class below the same store root with a pupil and a
+        teacher of its own; returns (store, pupil, teacher)."""
+        pupils, teachers = self.pupils[:-1] + "m", self.teachers[:-1] + "n"
+        pupil, teacher = self.a[:-1] + "c", self.a[:-1] + "u"
+        self.groups += [pupils, teachers]
+        self.users += [pupil, teacher]
+        run("groupadd", pupils)
+        run("groupadd", teachers)
+        run("useradd", "-m", "-g", pupils, "-c", "Jan Berg", pupil)
+        run("useradd", "-m", "-G", teachers, teacher)
+        store = os.path.join(self.root, pupils)
+        run(program(self.build, "velmor-klasse"), store, teachers, "--trainer", self.trainer, "--bericht", self.report)
+        with open(self.config, "a") as f:
+            f.write(f"lehrergruppe {teachers}\n")
+        return store, pupil, teacher
 
     def klasse_command(self, *args):
         """velmor-klasse with a subcommand on the class store."""
@@ -340,6 +359,27 @@ def test_a_pupils_data_is_exported_and_deleted_without_following_what_they_plant
         assert os.listdir(c.store) == [".velmor-schluessel"]
         # The store goes on: the key is the same, the check finds it whole.
         assert "ist in Ordnung" in c.klasse().stdout
+
+
+def test_each_class_has_its_store_and_its_teachers_read_only_theirs(build):
+    with ClassServer(build) as c:
+        store, pupil, teacher = c.second_class()
+        for login, name in ((c.a, "Lena Groß"), (pupil, "Jan Berg")):
+            with c.velmor(login) as t:
+                to_exercise(t, name)
+                exercise(t)
+                t.key("F3")
+                answer(t, "anhängen?")
+                answer(t, SAVED)
+                leave(t)
+        assert os.listdir(c.store) != [] and os.path.isdir(os.path.join(c.store, c.a))
+        assert os.path.isdir(os.path.join(store, pupil)) and not os.path.exists(os.path.join(c.store, pupil))
+        # Each class's teachers read their class and not the other one.
+        for who, mine, other, login in ((c.teacher, c.store, store, c.a), (teacher, store, c.store, pupil)):
+            r = c.bericht(who, mine)
+            assert r.returncode == 0 and login in r.stdout, (who, r.stdout, r.stderr)
+            r = c.bericht(who, other)
+            assert r.returncode != 0 and login not in r.stdout, (who, r.stdout)
 
 
 def test_the_browsers_account_alone_names_the_login(build):
