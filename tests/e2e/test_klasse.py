@@ -311,6 +311,21 @@ def test_the_switches_that_choose_files_are_the_teachers(build):
             with Terminal(c.as_user(c.a, c.trainer, f"-s{c.vm}/", switch)) as t:
                 t.wait_for(f"Die Option {switch[:2]} ist nur für Lehrkräfte freigegeben.")
                 assert t.wait_exit() == 10, switch
+        # A pupil's own velmor.cfg names no store and lifts no lock.
+        home = pwd.getpwnam(c.a).pw_dir
+        with open(os.path.join(home, "velmor.cfg"), "w") as f:
+            f.write(f"klassenverzeichnis {home}\nlehrergruppe {c.pupils}\nspeichername mein.txt\n")
+        with Terminal(c.as_user(c.a, c.trainer, f"-s{c.vm}/", "-c")) as t:
+            t.wait_for("Die Option -c ist nur für Lehrkräfte freigegeben.")
+        with c.velmor(c.a) as t:
+            to_exercise(t, "Lena Groß")
+            exercise(t)
+            t.key("F3")
+            answer(t, os.path.join(c.store, c.a, "ergebnisse.txt"))
+            answer(t, SAVED)
+            leave(t)
+        assert not os.path.exists(os.path.join(home, "mein.txt"))
+        assert not os.path.exists(os.path.join(home, c.pupils))
         # The teacher keeps every switch: -c brings the configuration menu.
         with c.velmor(c.teacher, "-c") as t:
             t.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
