@@ -41,8 +41,8 @@ bool Resolve(Store &s) {
     std::string dir = s.dir;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     size_t slash = dir.rfind('/');
-    if (dir.empty() || dir[0] != '/' || slash == std::string::npos) {
-        fprintf(stderr, "velmor-klasse: Bitte das Verzeichnis mit absolutem Pfad angeben.\n");
+    if (dir == "/") {
+        fprintf(stderr, "velmor-klasse: Ein Klassenspeicher liegt unter einem Verzeichnis, nicht in /.\n");
         return false;
     }
     s.dir = dir;
@@ -77,6 +77,7 @@ int main(int argc, char **argv) {
     }
     Store s;
     s.dir = argv[1];
+    if (s.dir[0] != '/') return WrongUsage("Bitte das Verzeichnis mit absolutem Pfad angeben.");
     s.teachers = argv[2];
     int (*run)(Store &) = SetUpStore;
     int first = 3;
