@@ -220,12 +220,14 @@ bool StoreOn() { return !Klasse.storeDir.empty(); }
 bool SwitchAllowed(const char *word) {
     if (!Klasse.locked || Klasse.teacher || word[0] != '-') return true;
     if (word[1] == 's') {
-        // The start script names the installation's exercise directory,
-        // the one whose velmor.cfg is the installation's.
+        // The start script names the installation's exercise directory:
+        // root's, and the one whose velmor.cfg is the installation's (a
+        // pupil's own directory with a link to that file is not).
         std::string dir = word + 2;
         std::string cfg = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + "velmor.cfg";
-        struct stat a, b;
-        return stat(cfg.c_str(), &a) == 0 && stat(SystemConfigPath(), &b) == 0 && a.st_dev == b.st_dev &&
+        struct stat a, b, d;
+        return stat(dir.empty() ? "." : dir.c_str(), &d) == 0 && d.st_uid == 0 && !(d.st_mode & (S_IWGRP | S_IWOTH)) &&
+               stat(cfg.c_str(), &a) == 0 && stat(SystemConfigPath(), &b) == 0 && a.st_dev == b.st_dev &&
                a.st_ino == b.st_ino;
     }
     return !strchr("cdfFrt", word[1]);

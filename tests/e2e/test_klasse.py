@@ -311,8 +311,14 @@ def test_the_switches_that_choose_files_are_the_teachers(build):
             with Terminal(c.as_user(c.a, c.trainer, f"-s{c.vm}/", switch)) as t:
                 t.wait_for(f"Die Option {switch[:2]} ist nur für Lehrkräfte freigegeben.")
                 assert t.wait_exit() == 10, switch
-        # A pupil's own velmor.cfg names no store and lifts no lock.
+        # A directory of the pupil's own with a link to the installation's
+        # configuration is not the installation's exercise directory.
         home = pwd.getpwnam(c.a).pw_dir
+        subprocess.run(c.as_user(c.a, "sh", "-c", f"mkdir -p own && ln -s {c.config} own/velmor.cfg"), check=True)
+        with Terminal(c.as_user(c.a, c.trainer, f"-s{home}/own/")) as t:
+            t.wait_for("Die Option -s ist nur für Lehrkräfte freigegeben.")
+            assert t.wait_exit() == 10
+        # A pupil's own velmor.cfg names no store and lifts no lock.
         with open(os.path.join(home, "velmor.cfg"), "w") as f:
             f.write(f"klassenverzeichnis {home}\nlehrergruppe {c.pupils}\nspeichername mein.txt\n")
         with Terminal(c.as_user(c.a, c.trainer, f"-s{c.vm}/", "-c")) as t:
