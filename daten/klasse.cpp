@@ -127,8 +127,10 @@ bool OpenOwnDirectory(int classfd, const std::string &shown) {
     struct stat st;
     bool ok = fd >= 0 && fstat(fd, &st) == 0;
     if (!ok) Problem("Das Verzeichnis  \n  " + Shown(shown) + "  \n  ist kein Verzeichnis oder nicht lesbar.");
-    else if (st.st_uid != getuid()) Problem("Das Verzeichnis  \n  " + Shown(shown) + "  \n  geh\x94rt nicht Ihrem Konto.");
-    else if (st.st_mode & (S_IWGRP | S_IWOTH)) Problem("Das Verzeichnis  \n  " + Shown(shown) + "  \n  ist f\x81r andere beschreibbar.");
+    else if (st.st_uid != getuid())
+        Problem("Das Verzeichnis  \n  " + Shown(shown) + "  \n  geh\x94rt nicht Ihrem Konto.");
+    else if (st.st_mode & (S_IWGRP | S_IWOTH))
+        Problem("Das Verzeichnis  \n  " + Shown(shown) + "  \n  ist f\x81r andere beschreibbar.");
     if (fd >= 0) close(fd);
     return Klasse.problem.empty();
 }

@@ -142,7 +142,8 @@ std::string SignedText(const HistoryRecord &r) {
     auto n = [](int v) { return std::to_string(v); };
     auto b = [](bool v) { return std::string(v ? "1" : "0"); };
     const std::string fields[SIGNATUR] = {
-        r.login.empty() ? HISTORY_FORMAT : HISTORY_FORMAT_SIGNED, Clean(r.name), Clean(r.zeit), Clean(r.text), r.lauftext ? "lauftext" : "abschreiben",
+        r.login.empty() ? HISTORY_FORMAT : HISTORY_FORMAT_SIGNED, Clean(r.name), Clean(r.zeit), Clean(r.text),
+        r.lauftext ? "lauftext" : "abschreiben",
         n(r.fehlergrenze), n(r.wiederholungen), b(r.nurAbschreiben), b(r.block), b(r.korrektur),
         b(r.zehnMinuten), n(r.tempo), n(r.anschlaege), n(r.fehler), n(r.sekunden),
         Decimal(PerMinute(r.anschlaege, r.sekunden)), Decimal(ErrorPercent(r.fehler, r.anschlaege)),

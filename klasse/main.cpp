@@ -51,7 +51,8 @@ bool Resolve(Store &s) {
     const struct group *pupils = getgrnam(s.pupils.c_str());
     const struct group *teachers = getgrnam(s.teachers.c_str());
     if (!pupils) {
-        fprintf(stderr, "velmor-klasse: Die Gruppe der Schüler „%s“ gibt es nicht (das Verzeichnis heißt wie sie).\n",
+        fprintf(stderr,
+                "velmor-klasse: Die Gruppe der Schüler „%s“ gibt es nicht (das Verzeichnis heißt wie sie).\n",
                 Shown(s.pupils).c_str());
         return false;
     }

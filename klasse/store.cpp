@@ -108,7 +108,8 @@ void CheckKey(const Store &s, int dirfd) {
     }
     struct stat st;
     if (fstatat(dirfd, KEY_FILE_NAME, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        Fault(Shown(s.dir) + "/" + KEY_FILE_NAME + ": " + why + " (von Hand prüfen oder löschen; ein neuer Schlüssel macht alte Signaturen ungültig)");
+        Fault(Shown(s.dir) + "/" + KEY_FILE_NAME + ": " + why +
+              " (von Hand prüfen oder löschen; ein neuer Schlüssel macht alte Signaturen ungültig)");
         return;
     }
     MakeKey(key);
