@@ -35,7 +35,7 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
     if (ok) {
         std::string buf;
         char last = '\n';
-        if (st.st_size == 0) buf = HistoryHeader() + '\n';
+        if (st.st_size == 0) buf = HistoryHeader(!r.login.empty()) + '\n';
         // A line left unended (a writer that died, an editor) would swallow
         // this record; it is ended first.
         else if (pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') buf.push_back('\n');
@@ -51,7 +51,7 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
     return ok;
 }
 
-History ReadHistory(const std::string &path, std::string_view name) {
+History ReadHistory(const std::string &path, std::string_view name, std::string_view login) {
     History h;
     std::string data;
     if (!ReadShared(path, HISTORY_LIMIT, data, h.error)) {
@@ -60,7 +60,7 @@ History ReadHistory(const std::string &path, std::string_view name) {
     }
     h.exists = true;
 
-    HistoryLines lines = ParseHistory(data, name);
+    HistoryLines lines = ParseHistory(data, name, login);
     h.records = std::move(lines.records);
     h.skipped = lines.skipped;
     return h;
