@@ -8,7 +8,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 
-Bridge::Bridge(asio::io_context &io, std::unique_ptr<TrainerProcess> trainer, std::function<void()> ended)
+Bridge::Bridge(asio::io_context &io, std::unique_ptr<TrainerProcess> trainer, std::function<void(const Bridge *)> ended)
     : trainer_(std::move(trainer)), pty_(io, trainer_->ReleaseFd()), grace_(io), collect_(io), redraw_(io),
       ended_(std::move(ended)), lastKey_(std::chrono::steady_clock::now()) {}
 
@@ -94,7 +94,7 @@ void Bridge::Collect(int tries) {
     if (trainer_->Reap()) {
         beast::error_code ignored;
         pty_.close(ignored);
-        ended_();
+        ended_(this);
         return;
     }
     // A trainer that does not end on the hangup within two seconds is killed.
@@ -105,12 +105,10 @@ void Bridge::Collect(int tries) {
 
 namespace {
 
-// A connection that broke without a closing word, as a closed laptop lid
-// or a lost WLAN leaves it; everything else means the page is gone.
-bool Broken(const beast::error_code &ec) {
-    return ec == beast::error::timeout || ec == asio::error::eof || ec == asio::error::connection_reset ||
-           ec == asio::error::connection_aborted || ec == asio::error::broken_pipe;
-}
+// Only a connection that fell silent is taken for broken, as a closed
+// laptop lid or a lost WLAN leaves it. A closing frame, an end or a reset
+// of the connection is a page that was left or a tab that was closed.
+bool Broken(const beast::error_code &ec) { return ec == beast::error::timeout; }
 
 } // namespace
 

@@ -27,7 +27,7 @@ public:
     // How long a trainer waits for its pupil after a connection broke.
     static constexpr std::chrono::seconds Grace{60};
 
-    Bridge(boost::asio::io_context &io, std::unique_ptr<TrainerProcess> trainer, std::function<void()> ended);
+    Bridge(boost::asio::io_context &io, std::unique_ptr<TrainerProcess> trainer, std::function<void(const Bridge *)> ended);
 
     void Start();
     // The socket that shows the trainer from now on; an earlier one is closed.
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<TrainerProcess> trainer_;
     boost::asio::posix::stream_descriptor pty_;
     boost::asio::steady_timer grace_, collect_, redraw_;
-    std::function<void()> ended_;
+    std::function<void(const Bridge *)> ended_;
     std::weak_ptr<TerminalSocket> socket_;
     std::deque<std::string> keys_;
     char screen_[4096];

@@ -259,7 +259,11 @@ std::shared_ptr<Bridge> App::StartTrainer(const WebSession &session, std::string
     auto trainer = std::make_unique<TrainerProcess>();
     if (!trainer->Start(command, error)) return nullptr;
     std::string id = session.id;
-    auto bridge = std::make_shared<Bridge>(io_, std::move(trainer), [this, id] { trainers_.erase(id); });
+    // The session may have a newer trainer by the time this one is collected.
+    auto bridge = std::make_shared<Bridge>(io_, std::move(trainer), [this, id](const Bridge *ended) {
+        auto it = trainers_.find(id);
+        if (it != trainers_.end() && it->second.get() == ended) trainers_.erase(it);
+    });
     trainers_[id] = bridge;
     bridge->Start();
     return bridge;

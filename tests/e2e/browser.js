@@ -50,6 +50,7 @@ const dead = { '^': ['Backquote', 220], '´': ['Equal', 221] };
 let context = null;
 let page = null;
 let cdp = null;
+const dialogs = [];
 
 async function press(key, code, vk, modifiers, text) {
   const base = { key, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk, modifiers };
@@ -69,23 +70,21 @@ async function typeChar(c) {
   if (shift) await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Shift', code: 'ShiftLeft', windowsVirtualKeyCode: 16, modifiers: 0 });
 }
 
-// A dead key and the key after it, as Chromium reports them on Linux: the
-// dead key opens a composition, the next key closes it with the result.
+// A dead key and the key after it, as Chromium reports them on Windows:
+// the dead key alone brings no character, the next key brings the result.
 async function typeDead(mark, then, result) {
   const [code, vk] = dead[mark];
   await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Dead', code, windowsVirtualKeyCode: vk, modifiers: 0 });
-  await cdp.send('Input.imeSetComposition', { text: mark, selectionStart: 1, selectionEnd: 1 });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Dead', code, windowsVirtualKeyCode: vk, modifiers: 0 });
-  const [thenCode] = german[then];
-  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Process', code: thenCode, windowsVirtualKeyCode: 229, modifiers: 0 });
-  await cdp.send('Input.insertText', { text: result });
-  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: then, code: thenCode, windowsVirtualKeyCode: german[then][1], modifiers: 0 });
+  const [thenCode, thenVk] = german[then];
+  await press(result, thenCode, thenVk, 0, result);
 }
 
 async function openPage() {
   page = await context.newPage();
   cdp = await context.newCDPSession(page);
-  page.on('dialog', (d) => d.dismiss().catch(() => {}));
+  // Every question the page asks is noted and answered yes.
+  page.on('dialog', (d) => { dialogs.push(d.type()); d.accept().catch(() => {}); });
 }
 
 function chromiumPath() {
@@ -128,6 +127,7 @@ const ops = {
     });
   },
   async evaluate({ expression }) { return page.evaluate(expression); },
+  async dialogs() { return dialogs.splice(0); },
   async url() { return page.url(); },
   async screenshot({ file }) { await page.screenshot({ path: file }); },
   async closePage() { await page.close({ runBeforeUnload: false }); await openPage(); },

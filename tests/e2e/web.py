@@ -142,6 +142,10 @@ class Browser:
     def type(self, text):
         self.call("type", text=text)
 
+    def dead(self, mark, then, result):
+        """A dead key (^ or ´), then the key it goes on, giving result."""
+        self.call("dead", mark=mark, then=then, result=result)
+
     def key(self, *names):
         # The trainer takes Escape and a key soon after it for Alt and
         # that key; a hand is never that fast.
