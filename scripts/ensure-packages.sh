@@ -4,6 +4,10 @@ set -euo pipefail
 needed=(cmake ninja-build g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev tmux python3
         groff-base less desktop-file-utils locales xvfb xfonts-base xterm xdotool
         x11-xkb-utils screen dpkg-dev lintian chromium)
+# velmor-web: Boost.Beast for HTTP and WebSocket, libsodium for the password
+# hashes, Debian's monospaced font for the page, npm for xterm.js.
+needed+=(libboost-dev libsodium-dev pkg-config fonts-dejavu-core)
+command -v npm >/dev/null || needed+=(npm)
 # The printing test runs a private scheduler of its own; the recommended
 # extras (browsing, scanning, colour management) are services it has no use for.
 bare=(cups-daemon cups-client)
@@ -44,4 +48,13 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
   # Where locale.gen is not used, the locale is built directly.
   locale -a 2>/dev/null | grep -qix 'de_DE.iso88591' ||
     "${as_root[@]}" localedef -i de_DE -f ISO-8859-1 de_DE.ISO-8859-1
+fi
+
+# xterm.js for the page and the browser tests' driver, exactly as the lock
+# file pins them; the copy of the lock file says what is installed.
+web=$(dirname "$0")/../web
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.installed-lock.json"; then
+  echo "Installiere die npm-Pakete von velmor-web"
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error &&
+    cp package-lock.json node_modules/.installed-lock.json)
 fi

@@ -79,6 +79,7 @@ bool LoginGuard::Free(std::map<std::string, Record> &records, const std::string 
 void LoginGuard::Count(std::map<std::string, Record> &records, const std::string &key, const Rule &rule,
                        Clock::time_point now) {
     Record &r = records[key];
+    std::erase_if(r.failures, [&](Clock::time_point t) { return now - t > rule.window; });
     r.failures.push_back(now);
     if (static_cast<int>(r.failures.size()) >= rule.failures) {
         r.lockedUntil = now + rule.lockout;
