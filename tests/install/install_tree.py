@@ -170,7 +170,7 @@ class InstallTree(unittest.TestCase):
     def test_manual_pages_and_desktop_entry(self):
         man1 = os.path.join(self.prefix, "share", "man", "man1")
         pages = {}
-        for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1"):
+        for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1", "velmor-web.1"):
             with gzip.open(os.path.join(man1, page + ".gz"), "rt", encoding="utf-8") as f:
                 pages[page] = f.read()
             if shutil.which("groff"):
@@ -216,8 +216,13 @@ class InstallTree(unittest.TestCase):
                      "./usr/share/applications/velmor.desktop", "./etc/velmor/velmor.cfg",
                      "./usr/share/doc/velmor/copyright", "./usr/share/doc/velmor/changelog.gz",
                      "./usr/share/velmor/VM/velmor -> ../../../libexec/velmor/velmor",
-                     "./usr/share/velmor/VM/velmor.cfg -> /etc/velmor/velmor.cfg"):
+                     "./usr/share/velmor/VM/velmor.cfg -> /etc/velmor/velmor.cfg",
+                     "./usr/bin/velmor-web", "./usr/share/man/man1/velmor-web.1.gz",
+                     "./usr/lib/systemd/system/velmor-web.service", "./usr/share/velmor/web/xterm.js",
+                     "./usr/share/velmor/web/velmor.js",
+                     "./usr/share/velmor/web/mono.ttf -> ../../fonts/truetype/dejavu/DejaVuSansMono.ttf"):
             self.assertIn(" " + path + "\n", files)
+        self.assertIn("fonts-dejavu-core", field("Depends"))
         self.assertNotIn("save_vmt.txt", files)
         with tempfile.TemporaryDirectory() as root:
             run("dpkg-deb", "-x", deb, root)
