@@ -4,12 +4,13 @@ the teacher sees it in the report. The guards: wrong passwords and the
 lockout, forms without their token, paths outside the served files, a
 WebSocket message that is no key, a closed tab, a broken connection."""
 
-import json
 import os
+import re
 import socket
 import threading
 import time
 import urllib.error
+import urllib.parse
 import urllib.request
 
 from harness import HarnessError, main
@@ -95,6 +96,59 @@ def test_a_pupil_types_saves_and_the_teacher_sees_it(build):
         assert report["status"] == 200 and "Jörg Müßig 7b" in report["body"], report
         csv = b.call("request", url=c.url + "/lehrer/bericht.csv", method="GET")
         assert csv["status"] == 200 and "Jörg Müßig 7b" in csv["body"], csv
+
+
+class Client:
+    """A browser without a screen: keeps the cookies, fills in the forms."""
+
+    def __init__(self, url):
+        self.url = url
+        self.cookies = {}
+
+    def get(self, path, data=None):
+        header = "; ".join(f"{k}={v}" for k, v in self.cookies.items())
+        status, body, headers = request(self.url + path, data, {"Cookie": header} if header else {})
+        for cookie in headers.get_all("Set-Cookie") or []:
+            name, value = cookie.split(";")[0].split("=", 1)
+            self.cookies[name] = value
+        return status, body
+
+    def token(self, body):
+        return re.search(r'name="token" value="([0-9a-f]+)"', body).group(1)
+
+    def login(self, login, password):
+        _, body = self.get("/")
+        return self.get("/anmelden", urllib.parse.urlencode(
+            {"token": self.token(body), "login": login, "passwort": password}))[0]
+
+
+def test_the_teacher_sees_who_types_and_resets_a_password(build):
+    with WebClass(build, {**PUPIL, **TEACHER, "ben": ("schueler", "Mond-7b", "")}) as c, Browser() as b:
+        b.login(c.url, "erika", "Sonne-7b")
+        b.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+        teacher = Client(c.url)
+        assert teacher.login("frau.lehmann", "Tafel+Kreide") == 303
+        status, page = teacher.get("/lehrer")
+        assert status == 200
+        typing = page.split("Gerade am Üben")[1].split("</section>")[0]
+        assert "Erika Muster (erika)" in typing and "(ben)" not in typing and "ben," not in typing, typing
+        token = teacher.token(page)
+        cases = [("forged token", "0" * 64, "erika", "Neu-1", 403, "gehört nicht zu dieser Anmeldung"),
+                 ("a teacher", token, "frau.lehmann", "Neu-1", 200, "Kein solches Konto"),
+                 ("empty", token, "ben", "", 200, "Das Passwort ist leer."),
+                 ("a pupil", token, "ben", "Stern-8c", 200, "Das Passwort von ben ist neu gesetzt.")]
+        for name, form_token, login, password, status, message in cases:
+            got, body = teacher.get("/lehrer/passwort", urllib.parse.urlencode(
+                {"token": form_token, "login": login, "passwort": password}))
+            assert (got, message in body) == (status, True), (name, got, body)
+        assert Client(c.url).login("ben", "Mond-7b") == 403
+        assert Client(c.url).login("ben", "Stern-8c") == 303
+        assert Client(c.url).login("frau.lehmann", "Tafel+Kreide") == 303
+        # A pupil reaches none of the teacher's pages.
+        pupil = Client(c.url)
+        pupil.login("ben", "Stern-8c")
+        for path in ("/lehrer", "/lehrer/bericht", "/lehrer/bericht.csv"):
+            assert pupil.get(path)[0] == 403, path
 
 
 def test_the_terminal_fits_a_laptop_and_reads_aloud(build):
