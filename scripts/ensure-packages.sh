@@ -7,6 +7,8 @@ needed=(cmake ninja-build g++ clang libclang-rt-14-dev libncurses-dev libgtest-d
 # velmor-web: Boost.Beast for HTTP and WebSocket, libsodium for the password
 # hashes, Debian's monospaced font for the page, npm for xterm.js.
 needed+=(libboost-dev libsodium-dev pkg-config fonts-dejavu-core)
+# Its TLS test puts the guide's nginx in front, with a certificate of its own.
+needed+=(nginx-light openssl)
 command -v npm >/dev/null || needed+=(npm)
 # The printing test runs a private scheduler of its own; the recommended
 # extras (browsing, scanning, colour management) are services it has no use for.

@@ -30,7 +30,8 @@ const char *const Help =
     "  --sitzungen ANZAHL     höchstens so viele Anmeldungen zugleich (Vorgabe 60)\n"
     "  --leerlauf MINUTEN     eine Anmeldung ohne Tastendruck endet nach dieser\n"
     "                         Zeit (Vorgabe 30)\n"
-    "  --sicher               Cookies nur über HTTPS (hinter einem TLS-Proxy)\n"
+    "  --proxy                hinter einem TLS-Proxy auf diesem Rechner: Cookies\n"
+    "                         nur über HTTPS, die Adresse des Browsers vom Proxy\n"
     "  --help                 diese Hilfe\n";
 
 int Fail(const std::string &text) {
@@ -89,8 +90,8 @@ int Serve(int argc, char **argv) {
         if (arg == "--help") {
             std::cout << Help;
             return 0;
-        } else if (arg == "--sicher") {
-            c.secure = true;
+        } else if (arg == "--proxy") {
+            c.proxied = true;
             continue;
         } else if (!value) {
             return Fail("unbekannte Angabe oder Wert fehlt: " + arg);

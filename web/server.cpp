@@ -52,7 +52,8 @@ struct StaticFile {
     std::string body;
 };
 
-std::string Header(const Request &req, http::field name) {
+// A header's value, by its field or its name.
+template <class Key> std::string Header(const Request &req, Key name) {
     auto value = req[name];
     return std::string(value.data(), value.size());
 }
@@ -87,6 +88,8 @@ private:
     Response Redirect(const Request &req, const std::string &where);
     std::string Cookie(const std::string &name, const std::string &value, bool remove = false) const;
     const WebSession *SessionOf(const Request &req);
+    // The browser's address, for the brake on guessing.
+    std::string Client(const Request &req, const std::string &peer) const;
 
     Response Login(const Request &req, const std::string &message, http::status status = http::status::ok);
     void SignIn(const Request &req, const std::string &peer, Reply reply);
@@ -161,8 +164,19 @@ Response App::Redirect(const Request &req, const std::string &where) {
 }
 
 std::string App::Cookie(const std::string &name, const std::string &value, bool remove) const {
-    return name + "=" + value + "; Path=/; HttpOnly; SameSite=Strict" + (config_.secure ? "; Secure" : "") +
+    return name + "=" + value + "; Path=/; HttpOnly; SameSite=Strict" + (config_.proxied ? "; Secure" : "") +
            (remove ? "; Max-Age=0" : "");
+}
+
+std::string App::Client(const Request &req, const std::string &peer) const {
+    // Only the proxy itself is believed, and only its own last entry: the
+    // browser may have sent the header with anything in it.
+    std::string forwarded = Header(req, "X-Forwarded-For");
+    bool local = peer == "127.0.0.1" || peer == "::1";
+    if (!config_.proxied || !local || forwarded.empty()) return peer;
+    std::string last = forwarded.substr(forwarded.rfind(',') + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    return last;
 }
 
 const WebSession *App::SessionOf(const Request &req) {
@@ -371,7 +385,7 @@ void App::Handle(Request req, const std::string &peer, beast::tcp_stream &stream
     } else if (get && path == "/") {
         reply(s ? Redirect(req, teacher ? "/lehrer" : "/trainer") : Login(req, ""));
     } else if (post && path == "/anmelden") {
-        SignIn(req, peer, reply);
+        SignIn(req, Client(req, peer), reply);
     } else if (post && path == "/abmelden") {
         reply(SignOut(req));
     } else if (!s && (path == "/trainer" || path == "/ws" || path.rfind("/lehrer", 0) == 0)) {

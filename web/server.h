@@ -21,8 +21,9 @@ struct ServerConfig {
     std::string filesDir;
     size_t maxSessions = 60;
     std::chrono::minutes idle{30};
-    // Cookies only over TLS, for a server behind a TLS proxy.
-    bool secure = false;
+    // Behind a TLS proxy on this machine: cookies only over TLS, and the
+    // browser's address from the proxy's X-Forwarded-For.
+    bool proxied = false;
 };
 
 // Serves until the process is ended; false with error when the address

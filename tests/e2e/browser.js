@@ -92,14 +92,15 @@ function chromiumPath() {
 }
 
 const ops = {
-  async launch({ width, height }) {
+  // tls: accept the test's own certificate.
+  async launch({ width, height, tls }) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmor-chromium-'));
     const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     // A new empty profile each time.
     context = await chromium.launchPersistentContext(profile, {
-      executablePath: chromiumPath(), headless: true, args, viewport: { width, height },
+      executablePath: chromiumPath(), headless: true, args, viewport: { width, height }, ignoreHTTPSErrors: !!tls,
     });
     ops.profile = profile;
     await openPage();
@@ -127,6 +128,7 @@ const ops = {
     });
   },
   async evaluate({ expression }) { return page.evaluate(expression); },
+  async cookies() { return context.cookies(); },
   async dialogs() { return dialogs.splice(0); },
   async url() { return page.url(); },
   async screenshot({ file }) { await page.screenshot({ path: file }); },

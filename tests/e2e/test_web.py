@@ -14,7 +14,7 @@ import urllib.parse
 import urllib.request
 
 from harness import HarnessError, main
-from web import VIEWPORT, Browser, WebClass
+from web import VIEWPORT, Browser, Nginx, WebClass
 
 LESSON = "Jörg übt Öl @ {é}.\r\n"
 TYPED = "Jörg übt Öl @ {"
@@ -358,6 +358,20 @@ def test_a_broken_connection_gets_its_trainer_back(build):
             b.wait_for("Anschläge:    5")
         finally:
             proxy.close()
+
+
+def test_behind_the_guides_tls_proxy(build):
+    with WebClass(build, PUPIL, {"ALPHA.VMT": LESSON}, args=("--proxy",)) as c, Nginx(c.port) as proxy, \
+            Browser(tls=True) as b:
+        assert b.login(proxy.url, "erika", "Sonne-7b") == 200
+        [cookie] = [k for k in b.call("cookies") if k["name"] == "velmor_sitzung"]
+        assert (cookie["secure"], cookie["httpOnly"], cookie["sameSite"]) == (True, True, "Strict"), cookie
+        # The WebSocket goes through the proxy too.
+        to_lesson(b)
+        b.key("F5")
+        b.wait_for("Anschläge")
+        b.type("Jörg")
+        b.wait_for("\n    Jörg")
 
 
 if __name__ == "__main__":

@@ -111,12 +111,12 @@ class WebClass:
 class Browser:
     """Headless Chromium at the laptop's size, through browser.js."""
 
-    def __init__(self):
+    def __init__(self, tls=False):
         env = dict(os.environ, NODE_PATH=os.path.join(SOURCE, "web", "node_modules"))
         self.node = subprocess.Popen(["node", os.path.join(os.path.dirname(__file__), "browser.js")],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=env)
         try:
-            self.call("launch", width=VIEWPORT[0], height=VIEWPORT[1])
+            self.call("launch", width=VIEWPORT[0], height=VIEWPORT[1], tls=tls)
         except BaseException:
             self.close()
             raise
@@ -180,6 +180,58 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.node.kill()
                 self.node.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class Nginx:
+    """nginx with the guide's configuration in front of the server at port,
+    with a certificate made for the test, until the end of the with block."""
+
+    def __init__(self, port):
+        self.tmp = tempfile.mkdtemp(prefix="velmor-nginx-")
+        self.port = free_port()
+        self.url = f"https://127.0.0.1:{self.port}"
+        cert, key = os.path.join(self.tmp, "cert.pem"), os.path.join(self.tmp, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                        "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", cert],
+                       check=True, capture_output=True)
+        with open(os.path.join(SOURCE, "packaging", "nginx-velmor-web.conf")) as f:
+            site = f.read()
+        for old, new in (("listen 443 ssl;", f"listen 127.0.0.1:{self.port} ssl;"),
+                         ("velmor.schule.example", "127.0.0.1"), ("/etc/ssl/certs/velmor-web.pem", cert),
+                         ("/etc/ssl/private/velmor-web.key", key), ("127.0.0.1:8080", f"127.0.0.1:{port}")):
+            assert old in site, old
+            site = site.replace(old, new)
+        temp = "".join(f"{kind}_temp_path {self.tmp}/{kind};\n"
+                       for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
+        conf = os.path.join(self.tmp, "nginx.conf")
+        with open(conf, "w") as f:
+            f.write(f"daemon off;\nmaster_process off;\npid {self.tmp}/nginx.pid;\n"
+                    f"error_log {self.tmp}/error.log;\nevents {{}}\n"
+                    f"http {{\naccess_log off;\n{temp}{site}\n}}\n")
+        self.process = subprocess.Popen(["nginx", "-p", self.tmp, "-e", f"{self.tmp}/error.log", "-c", conf],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                break
+            except OSError:
+                if self.process.poll() is not None or time.monotonic() > deadline:
+                    self.close()
+                    raise HarnessError("nginx did not start")
+                time.sleep(0.05)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def __enter__(self):
         return self
