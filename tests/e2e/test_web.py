@@ -14,7 +14,7 @@ import urllib.parse
 import urllib.request
 
 from harness import HarnessError, main
-from web import VIEWPORT, Browser, Nginx, WebClass
+from web import VIEWPORT, Browser, WebClass, nginx
 
 LESSON = "Jörg übt Öl @ {é}.\r\n"
 TYPED = "Jörg übt Öl @ {"
@@ -361,9 +361,9 @@ def test_a_broken_connection_gets_its_trainer_back(build):
 
 
 def test_behind_the_guides_tls_proxy(build):
-    with WebClass(build, PUPIL, {"ALPHA.VMT": LESSON}, args=("--proxy",)) as c, Nginx(c.port) as proxy, \
+    with WebClass(build, PUPIL, {"ALPHA.VMT": LESSON}, args=("--proxy",)) as c, nginx(c.port) as url, \
             Browser(tls=True) as b:
-        assert b.login(proxy.url, "erika", "Sonne-7b") == 200
+        assert b.login(url, "erika", "Sonne-7b") == 200
         [cookie] = [k for k in b.call("cookies") if k["name"] == "velmor_sitzung"]
         assert (cookie["secure"], cookie["httpOnly"], cookie["sameSite"]) == (True, True, "Strict"), cookie
         # The WebSocket goes through the proxy too.

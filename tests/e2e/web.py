@@ -3,6 +3,7 @@ started on a free loopback port (as nobody when the tests run as root, since
 the server refuses root) and stopped at the end, and Chromium driven by
 browser.js with real key events."""
 
+import contextlib
 import json
 import os
 import shutil
@@ -24,6 +25,19 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+def wait_for_port(port, process, name, log=None):
+    """Until the process listens on the loopback port; fails when it ends
+    first or takes longer than ten seconds."""
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and process.poll() is None:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise HarnessError(f"{name} did not start" + (":\n" + open(log).read() if log else ""))
 
 
 class WebClass:
@@ -65,16 +79,7 @@ class WebClass:
                 self.as_server + [self.web, "--klasse", self.dir, "--listen", f"127.0.0.1:{self.port}",
                                   "--trainer", os.path.join(self.dist, "VM", "velmor"), *args],
                 stdout=log, stderr=log, start_new_session=True)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                return
-            except OSError:
-                if self.process.poll() is not None:
-                    break
-                time.sleep(0.05)
-        raise HarnessError("velmor-web did not start:\n" + open(self.log).read())
+        wait_for_port(self.port, self.process, "velmor-web", self.log)
 
     def trainers(self):
         """The process ids of the trainers the server runs now."""
@@ -188,53 +193,38 @@ class Browser:
         self.close()
 
 
-class Nginx:
+@contextlib.contextmanager
+def nginx(port):
     """nginx with the guide's configuration in front of the server at port,
-    with a certificate made for the test, until the end of the with block."""
-
-    def __init__(self, port):
-        self.tmp = tempfile.mkdtemp(prefix="velmor-nginx-")
-        self.port = free_port()
-        self.url = f"https://127.0.0.1:{self.port}"
-        cert, key = os.path.join(self.tmp, "cert.pem"), os.path.join(self.tmp, "key.pem")
+    with a certificate made for the test; yields its https address."""
+    tmp = tempfile.mkdtemp(prefix="velmor-nginx-")
+    process = None
+    try:
+        own = free_port()
+        cert, key = os.path.join(tmp, "cert.pem"), os.path.join(tmp, "key.pem")
         subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
                         "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", cert],
                        check=True, capture_output=True)
         with open(os.path.join(SOURCE, "packaging", "nginx-velmor-web.conf")) as f:
             site = f.read()
-        for old, new in (("listen 443 ssl;", f"listen 127.0.0.1:{self.port} ssl;"),
+        for old, new in (("listen 443 ssl;", f"listen 127.0.0.1:{own} ssl;"),
                          ("velmor.schule.example", "127.0.0.1"), ("/etc/ssl/certs/velmor-web.pem", cert),
                          ("/etc/ssl/private/velmor-web.key", key), ("127.0.0.1:8080", f"127.0.0.1:{port}")):
             assert old in site, old
             site = site.replace(old, new)
-        temp = "".join(f"{kind}_temp_path {self.tmp}/{kind};\n"
+        temp = "".join(f"{kind}_temp_path {tmp}/{kind};\n"
                        for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
-        conf = os.path.join(self.tmp, "nginx.conf")
+        conf = os.path.join(tmp, "nginx.conf")
         with open(conf, "w") as f:
-            f.write(f"daemon off;\nmaster_process off;\npid {self.tmp}/nginx.pid;\n"
-                    f"error_log {self.tmp}/error.log;\nevents {{}}\n"
+            f.write(f"daemon off;\nmaster_process off;\npid {tmp}/nginx.pid;\n"
+                    f"error_log {tmp}/error.log;\nevents {{}}\n"
                     f"http {{\naccess_log off;\n{temp}{site}\n}}\n")
-        self.process = subprocess.Popen(["nginx", "-p", self.tmp, "-e", f"{self.tmp}/error.log", "-c", conf],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while True:
-            try:
-                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                break
-            except OSError:
-                if self.process.poll() is not None or time.monotonic() > deadline:
-                    self.close()
-                    raise HarnessError("nginx did not start")
-                time.sleep(0.05)
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=10)
-        shutil.rmtree(self.tmp, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+        process = subprocess.Popen(["nginx", "-p", tmp, "-e", f"{tmp}/error.log", "-c", conf],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for_port(own, process, "nginx")
+        yield f"https://127.0.0.1:{own}"
+    finally:
+        if process and process.poll() is None:
+            process.terminate()
+            process.wait(timeout=10)
+        shutil.rmtree(tmp, ignore_errors=True)
