@@ -182,6 +182,23 @@ def test_function_keys_stay_with_the_trainer(build):
         assert b.call("url").endswith("/trainer")
 
 
+def test_the_help_viewer_is_no_way_out(build):
+    with WebClass(build, PUPIL, {"ALPHA.VMT": LESSON}) as c, Browser() as b:
+        b.login(c.url, "erika", "Sonne-7b")
+        to_lesson(b)
+        b.key("F1")
+        b.wait_for("Velmor - Hilfe zum Tastschreibtrainer")
+        # The pager's shell and editor commands are switched off.
+        for command in ("!", "v", "|"):
+            b.type(command)
+            b.wait_for("Command not available")
+            b.key("Enter")
+            b.wait_for("Command not available", gone=True)
+        assert "uid=" not in b.screen()
+        b.type("q")
+        b.wait_for("(Menü mit ESC)")
+
+
 def test_wrong_passwords_then_the_lockout(build):
     with WebClass(build, PUPIL) as c, Browser() as b:
         for _ in range(5):
