@@ -142,7 +142,7 @@ void TerminalSocket::Read() {
         std::string keys = beast::buffers_to_string(self->in_.data());
         self->in_.consume(n);
         if (!self->ws_.got_text() || keys.find('\0') != std::string::npos) {
-            self->Close("keine Taste");
+            self->Close("keine Taste", true);
         } else {
             self->touched_();
             self->bridge_->Key(std::move(keys));
@@ -171,11 +171,11 @@ void TerminalSocket::Write() {
     });
 }
 
-void TerminalSocket::Close(const std::string &reason) {
+void TerminalSocket::Close(const std::string &reason, bool refused) {
     if (closing_) return;
     closing_ = true;
-    closeWhy_ = websocket::close_reason(
-        reason == "keine Taste" ? websocket::close_code::policy_error : websocket::close_code::normal, reason);
+    closeWhy_ = websocket::close_reason(refused ? websocket::close_code::policy_error : websocket::close_code::normal,
+                                        reason);
     // Beast has one write at a time: the close frame follows one under way.
     if (out_.empty()) {
         SendClose();

@@ -72,8 +72,10 @@ public:
     void Accept(const boost::beast::http::request<boost::beast::http::string_body> &request,
                 std::shared_ptr<Bridge> bridge);
     void Send(std::string screen);
-    // Closes with a reason the page shows; "ende" when the trainer ended.
-    void Close(const std::string &reason);
+    // Closes with a reason the page shows: "ende" when the trainer ended,
+    // "anderswo" when another page took it over. A refused message closes
+    // with the policy code.
+    void Close(const std::string &reason, bool refused = false);
 
 private:
     void Read();

@@ -5,16 +5,13 @@ lockout, forms without their token, paths outside the served files, a
 WebSocket message that is no key, a closed tab, a broken connection."""
 
 import os
-import re
 import socket
 import threading
 import time
-import urllib.error
 import urllib.parse
-import urllib.request
 
 from harness import HarnessError, main
-from web import VIEWPORT, Browser, WebClass, nginx
+from web import VIEWPORT, Browser, Client, WebClass, nginx, request
 
 LESSON = "Jörg übt Öl @ {é}.\r\n"
 TYPED = "Jörg übt Öl @ {"
@@ -40,19 +37,6 @@ def to_lesson(b, name="Jörg Müßig 7b"):
     b.type("a")
     b.key("Enter")
     b.wait_for("(Menü mit ESC)")
-
-
-def request(url, data=None, headers=None):
-    """Status and body of a plain HTTP request, redirects not followed."""
-    class Stay(urllib.request.HTTPRedirectHandler):
-        def redirect_request(self, *args):
-            return None
-    req = urllib.request.Request(url, data=data.encode() if data else None, headers=headers or {})
-    try:
-        with urllib.request.build_opener(Stay).open(req, timeout=10) as r:
-            return r.status, r.read().decode("utf-8", "replace"), r.headers
-    except urllib.error.HTTPError as e:
-        return e.code, e.read().decode("utf-8", "replace"), e.headers
 
 
 def test_a_pupil_types_saves_and_the_teacher_sees_it(build):
@@ -96,30 +80,6 @@ def test_a_pupil_types_saves_and_the_teacher_sees_it(build):
         assert report["status"] == 200 and "Jörg Müßig 7b" in report["body"], report
         csv = b.call("request", url=c.url + "/lehrer/bericht.csv", method="GET")
         assert csv["status"] == 200 and "Jörg Müßig 7b" in csv["body"], csv
-
-
-class Client:
-    """A browser without a screen: keeps the cookies, fills in the forms."""
-
-    def __init__(self, url):
-        self.url = url
-        self.cookies = {}
-
-    def get(self, path, data=None):
-        header = "; ".join(f"{k}={v}" for k, v in self.cookies.items())
-        status, body, headers = request(self.url + path, data, {"Cookie": header} if header else {})
-        for cookie in headers.get_all("Set-Cookie") or []:
-            name, value = cookie.split(";")[0].split("=", 1)
-            self.cookies[name] = value
-        return status, body
-
-    def token(self, body):
-        return re.search(r'name="token" value="([0-9a-f]+)"', body).group(1)
-
-    def login(self, login, password):
-        _, body = self.get("/")
-        return self.get("/anmelden", urllib.parse.urlencode(
-            {"token": self.token(body), "login": login, "passwort": password}))[0]
 
 
 def test_the_teacher_sees_who_types_and_resets_a_password(build):

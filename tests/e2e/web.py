@@ -6,12 +6,16 @@ browser.js with real key events."""
 import contextlib
 import json
 import os
+import re
 import shutil
 import signal
 import socket
 import subprocess
 import tempfile
 import time
+import urllib.error
+import urllib.parse
+import urllib.request
 
 from faults import unprivileged
 from harness import HarnessError, distribution, framed, program
@@ -228,3 +232,40 @@ def nginx(port):
             process.terminate()
             process.wait(timeout=10)
         shutil.rmtree(tmp, ignore_errors=True)
+
+
+def request(url, data=None, headers=None):
+    """Status and body of a plain HTTP request, redirects not followed."""
+    class Stay(urllib.request.HTTPRedirectHandler):
+        def redirect_request(self, *args):
+            return None
+    req = urllib.request.Request(url, data=data.encode() if data else None, headers=headers or {})
+    try:
+        with urllib.request.build_opener(Stay).open(req, timeout=10) as r:
+            return r.status, r.read().decode("utf-8", "replace"), r.headers
+    except urllib.error.HTTPError as e:
+        return e.code, e.read().decode("utf-8", "replace"), e.headers
+
+
+class Client:
+    """A browser without a screen: keeps the cookies, fills in the forms."""
+
+    def __init__(self, url):
+        self.url = url
+        self.cookies = {}
+
+    def get(self, path, data=None):
+        header = "; ".join(f"{k}={v}" for k, v in self.cookies.items())
+        status, body, headers = request(self.url + path, data, {"Cookie": header} if header else {})
+        for cookie in headers.get_all("Set-Cookie") or []:
+            name, value = cookie.split(";")[0].split("=", 1)
+            self.cookies[name] = value
+        return status, body
+
+    def token(self, body):
+        return re.search(r'name="token" value="([0-9a-f]+)"', body).group(1)
+
+    def login(self, login, password):
+        _, body = self.get("/")
+        return self.get("/anmelden", urllib.parse.urlencode(
+            {"token": self.token(body), "login": login, "passwort": password}))[0]
