@@ -79,12 +79,12 @@ void Bridge::WriteKeys() {
     });
 }
 
-void Bridge::End() {
+void Bridge::End(const std::string &reason) {
     if (ending_) return;
     ending_ = true;
     grace_.cancel();
     redraw_.cancel();
-    if (auto socket = socket_.lock()) socket->Close("ende");
+    if (auto socket = socket_.lock()) socket->Close(reason);
     socket_.reset();
     trainer_->Hangup();
     Collect(0);

@@ -36,9 +36,9 @@ public:
     // connection leaves it waiting for the grace time.
     void Detach(const TerminalSocket *socket, bool closedByPage);
     void Key(std::string keys);
-    // Ends the trainer and its socket; the ended callback follows once the
-    // process is collected.
-    void End();
+    // Ends the trainer and closes its socket with the reason; the ended
+    // callback follows once the process is collected.
+    void End(const std::string &reason = "ende");
 
     bool Running() const { return !ending_; }
     std::chrono::steady_clock::time_point LastKey() const { return lastKey_; }
@@ -73,8 +73,8 @@ public:
                 std::shared_ptr<Bridge> bridge);
     void Send(std::string screen);
     // Closes with a reason the page shows: "ende" when the trainer ended,
-    // "anderswo" when another page took it over. A refused message closes
-    // with the policy code.
+    // "abgemeldet" when its session did, "anderswo" when another page took
+    // it over. A refused message closes with the policy code.
     void Close(const std::string &reason, bool refused = false);
 
 private:

@@ -53,7 +53,7 @@ std::string TeacherPage(const WebSession &session, const std::vector<Typist> &ty
                         const std::vector<Account> &pupils, const std::string &message) {
     std::string now;
     for (const Typist &t : typing)
-        now += "<li>" + HtmlEscape(t.name.empty() ? t.login : t.name + " (" + t.login + ")") + ", letzte Taste vor " +
+        now += "<li>" + HtmlEscape(t.name.empty() ? t.login : t.name + " (" + t.login + ")") + ", letzter Tastendruck vor " +
                std::to_string(t.idle) + " s</li>\n";
     std::string options;
     for (const Account &a : pupils)

@@ -99,6 +99,7 @@ private:
     Response Teacher(const Request &req, const WebSession &session, const std::string &message);
     void ResetPassword(const Request &req, const WebSession &session, Reply reply);
     Response Report(const Request &req, bool csv);
+    // Ends the trainer of a session that ends.
     void EndTrainer(const std::string &sessionId);
     std::shared_ptr<Bridge> StartTrainer(const WebSession &session, std::string &error);
 
@@ -247,7 +248,7 @@ Response App::SignOut(const Request &req) {
 
 void App::EndTrainer(const std::string &sessionId) {
     auto it = trainers_.find(sessionId);
-    if (it != trainers_.end()) it->second->End();
+    if (it != trainers_.end()) it->second->End("abgemeldet");
 }
 
 std::shared_ptr<Bridge> App::StartTrainer(const WebSession &session, std::string &error) {

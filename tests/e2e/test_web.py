@@ -111,6 +111,21 @@ def test_the_teacher_sees_who_types_and_resets_a_password(build):
             assert pupil.get(path)[0] == 403, path
 
 
+def test_one_session_per_login_and_the_servers_limit(build):
+    with WebClass(build, {**PUPIL, "ben": ("schueler", "Mond-7b", "")}, args=("--sitzungen", "1")) as c, \
+            Browser() as b:
+        b.login(c.url, "erika", "Sonne-7b")
+        b.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+        [first] = c.trainers()
+        # The same login elsewhere ends the first session and its trainer.
+        assert Client(c.url).login("erika", "Sonne-7b") == 303
+        wait(lambda: first not in c.trainers(), timeout=5, what="the first trainer to end")
+        wait(lambda: "Diese Anmeldung ist beendet" in b.evaluate(
+            "document.getElementById('zustand').textContent"), what="the page to say so")
+        # Its place is taken: the server holds one session.
+        assert Client(c.url).login("ben", "Mond-7b") == 503
+
+
 def test_the_terminal_fits_a_laptop_and_reads_aloud(build):
     with WebClass(build, PUPIL) as c, Browser() as b:
         b.login(c.url, "erika", "Sonne-7b")

@@ -18,6 +18,7 @@
     ende: 'Das Programm ist beendet. Mit „Neu starten“ beginnt es von vorn.',
     anderswo: 'Der Trainer ist jetzt in einem anderen Fenster geöffnet.',
     'keine Taste': 'Die Verbindung wurde wegen einer ungültigen Eingabe getrennt.',
+    abgemeldet: 'Diese Anmeldung ist beendet: abgemeldet, anderswo neu angemeldet oder zu lange ohne Tastendruck.',
   };
 
   const status = document.getElementById('zustand');
@@ -40,11 +41,12 @@
     status.textContent = text;
   }
 
-  function restartButton() {
+  // A new trainer, or a new login once the session has ended.
+  function restartButton(ended) {
     const button = document.createElement('button');
     button.type = 'button';
-    button.textContent = 'Neu starten';
-    button.addEventListener('click', () => window.location.reload());
+    button.textContent = ended ? 'Neu anmelden' : 'Neu starten';
+    button.addEventListener('click', () => window.location.assign(ended ? '/' : '/trainer'));
     status.appendChild(document.createTextNode(' '));
     status.appendChild(button);
   }
@@ -66,7 +68,7 @@
       if (messages[event.reason]) {
         running = false;
         say(messages[event.reason]);
-        restartButton();
+        restartButton(event.reason === 'abgemeldet');
         return;
       }
       const now = Date.now();
@@ -74,7 +76,7 @@
       if (now - brokenSince > retryFor) {
         running = false;
         say('Die Verbindung zum Server ist verloren.');
-        restartButton();
+        restartButton(false);
         return;
       }
       say('Die Verbindung ist unterbrochen, neuer Versuch …');
