@@ -230,11 +230,13 @@ std::optional<Account> AccountStore::Verify(const std::string &login, const std:
 
 namespace {
 
-const char *const Usage = "Aufruf: velmor-klasse schueler VERZEICHNIS LOGIN [NAME]\n"
-                          "       velmor-klasse lehrer VERZEICHNIS LOGIN [NAME]\n"
-                          "       velmor-klasse entfernen VERZEICHNIS LOGIN\n"
-                          "       velmor-klasse liste VERZEICHNIS\n"
-                          "Das Passwort für schueler und lehrer kommt von der Standardeingabe.\n";
+std::string Usage(const std::string &program) {
+    return "Aufruf: " + program + " schueler VERZEICHNIS LOGIN [NAME]\n"
+           "       " + program + " lehrer VERZEICHNIS LOGIN [NAME]\n"
+           "       " + program + " entfernen VERZEICHNIS LOGIN\n"
+           "       " + program + " liste VERZEICHNIS\n"
+           "Das Passwort für schueler und lehrer kommt als eine Zeile von der Standardeingabe.\n";
+}
 
 int Refuse(const std::string &error) {
     std::cerr << error << "\n";
@@ -243,9 +245,9 @@ int Refuse(const std::string &error) {
 
 } // namespace
 
-int AccountCommand(const std::vector<std::string> &args) {
+int AccountCommand(const std::string &program, const std::vector<std::string> &args) {
     if (args.size() < 2) {
-        std::cerr << Usage;
+        std::cerr << Usage(program);
         return 2;
     }
     AccountStore store(args[1]);
@@ -259,7 +261,7 @@ int AccountCommand(const std::vector<std::string> &args) {
     if (args[0] == "entfernen" && args.size() == 3) return store.Remove(args[2], error) ? 0 : Refuse(error);
     std::optional<Role> role = RoleOf(args[0]);
     if (!role || args.size() < 3 || args.size() > 4) {
-        std::cerr << Usage;
+        std::cerr << Usage(program);
         return 2;
     }
     std::string password;

@@ -57,7 +57,8 @@ private:
     std::string dir_;
 };
 
-// `velmor-klasse schueler|lehrer|entfernen|liste DIR [LOGIN]`: the account
-// commands for the administrator, password from standard input. args start
-// with the command word; returns the exit code.
-int AccountCommand(const std::vector<std::string> &args);
+// `PROGRAM schueler|lehrer|entfernen|liste DIR [LOGIN [NAME]]`: the account
+// commands for the administrator, password from standard input. program
+// is how the usage names the command; args start with the command word.
+// Returns the exit code.
+int AccountCommand(const std::string &program, const std::vector<std::string> &args);

@@ -118,6 +118,23 @@ TerminalSocket::TerminalSocket(beast::tcp_stream stream, std::function<void()> t
 void TerminalSocket::Accept(const beast::http::request<beast::http::string_body> &request,
                             std::shared_ptr<Bridge> bridge) {
     bridge_ = std::move(bridge);
+    Configure();
+    ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
+        if (ec) return;
+        self->bridge_->Attach(self);
+        self->Read();
+    });
+}
+
+void TerminalSocket::Refuse(const beast::http::request<beast::http::string_body> &request,
+                            const std::string &reason) {
+    Configure();
+    ws_.async_accept(request, [self = shared_from_this(), reason](beast::error_code ec) {
+        if (!ec) self->Close(reason, websocket::close_code::try_again_later);
+    });
+}
+
+void TerminalSocket::Configure() {
     beast::get_lowest_layer(ws_).expires_never();
     websocket::stream_base::timeout timeout{};
     timeout.handshake_timeout = std::chrono::seconds(30);
@@ -126,11 +143,6 @@ void TerminalSocket::Accept(const beast::http::request<beast::http::string_body>
     ws_.set_option(timeout);
     ws_.read_message_max(MaxKeys);
     ws_.binary(true);
-    ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
-        if (ec) return;
-        self->bridge_->Attach(self);
-        self->Read();
-    });
 }
 
 void TerminalSocket::Read() {
@@ -142,7 +154,7 @@ void TerminalSocket::Read() {
         std::string keys = beast::buffers_to_string(self->in_.data());
         self->in_.consume(n);
         if (!self->ws_.got_text() || keys.find('\0') != std::string::npos) {
-            self->Close("keine Taste", true);
+            self->Close("keine Taste", websocket::close_code::policy_error);
         } else {
             self->touched_();
             self->bridge_->Key(std::move(keys));
@@ -171,11 +183,10 @@ void TerminalSocket::Write() {
     });
 }
 
-void TerminalSocket::Close(const std::string &reason, bool refused) {
+void TerminalSocket::Close(const std::string &reason, websocket::close_code code) {
     if (closing_) return;
     closing_ = true;
-    closeWhy_ = websocket::close_reason(refused ? websocket::close_code::policy_error : websocket::close_code::normal,
-                                        reason);
+    closeWhy_ = websocket::close_reason(code, reason);
     // Beast has one write at a time: the close frame follows one under way.
     if (out_.empty()) {
         SendClose();

@@ -71,16 +71,21 @@ public:
 
     void Accept(const boost::beast::http::request<boost::beast::http::string_body> &request,
                 std::shared_ptr<Bridge> bridge);
+    // Takes the connection only to say why there is no trainer for it.
+    void Refuse(const boost::beast::http::request<boost::beast::http::string_body> &request,
+                const std::string &reason);
     void Send(std::string screen);
     // Closes with a reason the page shows: "ende" when the trainer ended,
     // "abgemeldet" when its session did, "anderswo" when another page took
     // it over. A refused message closes with the policy code.
-    void Close(const std::string &reason, bool refused = false);
+    void Close(const std::string &reason, boost::beast::websocket::close_code code =
+                                              boost::beast::websocket::close_code::normal);
 
 private:
     void Read();
     void Write();
     void SendClose();
+    void Configure();
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
     boost::beast::flat_buffer in_;

@@ -132,6 +132,7 @@ int Serve(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc >= 2 && strcmp(argv[1], "konto") == 0) return AccountCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc >= 2 && strcmp(argv[1], "konto") == 0)
+        return AccountCommand("velmor-web konto", std::vector<std::string>(argv + 2, argv + argc));
     return Serve(argc, argv);
 }

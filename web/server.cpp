@@ -255,11 +255,11 @@ std::shared_ptr<Bridge> App::StartTrainer(const WebSession &session, std::string
     // The pupil's folder in the class store is the trainer's working
     // directory, where it keeps results and history; never a link.
     std::string work = config_.classDir + "/" + session.account.login;
-    struct stat st;
-    if (lstat(work.c_str(), &st) != 0 && mkdir(work.c_str(), 0750) != 0 && lstat(work.c_str(), &st) != 0) {
+    if (mkdir(work.c_str(), 0750) != 0 && errno != EEXIST) {
         error = "Ihr Ordner in der Klasse lässt sich nicht anlegen.";
         return nullptr;
     }
+    struct stat st;
     if (lstat(work.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
         error = "Ihr Ordner in der Klasse ist kein Ordner des Servers.";
         return nullptr;
@@ -403,16 +403,14 @@ void App::Handle(Request req, const std::string &peer, beast::tcp_stream &stream
         }
         std::string error;
         std::shared_ptr<Bridge> bridge = TrainerOf(*s, error);
-        if (!bridge) {
-            reply(Answer(req, http::status::service_unavailable, "text/html; charset=utf-8",
-                         MessagePage("Fehler", error)));
-            return;
-        }
         upgraded = true;
         std::string id = s->id;
         auto socket = std::make_shared<TerminalSocket>(std::move(stream),
                                                        [this, id] { sessions_.Find(id, Clock::now()); });
-        socket->Accept(req, bridge);
+        if (bridge)
+            socket->Accept(req, bridge);
+        else
+            socket->Refuse(req, error);
     } else if (!teacher && path.rfind("/lehrer", 0) == 0) {
         page("Abgelehnt", "Diese Seite ist für Lehrkräfte.", http::status::forbidden);
     } else if (get && path == "/lehrer") {

@@ -264,6 +264,31 @@ def test_a_closed_tab_ends_its_trainer(build):
         assert time.monotonic() - start < 5
 
 
+def test_a_stopped_server_leaves_no_trainer(build):
+    with WebClass(build, PUPIL) as c, Browser() as b:
+        b.login(c.url, "erika", "Sonne-7b")
+        b.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+        [pid] = c.trainers()
+        c.stop()
+        assert c.process.returncode == 0, c.process.returncode
+        wait(lambda: not os.path.exists(f"/proc/{pid}") or "Z" in open(f"/proc/{pid}/stat").read().split()[2],
+             timeout=5, what="the trainer to end")
+
+
+def test_a_symlinked_pupils_folder_is_refused(build):
+    # A link planted where the pupil's folder belongs does not take the
+    # trainer and its results elsewhere.
+    with WebClass(build, PUPIL) as c, Browser() as b:
+        elsewhere = os.path.join(c.tmp, "elsewhere")
+        os.mkdir(elsewhere)
+        os.symlink(elsewhere, os.path.join(c.dir, "erika"))
+        b.login(c.url, "erika", "Sonne-7b")
+        wait(lambda: "Ihr Ordner in der Klasse ist kein Ordner des Servers." in b.evaluate(
+            "document.getElementById('zustand').textContent"), what="the page to say why there is no trainer")
+        assert not c.trainers()
+        assert os.listdir(elsewhere) == []
+
+
 class Proxy:
     """A TCP relay between the browser and the server that can fall silent,
     as a closed laptop lid or a lost WLAN leaves a connection: the server
@@ -346,8 +371,8 @@ def test_a_broken_connection_gets_its_trainer_back(build):
             screen = b.wait_for("Jörg übt Öl")
             assert screen.split("\n")[0] == status, screen
             assert c.trainers() == [pid]
-            b.type(" ")
-            b.wait_for("Anschläge:    5")
+            b.type(" ü")
+            b.wait_for("\n    Jörg ü")
         finally:
             proxy.close()
 

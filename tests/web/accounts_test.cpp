@@ -119,12 +119,14 @@ TEST(AccountsTest, LoadRefusesAStoreThatIsNotOurs) {
 // Runs the command with the given standard input; exit code and output.
 std::pair<int, std::string> Command(const std::vector<std::string> &args, const std::string &input = "") {
     std::istringstream in(input);
-    std::ostringstream out;
+    std::ostringstream out, err;
     auto *oldIn = std::cin.rdbuf(in.rdbuf());
     auto *oldOut = std::cout.rdbuf(out.rdbuf());
-    int rc = AccountCommand(args);
+    auto *oldErr = std::cerr.rdbuf(err.rdbuf());
+    int rc = AccountCommand("velmor-klasse", args);
     std::cin.rdbuf(oldIn);
     std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
     return {rc, out.str()};
 }
 

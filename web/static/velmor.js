@@ -71,6 +71,13 @@
         restartButton(event.reason === 'abgemeldet');
         return;
       }
+      // The server could not start a trainer and says why.
+      if (event.code === 1013) {
+        running = false;
+        say(event.reason);
+        restartButton(false);
+        return;
+      }
       const now = Date.now();
       if (!brokenSince) brokenSince = now;
       if (now - brokenSince > retryFor) {
