@@ -157,6 +157,22 @@ def test_function_keys_stay_with_the_trainer(build):
         assert b.call("url").endswith("/trainer")
 
 
+def test_editing_keys_act_as_in_a_terminal(build):
+    # The same keys in tmux leave the same line: Home, End, the arrows,
+    # Backspace, Del and Ins reach the trainer's input field.
+    with WebClass(build, PUPIL) as c, Browser() as b:
+        b.login(c.url, "erika", "Sonne-7b")
+        b.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+        b.type("Maier")
+        b.key("Home")
+        b.type("X")
+        b.key("End")
+        b.type("Y")
+        b.key("Left", "Left", "Backspace", "Del", "Ins")
+        b.type("Z")
+        b.wait_for("║ XMaiZY ")
+
+
 def test_the_help_viewer_is_no_way_out(build):
     with WebClass(build, PUPIL, {"ALPHA.VMT": LESSON}) as c, Browser() as b:
         b.login(c.url, "erika", "Sonne-7b")
