@@ -165,6 +165,11 @@ void TerminalSocket::Read() {
 
 void TerminalSocket::Send(std::string screen) {
     if (closing_) return;
+    // A page that does not take its screen any more is not kept in memory.
+    if (out_.size() >= MaxQueued) {
+        Close("überlastet", websocket::close_code::policy_error);
+        return;
+    }
     out_.push_back(std::move(screen));
     if (out_.size() == 1) Write();
 }

@@ -66,6 +66,8 @@ public:
     // The longest message that can be one key press or one composed
     // character; a paste is no typing.
     static constexpr size_t MaxKeys = 64;
+    // Screen updates waiting for a slow page, far more than a typist makes.
+    static constexpr size_t MaxQueued = 4096;
 
     TerminalSocket(boost::beast::tcp_stream stream, std::function<void()> touched);
 
