@@ -121,6 +121,9 @@ int Serve(int argc, char **argv) {
         return Fail(c.classDir + " ist kein Verzeichnis dieses Kontos");
     c.classDir = fs::canonical(c.classDir).string();
     FindPrograms(trainer, report, c);
+    // Found missing now rather than at the first pupil's login.
+    for (const std::string &program : {c.trainer, c.report})
+        if (access(program.c_str(), X_OK) != 0) return Fail("Programm fehlt: " + program);
     std::string error;
     if (!RunServer(c, error)) {
         std::cerr << "velmor-web: " << error << "\n";

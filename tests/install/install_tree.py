@@ -10,11 +10,15 @@ import filecmp
 import gzip
 import os
 import shutil
+import socket
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+import urllib.error
+import urllib.request
 import xml.etree.ElementTree as ET
 
 BUILD = None
@@ -195,6 +199,41 @@ class InstallTree(unittest.TestCase):
         self.assertEqual(ET.parse(icon).getroot().tag, "{http://www.w3.org/2000/svg}svg")
         self.assertEqual(entry["Terminal"], "true")
         self.assertEqual(entry["Type"], "Application")
+
+    def test_web_server_finds_what_is_installed(self):
+        # As the package lays it out: the page's files, the font through its
+        # link, the trainer and the report, found from the program's place.
+        as_server = []
+        klasse = tempfile.mkdtemp(dir=self.tmp.name)
+        if os.geteuid() == 0:
+            as_server = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+            os.chmod(self.tmp.name, 0o755)
+            os.chown(klasse, 65534, 65534)
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        server = subprocess.Popen(as_server + [os.path.join(self.prefix, "bin", "velmor-web"), "--klasse", klasse,
+                                               "--listen", f"127.0.0.1:{port}"], stderr=subprocess.PIPE)
+        try:
+            font = os.path.join(self.share, "web", "mono.ttf")
+            with open(font, "rb") as f:
+                expected = {"/static/mono.ttf": f.read()}
+            with open(os.path.join(self.share, "web", "xterm.js"), "rb") as f:
+                expected["/static/xterm.js"] = f.read()
+            deadline = time.monotonic() + 10
+            for path, body in expected.items():
+                while True:
+                    try:
+                        with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", timeout=5) as r:
+                            self.assertEqual(r.read(), body, path)
+                        break
+                    except urllib.error.URLError:
+                        self.assertIsNone(server.poll(), server.stderr.read() if server.poll() is not None else "")
+                        self.assertLess(time.monotonic(), deadline)
+                        time.sleep(0.05)
+        finally:
+            server.terminate()
+            server.wait(timeout=10)
 
     @unittest.skipUnless(shutil.which("dpkg-deb"), "no dpkg-deb")
     def test_debian_package(self):
