@@ -59,14 +59,28 @@ async function press(key, code, vk, modifiers, text) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
 }
 
+// How AltGr comes: on Linux as a key of its own, on Windows as Ctrl+Alt.
+let windows = false;
+
 async function typeChar(c) {
   const k = german[c];
   if (!k) throw new Error('no key for ' + JSON.stringify(c));
   const [code, vk, shift, alt] = k;
+  const altgr = alt && windows ? 3 : 0;
   if (shift) await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Shift', code: 'ShiftLeft', windowsVirtualKeyCode: 16, modifiers: 8 });
-  if (alt) await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'AltGraph', code: 'AltRight', windowsVirtualKeyCode: 225, modifiers: 0 });
-  await press(c, code, vk, shift ? 8 : 0, c);
-  if (alt) await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'AltGraph', code: 'AltRight', windowsVirtualKeyCode: 225, modifiers: 0 });
+  if (alt && windows) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17, modifiers: 2 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'AltGraph', code: 'AltRight', windowsVirtualKeyCode: 18, modifiers: 3 });
+  } else if (alt) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'AltGraph', code: 'AltRight', windowsVirtualKeyCode: 225, modifiers: 0 });
+  }
+  await press(c, code, vk, (shift ? 8 : 0) | altgr, c);
+  if (alt && windows) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'AltGraph', code: 'AltRight', windowsVirtualKeyCode: 18, modifiers: 2 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17, modifiers: 0 });
+  } else if (alt) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'AltGraph', code: 'AltRight', windowsVirtualKeyCode: 225, modifiers: 0 });
+  }
   if (shift) await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Shift', code: 'ShiftLeft', windowsVirtualKeyCode: 16, modifiers: 0 });
 }
 
@@ -104,6 +118,14 @@ const ops = {
     });
     ops.profile = profile;
     await openPage();
+  },
+  // The page believes it runs on Windows, and AltGr comes as there.
+  async windows() {
+    windows = true;
+    const userAgent = await page.evaluate(() => navigator.userAgent);
+    await cdp.send('Emulation.setUserAgentOverride', {
+      userAgent: userAgent.replace(/\(X11; Linux [^)]*\)/, '(Windows NT 10.0; Win64; x64)'), platform: 'Win32',
+    });
   },
   async goto({ url }) { const r = await page.goto(url); return r ? r.status() : 0; },
   async fill({ selector, text }) { await page.fill(selector, text); },

@@ -173,6 +173,21 @@ def test_editing_keys_act_as_in_a_terminal(build):
         b.wait_for("║ XMaiZY ")
 
 
+def test_altgr_characters_as_linux_and_windows_send_them(build):
+    # Linux reports AltGr as a key of its own, Windows as Ctrl+Alt; both
+    # reach the trainer. The euro sign has no code page 437 code and is
+    # dropped, as in a terminal.
+    for windows in (False, True):
+        with WebClass(build, PUPIL) as c, Browser() as b:
+            if windows:
+                b.call("windows")
+            b.login(c.url, "erika", "Sonne-7b")
+            b.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
+            b.type("@{[]}\\~|€µ")
+            b.dead("^", " ", "^")
+            b.wait_for("║ @{[]}\\~|µ^ ")
+
+
 def test_the_help_viewer_is_no_way_out(build):
     with WebClass(build, PUPIL, {"ALPHA.VMT": LESSON}) as c, Browser() as b:
         b.login(c.url, "erika", "Sonne-7b")
