@@ -59,7 +59,8 @@ async function press(key, code, vk, modifiers, text) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
 }
 
-// How AltGr comes: on Linux as a key of its own, on Windows as Ctrl+Alt.
+// How AltGr and dead keys come: on Linux as a key of its own and a
+// composition, on Windows as Ctrl+Alt and a key that brings the result.
 let windows = false;
 
 async function typeChar(c) {
@@ -84,14 +85,24 @@ async function typeChar(c) {
   if (shift) await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Shift', code: 'ShiftLeft', windowsVirtualKeyCode: 16, modifiers: 0 });
 }
 
-// A dead key and the key after it, as Chromium reports them on Windows:
-// the dead key alone brings no character, the next key brings the result.
+// A dead key and the key after it. On Windows the dead key alone brings no
+// character and the next key brings the result; on Linux and ChromeOS the
+// input method makes a composition of the two, committed by the second.
 async function typeDead(mark, then, result) {
   const [code, vk] = dead[mark];
-  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Dead', code, windowsVirtualKeyCode: vk, modifiers: 0 });
-  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Dead', code, windowsVirtualKeyCode: vk, modifiers: 0 });
   const [thenCode, thenVk] = german[then];
-  await press(result, thenCode, thenVk, 0, result);
+  if (windows) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Dead', code, windowsVirtualKeyCode: vk, modifiers: 0 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Dead', code, windowsVirtualKeyCode: vk, modifiers: 0 });
+    await press(result, thenCode, thenVk, 0, result);
+    return;
+  }
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Dead', code, windowsVirtualKeyCode: 229, modifiers: 0 });
+  await cdp.send('Input.imeSetComposition', { text: mark, selectionStart: 1, selectionEnd: 1 });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Dead', code, windowsVirtualKeyCode: vk, modifiers: 0 });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Process', code: thenCode, windowsVirtualKeyCode: 229, modifiers: 0 });
+  await cdp.send('Input.insertText', { text: result });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: then, code: thenCode, windowsVirtualKeyCode: thenVk, modifiers: 0 });
 }
 
 async function openPage() {

@@ -173,9 +173,10 @@ def test_editing_keys_act_as_in_a_terminal(build):
         b.wait_for("║ XMaiZY ")
 
 
-def test_altgr_characters_as_linux_and_windows_send_them(build):
-    # Linux reports AltGr as a key of its own, Windows as Ctrl+Alt; both
-    # reach the trainer. The euro sign has no code page 437 code and is
+def test_altgr_and_dead_keys_as_linux_and_windows_send_them(build):
+    # Linux reports AltGr as a key of its own and makes a dead key a
+    # composition; Windows reports Ctrl+Alt and the composed character.
+    # Both reach the trainer. The euro sign has no code page 437 code and is
     # dropped, as in a terminal.
     for windows in (False, True):
         with WebClass(build, PUPIL) as c, Browser() as b:
@@ -185,7 +186,10 @@ def test_altgr_characters_as_linux_and_windows_send_them(build):
             b.wait_for("Bitte geben Sie Name, Vorname und Klasse ein:")
             b.type("@{[]}\\~|€µ")
             b.dead("^", " ", "^")
-            b.wait_for("║ @{[]}\\~|µ^ ")
+            b.dead("´", "e", "é")
+            b.dead("^", "a", "â")
+            b.type("x")
+            b.wait_for("║ @{[]}\\~|µ^éâx ")
 
 
 def test_the_help_viewer_is_no_way_out(build):

@@ -154,6 +154,9 @@ class Browser:
     def dead(self, mark, then, result):
         """A dead key (^ or ´), then the key it goes on, giving result."""
         self.call("dead", mark=mark, then=then, result=result)
+        # xterm.js takes a composed character from its text field a moment
+        # after the composition ends; a hand is never faster than that.
+        time.sleep(0.05)
 
     def key(self, *names):
         # The trainer takes Escape and a key soon after it for Alt and
