@@ -6,6 +6,7 @@
 #include "cp437.h"
 #include "harmless.h"
 #include "html.h"
+#include "keys.h"
 #include "options.h"
 #include "platform.h"
 #include "sources.h"
@@ -46,7 +47,7 @@ const Learner *FindLearner(const ClassReport &r, const std::string &name) {
         return key.substr(0, key.find('\x01'));
     };
     for (const Learner &l : r.learners)
-        if (l.name == name) return &l;
+        if (l.name == name || (!l.login.empty() && l.login == name)) return &l;
     for (const Learner &l : r.learners)
         if (letters(l.name) == letters(name)) return &l;
     return nullptr;
@@ -66,7 +67,14 @@ int main(int argc, char **argv) {
         fputs(HelpText, stdout);
         return 0;
     }
-    Sources s = ReadSources(o.paths);
+    // The keys first, with the program's group; then that group is given
+    // up for good, before any file of the class is read.
+    StoreKeys keys = LoadKeys(o.paths);
+    if (!DropGroup()) {
+        Say("kann die Rechte der Gruppe nicht abgeben");
+        return 2;
+    }
+    Sources s = ReadSources(o.paths, keys);
     ClassReport report = BuildReport(s.results, s.histories, o.filter);
     bool failed = !s.problems.empty();
     if (s.results.empty() && s.histories.empty()) Say("keine Ergebnis- oder Verlaufsdateien gefunden");
@@ -76,6 +84,15 @@ int main(int argc, char **argv) {
         for (const ResultBlock &b : f.blocks)
             if (!IsEmptyRecord(b) && !CheckMatches(b)) {
                 Say(b.file + ":" + std::to_string(b.line) + ": Ergebnis verändert (die Prüfzahl passt nicht)");
+                failed = true;
+            } else if (b.signature < 0) {
+                Say(b.file + ":" + std::to_string(b.line) + ": Ergebnis verändert (die Signatur passt nicht)");
+                failed = true;
+            }
+    for (const HistoryFile &h : s.histories)
+        for (const HistoryRecord &r : h.records)
+            if (r.signature < 0) {
+                Say(h.file + ":" + std::to_string(r.line) + ": Verlauf verändert (die Signatur passt nicht)");
                 failed = true;
             }
 

@@ -13,6 +13,7 @@
 #include "configmerge.h"
 #include "cp437.h"
 #include "filereq.h"
+#include "klasse.h"
 #include "progress.h"
 #include "safefile.h"
 #include "settings.h"
@@ -148,6 +149,12 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
         CheckChoice(SET_SPEED, SPEED_CHOICES, (AnschlaegeLauf - 40) / 20);
     } else if (strcmp(key, "verlauf") == 0) {
         HistoryOn = CFGState(fp) != 0;
+    } else if (strcmp(key, "klassenverzeichnis") == 0 || strcmp(key, "lehrergruppe") == 0 ||
+               strcmp(key, "webkonto") == 0) {
+        // The class's keys count only in the installation's file, which
+        // the class module reads for itself; their values are no keys.
+        char value[256];
+        readtoken(fp, value, sizeof value);
     } else if (strcmp(key, "tastenhilfe") == 0) {
         SetKeyHint(CFGState(fp) != 0);
     } else if (strcmp(key, "tastatur") == 0) {
@@ -240,6 +247,7 @@ void WriteConfig(FILE *fp) {
     for (const std::string &line : Header()) dosprintf(fp, "%s\n", line.c_str());
     for (const SavedKey &k : SavedKeys())
         if (k.fresh) dosprintf(fp, "%s %s\n", k.key.c_str(), k.value.c_str());
+    WriteClassKeys(fp);
 }
 
 // A configuration file an editor wrote in UTF-8 reads as code page 437,

@@ -35,7 +35,7 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
     if (ok) {
         std::string buf;
         char last = '\n';
-        if (st.st_size == 0) buf = HistoryHeader() + '\n';
+        if (st.st_size == 0) buf = HistoryHeader(!r.login.empty()) + '\n';
         // A line left unended (a writer that died, an editor) would swallow
         // this record; it is ended first.
         else if (pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') buf.push_back('\n');
@@ -51,11 +51,11 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
     return ok;
 }
 
-History ReadHistory(const std::string &path, std::string_view name) {
+History ReadHistory(const std::string &path, std::string_view name, std::string_view login) {
     History h;
     // Read piece by piece: a class's history is many times what one
     // learner's records take.
-    HistoryReader reader(name);
+    HistoryReader reader(name, login);
     if (!ReadSharedPieces(path, HISTORY_LIMIT, [&](std::string_view piece) { reader.Feed(piece); }, h.error)) {
         if (h.error == ENOENT) h.error = 0;
         return h;

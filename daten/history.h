@@ -27,7 +27,8 @@ struct History {
     int error = 0;                       // why it could not be read; 0 also when it is not there
 };
 
-// Reads the records of one learner (every learner when name is empty). A
-// history larger than HISTORY_LIMIT is refused unread, as is anything in
-// its place that is no regular file.
-History ReadHistory(const std::string &path, std::string_view name);
+// Reads the records of one learner (every learner when name is empty);
+// with a login, only that login's records. A history larger than
+// HISTORY_LIMIT is refused unread, as is anything in its place that is no
+// regular file.
+History ReadHistory(const std::string &path, std::string_view name, std::string_view login = {});

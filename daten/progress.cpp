@@ -9,6 +9,7 @@
 #include "cp437name.h"
 #include "germankeys.h"
 #include "history.h"
+#include "klasse.h"
 #include "keytally.h"
 #include "settings.h"
 #include "velmor20.h"
@@ -127,6 +128,10 @@ std::string RecordHistory(int lauf) {
     r.fehler = AktBew.Fehler;
     r.sekunden = AktBew.Sekunden;
     r.zeichen = TalliedChars();
+    if (StoreOn()) {
+        r.login = Klasse.login;
+        r.signatur = Sign(Klasse.key, SignedText(r));
+    }
     int error = 0;
     if (AppendRecord(HistoryPath(), r, error)) return "";
     HistoryError = error;

@@ -9,10 +9,12 @@
 #include "colours.h"
 #include "console.h"
 #include "cp437.h"
+#include "cp437name.h"
 #include "drill.h"
 #include "figures.h"
 #include "germankeys.h"
 #include "history.h"
+#include "klasse.h"
 #include "keystats.h"
 #include "progress.h"
 #include "puredir.h"
@@ -41,7 +43,15 @@ std::string Exercises(size_t n) { return std::to_string(n) + (n == 1 ? " \x9A" "
 
 History LearnersHistory() {
     TellHistoryProblem();
+    // In the class store the login is the learner, whatever name is typed.
+    if (StoreOn()) return ReadHistory(HistoryPath(), "", Klasse.login);
     return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
+}
+
+// The learner as a view's heading names them: the login beside the name
+// in the class store.
+std::string Learner() {
+    return StoreOn() ? std::string(UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : UserName;
 }
 
 // Says so and returns false when the learner has no exercise in the
@@ -254,7 +264,7 @@ void ShowVerlauf() {
     History h = LearnersHistory();
     if (!HasRecords(h)) return;
     const std::vector<HistoryRecord> &recs = h.records;
-    OpenView(" Verlauf: " + Cut(UserName, 50) + " ");
+    OpenView(" Verlauf: " + Cut(Learner(), 50) + " ");
     Table(recs);
     Bests(recs);
     std::vector<double> speed, errors;
@@ -298,7 +308,7 @@ void ShowTastenstatistik() {
         gotoxy(1, y);
         cprintf("%80s", "");
     }
-    Text(3, 2, Cut("Tastenstatistik: " + std::string(UserName), 76));
+    Text(3, 2, Cut("Tastenstatistik: " + Learner(), 76));
     DrawPicture();
     for (const auto &[label, count] : caps) {
         double rate = static_cast<double>(count.second) / count.first;

@@ -5,6 +5,7 @@
 #include "colours.h"
 #include "filereq.h"
 #include "progress.h"
+#include "klasse.h"
 #include "velmor20.h"
 
 int Flags = FL_RULER;
@@ -73,6 +74,7 @@ void ResetVelmorState() {
 
     ForgetStartConfig();
     ResetProgress();
+    ResetClass();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);
     ResetRequest();
