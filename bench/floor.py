@@ -93,6 +93,7 @@ def update(before, after, cursor_from, cursor_to, state):
     """Bytes from screen before to screen after (rows of pyte Chars);
     state holds the attributes in force and is updated."""
     total, pos = 0, cursor_from
+    passed = pos == cursor_to
     for y, (old_row, new_row) in enumerate(zip(before, after)):
         for x, (old, new) in enumerate(zip(old_row, new_row)):
             if (old.data, pen(old)) == (new.data, pen(new)):
@@ -112,10 +113,11 @@ def update(before, after, cursor_from, cursor_to, state):
             state["pen"] = want
             total += len(new.data.encode())
             pos = (y, x + 1)
-    # Saving the cursor before the update and restoring it after takes two
-    # bytes each.
+            passed = passed or pos == cursor_to
+    # Where the cursor passed its final place, saving it there and
+    # restoring it at the end takes two bytes each.
     back = move_bytes(pos, cursor_to)
-    if total and cursor_to == cursor_from:
+    if total and passed:
         back = min(back, 4)
     return total + back
 

@@ -141,7 +141,8 @@ double Requester(const fs::path &dir, const std::vector<int> &keys) {
 }
 
 void Keys(const fs::path &dir) {
-    constexpr int KEYS = 2000;
+    // Enough keys that the listing, in both boxes, is lost in their sum.
+    constexpr int KEYS = 20000;
     printf("## Keys in the file requester\n\n");
     printf("`FileReq` over n files with %d keys (End, Home, Down, PgUp, Up, PgDn and a letter in turn) against "
            "the same box with none; the difference per key, listing excepted, drawing included. Median of %d.\n\n",
