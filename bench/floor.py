@@ -89,37 +89,64 @@ def through(row, pos, x, state):
     return sum(len(ch.data.encode()) for ch in cells)
 
 
-def update(before, after, cursor_from, cursor_to, state):
-    """Bytes from screen before to screen after (rows of pyte Chars);
-    state holds the attributes in force and is updated."""
-    total, pos = 0, cursor_from
-    passed = pos == cursor_to
+def changed_cells(before, after):
+    """The cells (y, x) that an update has to write, in screen order."""
+    out = []
     for y, (old_row, new_row) in enumerate(zip(before, after)):
         for x, (old, new) in enumerate(zip(old_row, new_row)):
             if (old.data, pen(old)) == (new.data, pen(new)):
                 continue
             if blank_key(old) is not None and blank_key(old) == blank_key(new):
                 continue
-            move = move_bytes(pos, (y, x))
-            if pos[0] == y and pos[1] < x:
-                again = through(new_row, pos, x, state)
-                if again is not None:
-                    move = min(move, again)
-            total += move
-            want = pen(new)
-            if new.data == " " and state["pen"][1] == want[1] and state["pen"][4] == want[4]:
-                want = state["pen"]
-            total += sgr_bytes(state["pen"], want)
-            state["pen"] = want
-            total += len(new.data.encode())
-            pos = (y, x + 1)
-            passed = passed or pos == cursor_to
+            out.append((y, x))
+    return out
+
+
+def write_cells(after, cells, cursor_from, cursor_to, state):
+    """Bytes of writing cells in the order given, then placing the cursor;
+    state is updated."""
+    total, pos = 0, cursor_from
+    passed = pos == cursor_to
+    for y, x in cells:
+        new_row, new = after[y], after[y][x]
+        move = move_bytes(pos, (y, x))
+        if pos[0] == y and pos[1] < x:
+            again = through(new_row, pos, x, state)
+            if again is not None:
+                move = min(move, again)
+        total += move
+        want = pen(new)
+        if new.data == " " and state["pen"][1] == want[1] and state["pen"][4] == want[4]:
+            want = state["pen"]
+        total += sgr_bytes(state["pen"], want)
+        state["pen"] = want
+        total += len(new.data.encode())
+        pos = (y, x + 1)
+        passed = passed or pos == cursor_to
     # Where the cursor passed its final place, saving it there and
     # restoring it at the end takes two bytes each.
     back = move_bytes(pos, cursor_to)
     if total and passed:
         back = min(back, 4)
     return total + back
+
+
+def update(before, after, cursor_from, cursor_to, state):
+    """Bytes from screen before to screen after (rows of pyte Chars);
+    state holds the attributes in force and is updated. The cells go in
+    screen order, or those from the cursor on along its row first (where
+    the cursor can be saved on the way), whichever is shorter."""
+    cells = changed_cells(before, after)
+    here = [c for c in cells if c[0] == cursor_from[0] and c[1] >= cursor_from[1]]
+    orders = [cells, here + [c for c in cells if c not in here]]
+    best, best_state = None, None
+    for order in orders:
+        trial = dict(state)
+        n = write_cells(after, order, cursor_from, cursor_to, trial)
+        if best is None or n < best:
+            best, best_state = n, trial
+    state.update(best_state)
+    return best
 
 
 class _Blank:
@@ -142,4 +169,4 @@ def repaint(after, cursor_to):
     blank = [[_Blank(bg)] * len(row) for row in after]
     state = {"pen": ("default", bg, False, False, False)}
     clear = len("\x1b[H\x1b[2J") + sgr_bytes(("default", "default", False, False, False), state["pen"])
-    return clear + update(blank, after, (0, 0), cursor_to, state)
+    return clear + write_cells(after, changed_cells(blank, after), (0, 0), cursor_to, state)
