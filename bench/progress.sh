@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release -j 4 >/dev/null
 state="a clean tree at $(git rev-parse --short HEAD)"
-[ -z "$(git status --porcelain)" ] || state="a tree with uncommitted changes on $(git rev-parse --short HEAD)"
+[ -z "$(git status --porcelain -- . ':!bench/*.md')" ] || state="a tree with uncommitted changes on $(git rev-parse --short HEAD)"
 cores="${BENCH_CORES:-2,3}"
 {
   echo "# Progress features: benchmark results"
