@@ -58,7 +58,7 @@ std::vector<CharCount> TalliedChars() {
     std::vector<CharCount> out;
     for (int c = 0; c < 256; ++c)
         if (AktTally.Soll[c] > 0) out.push_back({Cp437ToUnicode(static_cast<unsigned char>(c)), AktTally.Soll[c],
-                                                  AktTally.Falsch[c]});
+                                                  AktTally.Falsch[c], AktTally.Ms[c]});
     std::sort(out.begin(), out.end(), [](const CharCount &a, const CharCount &b) { return a.ch < b.ch; });
     return out;
 }

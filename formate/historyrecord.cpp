@@ -40,8 +40,8 @@ std::string Chars(const std::vector<CharCount> &counts) {
     std::string out;
     char buf[48];
     for (const CharCount &c : counts) {
-        int n = snprintf(buf, sizeof buf, "%s%x:%d:%d", out.empty() ? "" : " ", static_cast<unsigned>(c.ch),
-                         c.soll, c.falsch);
+        int n = snprintf(buf, sizeof buf, "%s%x:%d:%d:%d", out.empty() ? "" : " ", static_cast<unsigned>(c.ch),
+                         c.soll, c.falsch, c.ms);
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
@@ -71,16 +71,18 @@ bool Split(std::string_view s, char sep, std::string_view *parts, int n) {
     return k == n;
 }
 
-bool ParseChars(std::string_view s, std::vector<CharCount> &out) {
+// The entries of the timed format have the milliseconds as a fourth part.
+bool ParseChars(std::string_view s, bool timed, std::vector<CharCount> &out) {
     out.clear();
+    const int parts = timed ? 4 : 3;
     while (!s.empty()) {
         size_t p = s.find(' ');
         std::string_view entry = s.substr(0, p);
-        std::string_view part[3];
+        std::string_view part[4];
         int ch;
         CharCount c{};
-        if (!Split(entry, ':', part, 3) || !Int(part[0], ch, 16) || ch > 0x10FFFF || !Int(part[1], c.soll) ||
-            !Int(part[2], c.falsch))
+        if (!Split(entry, ':', part, parts) || !Int(part[0], ch, 16) || ch > 0x10FFFF || !Int(part[1], c.soll) ||
+            !Int(part[2], c.falsch) || (timed && !Int(part[3], c.ms)))
             return false;
         c.ch = static_cast<char32_t>(ch);
         out.push_back(c);
@@ -114,11 +116,13 @@ bool Digits(std::string_view s, size_t at, size_t n, int &v) {
     return true;
 }
 
-// True for a line of the current format whose learner is not name; such
-// lines are passed over without parsing them.
+bool KnownFormat(std::string_view f) { return f == HISTORY_FORMAT || f == HISTORY_FORMAT_UNTIMED; }
+
+// True for a line of a known format whose learner is not name; such lines
+// are passed over without parsing them.
 bool OtherLearner(std::string_view line, std::string_view name) {
     size_t tab = line.find('\t');
-    if (tab == std::string_view::npos || line.substr(0, tab) != HISTORY_FORMAT) return false;
+    if (tab == std::string_view::npos || !KnownFormat(line.substr(0, tab))) return false;
     std::string_view rest = line.substr(tab + 1);
     return !(rest.size() > name.size() && rest.substr(0, name.size()) == name && rest[name.size()] == '\t');
 }
@@ -172,18 +176,19 @@ bool ParseRecord(std::string_view line, HistoryRecord &r) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view f[FIELDS];
     LocalTime t;
-    if (!Split(line, '\t', f, FIELDS) || f[FORMAT] != HISTORY_FORMAT || !ValidUtf8(line)) return false;
+    if (!Split(line, '\t', f, FIELDS) || !KnownFormat(f[FORMAT]) || !ValidUtf8(line)) return false;
     if (f[FORM] != "abschreiben" && f[FORM] != "lauftext") return false;
     if (!ParseTime(f[ZEIT], t)) return false;
     r.name = f[NAME];
     r.zeit = f[ZEIT];
     r.text = f[TEXT];
     r.lauftext = f[FORM] == "lauftext";
+    r.timed = f[FORMAT] == HISTORY_FORMAT;
     return Int(f[FEHLERGRENZE], r.fehlergrenze) && Int(f[WIEDERHOLUNGEN], r.wiederholungen) &&
            Flag(f[NURABSCHREIBEN], r.nurAbschreiben) && Flag(f[BLOCK], r.block) &&
            Flag(f[KORREKTUR], r.korrektur) && Flag(f[ZEHNMINUTEN], r.zehnMinuten) && Int(f[TEMPO], r.tempo) &&
            Int(f[ANSCHLAEGE], r.anschlaege) && Int(f[FEHLER], r.fehler) && Int(f[SEKUNDEN], r.sekunden) &&
-           ParseChars(f[ZEICHEN], r.zeichen);
+           ParseChars(f[ZEICHEN], r.timed, r.zeichen);
 }
 
 bool LooksLikeHistory(std::string_view data) {

@@ -10,14 +10,19 @@
 
 // The file name of the history in a result directory.
 constexpr const char *HISTORY_NAME = "velmor-verlauf.tsv";
-// The format version this program writes and reads.
-constexpr const char *HISTORY_FORMAT = "1";
+// The format version this program writes; it reads this one and the one
+// before, whose character entries carry no times.
+constexpr const char *HISTORY_FORMAT = "2";
+constexpr const char *HISTORY_FORMAT_UNTIMED = "1";
 
-// How often one character was to be typed and how often it was mistyped.
+// How often one character was to be typed, how often it was mistyped and
+// the milliseconds its keystrokes took together (0 in records of the
+// untimed format).
 struct CharCount {
     char32_t ch;
     int soll;
     int falsch;
+    int ms = 0;
 };
 
 struct HistoryRecord {
@@ -31,13 +36,14 @@ struct HistoryRecord {
     int anschlaege = 0, fehler = 0, sekunden = 0;
     std::vector<CharCount> zeichen;  // sorted by character
     int line = 0;          // where it was read, counted from 1; not written
+    bool timed = false;    // read from the timed format; not written
 };
 
 // The header line, without line end.
 std::string HistoryHeader();
 // One record as a line, without line end.
 std::string FormatRecord(const HistoryRecord &r);
-// Parses a line (without line end) of the current format; false for a
+// Parses a line (without line end) of the current or the untimed format; false for a
 // header, a damaged or a foreign line.
 bool ParseRecord(std::string_view line, HistoryRecord &r);
 

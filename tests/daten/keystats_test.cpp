@@ -51,6 +51,47 @@ TEST(KeyStatsTest, WeakestKeysNeedEnoughStrokesAndAMistake) {
     EXPECT_EQ(WeakestKeys(rates, 5, 1, true).front().ch, U'x');
 }
 
+// Timed exercises: s is missed most, d is the slowest, f is second in
+// both; a is fast and never missed. The untimed record adds strokes to a
+// but no time.
+std::vector<HistoryRecord> TimedFixture() {
+    std::vector<HistoryRecord> recs = {
+        Rec("A.VMT", 400, 120, {{U'a', 100, 0, 20000}, {U's', 100, 10, 20000}, {U'd', 100, 0, 60000},
+                                {U'f', 100, 5, 40000}}),
+        Rec("B.VMT", 50, 60, {{U'a', 50, 0}}),
+    };
+    recs[0].timed = true;
+    return recs;
+}
+
+TEST(KeyStatsTest, SpeedPerKeyComesFromTimedRecordsOnly) {
+    std::vector<KeyRate> rates = KeyRates(TimedFixture(), 0);
+    ASSERT_EQ(rates.size(), 4u);
+    EXPECT_EQ(rates[0].ch, U'a');
+    EXPECT_EQ(rates[0].soll, 150);
+    EXPECT_EQ(rates[0].timedSoll, 100);
+    EXPECT_DOUBLE_EQ(KeySpeed(rates[0]), 300);
+    EXPECT_DOUBLE_EQ(KeySpeed(KeyRates(Fixture, 0)[0]), 0);
+}
+
+TEST(KeyStatsTest, WeakKeysAreRankedByErrorsAndSpeedTogether) {
+    const struct {
+        std::vector<HistoryRecord> records;
+        bool skipBlank;
+        std::u32string weakest;
+    } cases[] = {
+        {TimedFixture(), false, U"sfda"},
+        {Fixture, false, U"e r"},  // without times, by errors alone
+        {Fixture, true, U"er"},
+    };
+    for (const auto &c : cases) {
+        std::u32string got;
+        for (const KeyRate &r : WeakestKeysBySpeedAndErrors(KeyRates(c.records, 0), 5, 5, c.skipBlank))
+            got += r.ch;
+        EXPECT_TRUE(got == c.weakest) << got.size();
+    }
+}
+
 TEST(KeyStatsTest, BestSpeedPerText) {
     std::vector<TextBest> best = BestPerText(Fixture);
     ASSERT_EQ(best.size(), 2u);

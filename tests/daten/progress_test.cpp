@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "cp437name.h"
@@ -49,8 +50,9 @@ TEST_F(ProgressTest, AnEvaluatedExerciseAppendsItsRecord) {
     EXPECT_EQ(lines[0], HistoryHeader());
     // 12 keystrokes, one error (x for d) in no time at all; every expected
     // character counted, the line-end blanks with them.
-    EXPECT_EQ(lines[1], "1\tErika M\xC3\xBCller\t2026-12-28T10:00:00+00:00\tABC.VMT\tabschreiben\t0\t0\t1\t0\t0\t0\t0"
-                        "\t12\t1\t0\t0.0\t8.3\t0.0\t20:4:0 61:1:0 62:1:0 63:1:0 64:1:1 65:1:0 66:1:0 67:1:0 68:1:0");
+    EXPECT_EQ(lines[1], "2\tErika M\xC3\xBCller\t2026-12-28T10:00:00+00:00\tABC.VMT\tabschreiben\t0\t0\t1\t0\t0\t0\t0"
+                        "\t12\t1\t0\t0.0\t8.3\t0.0\t20:4:0:0 61:1:0:0 62:1:0:0 63:1:0:0 64:1:1:0 65:1:0:0 66:1:0:0 67:1:0:0"
+                        " 68:1:0:0");
 }
 
 // 12 keystrokes in 7 seconds are 102.9 A/min: the evaluation box shows
@@ -67,6 +69,24 @@ TEST_F(ProgressTest, TheHistoryShowsTheEvaluationsAPerMin) {
     EXPECT_TRUE(ScreenShows("ABC.VMT             102    102       0       0,0")) << TestRow(4);
     EXPECT_TRUE(ScreenShows("Bestwerte: ABC.VMT 102 A/min")) << TestRow(10);
     EXPECT_TRUE(ScreenShows("  102")) << TestRow(13);
+}
+
+// Each character carries the time since the keystroke before; a long
+// pause counts as the cap only.
+TEST_F(ProgressTest, TheRecordTimesEveryCharacter) {
+    SetText({"ab cd ef", "gh"});
+    for (int k = 0; k < 12; ++k) TestKey("ab cd ef gh "[k], 1000 + 500 * k + (k >= 4 ? 10000 : 0));
+    TestKey(27, 20000);
+    TestKey(13);
+    StartText(0);
+    HistoryRecord r;
+    ASSERT_TRUE(ParseRecord(HistoryLines().at(1), r));
+    EXPECT_TRUE(r.timed);
+    std::map<char32_t, int> ms;
+    for (const CharCount &c : r.zeichen) ms[c.ch] = c.ms;
+    EXPECT_EQ(ms[U'b'], 500);
+    EXPECT_EQ(ms[U'd'], 3000);
+    EXPECT_EQ(ms[U' '], 2000);
 }
 
 TEST_F(ProgressTest, TheRecordNamesTheTextAsTheDiskSpellsIt) {
@@ -116,6 +136,24 @@ TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
     EXPECT_TRUE(ScreenShows("noch wenig getippt"));
     EXPECT_TRUE(ScreenShows("d            33,3 %   (1 Fehler bei 3 Zeichen)"));
     EXPECT_TRUE(ScreenShows("Grundlage: Ihre letzte \x9A" "bung"));
+}
+
+// Tab turns the key statistics to the speed of each key and back.
+TEST_F(ProgressTest, TheKeyStatisticsShowSpeedOnTab) {
+    HistoryRecord r;
+    r.name = "Erika M\xC3\xBCller";
+    r.zeit = "2026-12-28T10:00:00+00:00";
+    r.anschlaege = 40;
+    r.zeichen = {{U'a', 20, 0, 4000}, {U'd', 20, 2, 12000}};
+    int error;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
+    TestKey(9);
+    TestKey(13);
+    ShowTastenstatistik();
+    EXPECT_TRUE(ScreenShows("Tastenstatistik (Tempo): Erika M\x81ller"));
+    EXPECT_TRUE(ScreenShows("Prozent des Durchschnitts aller Tasten: 150 A/min"));
+    EXPECT_TRUE(ScreenShows("d            10,0 %   (2 Fehler bei 20 Zeichen)    100 A/min"));
+    EXPECT_TRUE(ScreenShows(" Tab: Fehler zeigen   Weiter mit einer anderen Taste "));
 }
 
 TEST_F(ProgressTest, TheRunningTextIsRecordedAsSuch) {
