@@ -49,8 +49,9 @@ int LeaveReally();
 // running (after saving with " Ja ", or with " Abbrechen ").
 int SaveBefore();
 
-// Checks the program file against the checksum the build appended to it;
-// warns in a requester when they differ.
+// Checks the program file against the checksums the build put into it (the
+// whole file, or what runs of a file that a strip step rewrote); warns in a
+// requester when they differ.
 void SelfTest(const char *argv0);
 
 // Outcomes of checking one program file.

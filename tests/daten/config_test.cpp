@@ -35,11 +35,11 @@ protected:
         Flags |= FL_CFGMENU;
         SetUpMenu();
         SetUpConfigMenu();
-        getcwd(cwd_, sizeof cwd_);
-        chdir(dir.path().c_str());
+        ASSERT_TRUE(getcwd(cwd_, sizeof cwd_));
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
     }
     void TearDown() override {
-        chdir(cwd_);
+        EXPECT_EQ(chdir(cwd_), 0);
         ResetVelmorState();
     }
 
@@ -438,10 +438,10 @@ TEST_F(ConfigTest, ConfigurationFilesAreKnownByNameLinkAndIdentity) {
     strcpy(VMTDir, "vm/");
     WriteBytes("vm/velmor.cfg", "");
     WriteBytes("save_vmt.txt", "");
-    symlink("vm/velmor.cfg", "link.txt");
-    symlink("vm/VELMOR.CFG.new/../Velmor.Cfg", "dangling.txt");
-    symlink("save_vmt.txt", "harmless.txt");
-    link("vm/velmor.cfg", "hard.txt");
+    ASSERT_EQ(symlink("vm/velmor.cfg", "link.txt"), 0);
+    ASSERT_EQ(symlink("vm/VELMOR.CFG.new/../Velmor.Cfg", "dangling.txt"), 0);
+    ASSERT_EQ(symlink("save_vmt.txt", "harmless.txt"), 0);
+    ASSERT_EQ(link("vm/velmor.cfg", "hard.txt"), 0);
     const std::pair<const char *, bool> cases[] = {
         {"velmor.cfg", true},       {"VELMOR.CFG", true},    {"sub/Velmor.cfg", true}, {"link.txt", true},
         {"dangling.txt", true},     {"hard.txt", true},      {"save_vmt.txt", false},  {"harmless.txt", false},
