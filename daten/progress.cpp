@@ -1,5 +1,5 @@
-// The progress menu, the history record written after every evaluation
-// and the key hint of the copy exercise.
+// The progress menu and the history record written after every
+// evaluation.
 #include "progress.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "cp437name.h"
 #include "germankeys.h"
 #include "history.h"
+#include "keyhint.h"
 #include "keytally.h"
 #include "settings.h"
 #include "velmor20.h"
@@ -23,10 +24,6 @@ namespace {
 // learner opens a view of the history.
 int HistoryError = 0;
 bool HistoryWarned = false;
-
-// The key the hint shows now (its label and whether Shift is marked).
-char HintLabel = 0;
-bool HintShift = false;
 
 // Local time in ISO 8601 with the offset from UTC.
 std::string IsoTime(const struct tm &t) {
@@ -148,27 +145,11 @@ void TellHistoryProblem() {
     Request(" Problem ", text.c_str(), " OK ");
 }
 
-void ShowKeyHint(int c) {
-    KeyOf k = c ? KeyForChar(static_cast<unsigned char>(c)) : KeyOf{0, Modifier::None};
-    bool shift = k.modifier == Modifier::Shift;
-    if (k.label == HintLabel && shift == HintShift) return;
-    int fg, bg;
-    if (HintLabel) RestoreKey(HintLabel);
-    if (HintShift != shift) {
-        KeyHintColours(0, fg, bg);
-        PaintShift(shift, fg, bg);
-    }
-    KeyHintColours(k.label, fg, bg);
-    HintLabel = PaintKey(k.label, fg, bg, false) ? k.label : 0;
-    HintShift = shift;
-}
-
 void ResetProgress() {
     HistoryOn = 1;
     ProgressMenuNr = 0;
     HistoryError = 0;
     HistoryWarned = false;
-    HintLabel = 0;
-    HintShift = false;
+    ResetKeyHint();
     ResetTally();
 }

@@ -6,6 +6,7 @@
 #include "colours.h"
 #include "console.h"
 #include "exercise.h"
+#include "keyhint.h"
 #include "keytally.h"
 #include "progress.h"
 #include "settings.h"

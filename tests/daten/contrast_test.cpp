@@ -11,6 +11,7 @@
 #include "colours.h"
 #include "contrast.h"
 #include "history.h"
+#include "keyhint.h"
 #include "progress.h"
 #include "settings.h"
 #include "support.h"
