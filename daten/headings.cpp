@@ -29,6 +29,12 @@ constexpr size_t HEADINGS_MAX = 1 << 20;
 
 void ClearHeading() { Heading.clear(); }
 
+void SetHeading(const std::vector<std::string> &lines) {
+    Heading.clear();
+    for (const std::string &l : lines)
+        if (static_cast<int>(Heading.size()) < HEADING_LINES) Heading.push_back(l.substr(0, SHOWLEN));
+}
+
 void ReadHeading(const char *path, const char *fname) {
     Heading.clear();
     std::string data;

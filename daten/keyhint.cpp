@@ -60,6 +60,28 @@ std::string FingerLine(unsigned char c) {
     return line;
 }
 
+std::string FingersLine(const std::vector<unsigned char> &keys, size_t room) {
+    static const char *const fingers[4] = {"kleiner Finger", "Ringfinger", "Mittelfinger", "Zeigefinger"};
+    std::string hands[2];
+    size_t length = 0;
+    for (unsigned char c : keys) {
+        int finger = FingerOfLabel(KeyForChar(c).label);
+        if (finger < 0) continue;
+        std::string &hand = hands[finger >= 4];
+        std::string entry = std::string(hand.empty() ? "" : ", ") + static_cast<char>(c) + " " +
+                            fingers[finger >= 4 ? 7 - finger : finger];
+        // Both hands' words and the separator between them count.
+        size_t extra = entry.size() + (hand.empty() ? 8 : 0);
+        if (length + extra > room) continue;
+        hand += entry;
+        length += extra;
+    }
+    std::string line;
+    if (!hands[0].empty()) line = "Links: " + hands[0];
+    if (!hands[1].empty()) line += (line.empty() ? "Rechts: " : "; rechts: ") + hands[1];
+    return line;
+}
+
 void ShowKeyHint(int c) {
     if (c == HintChar) return;
     if (!HintChar) gettext(1, SPACE_ROW, 80, FINGER_ROW, Below);

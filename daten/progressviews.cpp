@@ -5,14 +5,18 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "colours.h"
 #include "console.h"
+#include "course.h"
 #include "cp437.h"
 #include "drill.h"
 #include "figures.h"
 #include "germankeys.h"
+#include "headings.h"
 #include "history.h"
+#include "keyhint.h"
 #include "keystats.h"
 #include "progress.h"
 #include "puredir.h"
@@ -374,12 +378,19 @@ void ShowTastenstatistik() {
 void MakeWeakKeyExercise() {
     History h = LearnersHistory();
     if (!HasRecords(h)) return;
+    // A learner in the course drills only what the lessons practised so
+    // far have taught; anyone else every key.
+    std::string lessons = JoinPath(VMTDir, COURSE_DIR);
+    std::vector<CourseLesson> course = ReadCourse(lessons);
+    int place = FurthestLesson(course, h.records);
+    std::set<unsigned char> taught = TaughtChars(lessons, course, place);
     std::vector<unsigned char> keys;
     std::string names;
     bool few = false;
     for (const KeyRate &r : Weakest(KeyRates(h.records, STATS_LEN), true, few)) {
         int c = UnicodeToCp437(r.ch);
         if (c <= 32 || !KeyForChar(static_cast<unsigned char>(c)).label) continue;
+        if (place >= 0 && !taught.count(static_cast<unsigned char>(c))) continue;
         keys.push_back(static_cast<unsigned char>(c));
         names.append(" ").push_back(static_cast<char>(c));
     }
@@ -391,8 +402,10 @@ void MakeWeakKeyExercise() {
     std::vector<std::string> words;
     size_t bytes = 0;
     TextsBelow(VMTDir, 1, words, bytes);
-    Drill d = MakeDrill(keys, words);
+    Drill d = place >= 0 ? MakeCourseDrill(keys, words, taught) : MakeDrill(keys, words);
     UseTextLines(d.lines, d.ersteText, "Schwache Tasten");
+    SetHeading({"Schwache Tasten:" + names, FingersLine(keys, SHOWLEN),
+                "F5: \x9A" "bung starten, Esc: beenden. Ziel: ruhig und fehlerfrei tippen"});
     std::string text = "\n  Die \x9A" "bung f\x81r die Tasten" + names +
                        "  \n  ist geladen: F5 zum Abschreiben,  \n  F6 als Laufschrift.  \n\n";
     Request("", text.c_str(), " OK ");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "drill.h"
 #include "germankeys.h"
 #include "keystats.h"
@@ -164,6 +166,47 @@ TEST(DrillTest, TextLinesTakeWordsNotNumbersAddressesOrDrillGroups) {
     ASSERT_GE(d.ersteText, 0);
     std::vector<std::string> text(d.lines.begin() + d.ersteText, d.lines.end());
     EXPECT_EQ(text, (std::vector<std::string>{"E-Mail Haus, ja"}));
+}
+
+TEST(DrillTest, TheCourseDrillTakesTaughtWordsInTheirCaseShortAndFrequentFirst) {
+    const std::string letters = "adeilnrstuDS";
+    const std::set<unsigned char> taught(letters.begin(), letters.end());
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> text;  // the text lines for the key e
+    } cases[] = {
+        // Signs around a word go, a hyphen or a digit inside leaves it out.
+        {{"\"Seide,", "(lese)", "Tee-Ei", "e1ne"}, {"lese Seide"}},
+        // The case the texts write most; an untaught capital leaves the noun out.
+        {{"Der", "der", "der", "See", "Lied", "lied"}, {"der See"}},
+        // One of each family, its most frequent form.
+        {{"rede", "reden", "Reden", "reden", "redet"}, {"reden redet"}},
+        // Short before long, the frequent before the rare among them.
+        {{"lesen", "eine", "sie", "die", "die", "leiser"}, {"die sie eine lesen leiser"}},
+    };
+    for (const auto &c : cases) {
+        Drill d = MakeCourseDrill({'e'}, c.words, taught);
+        ASSERT_GE(d.ersteText, 0);
+        EXPECT_EQ(std::vector<std::string>(d.lines.begin() + d.ersteText, d.lines.end()), c.text) << c.words[0];
+    }
+}
+
+TEST(DrillTest, TheCourseDrillsSyllablesWithTheTaughtLetters) {
+    const std::string letters = "adeiklnrsS";
+    const std::set<unsigned char> taught(letters.begin(), letters.end());
+    const struct {
+        unsigned char key;
+        const char *syllables;
+    } cases[] = {
+        {'r', "re er ra ar ri ir re er ra ar ri ir"},
+        {'e', "en ne er re es se ed de el le en ne er re es se ed de el le"},
+        {'S', "Se Sa Si Se Sa Si"},
+    };
+    for (const auto &c : cases) {
+        Drill d = MakeCourseDrill({c.key}, {}, taught);
+        ASSERT_GE(d.lines.size(), 2u);
+        EXPECT_EQ(d.lines[1], c.syllables);
+    }
 }
 
 TEST(DrillTest, WordsAKeyboardCannotTypeAreLeftOut) {

@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "cp437name.h"
 #include "exercise_fixture.h"
+#include "headings.h"
 #include "history.h"
 #include "progress.h"
 #include "settings.h"
@@ -121,6 +123,40 @@ TEST_F(ProgressTest, TheWeakKeyExerciseBecomesTheTextAndGoesWithIt) {
     ASSERT_EQ(Zeilen, ErsteText + 1);
     EXPECT_STREQ(TextZeile[0], "ded ded ded ded ede ede ede ede deed");
     EXPECT_STREQ(TextZeile[ErsteText], "See leer. Der");
+}
+
+// A pupil who has come to lesson 3 of the shipped course drills only keys
+// of lessons 1 to 3, though z and G were missed too.
+TEST_F(ProgressTest, TheWeakKeyExerciseKeepsToTheKeysTaught) {
+    HistoryRecord r;
+    r.name = "Erika M\xC3\xBC" "ller";
+    r.zeit = "2026-12-28T10:00:00+00:00";
+    r.text = "LEKT03.VMT";
+    r.anschlaege = 400;
+    r.zeichen = {{U'e', 50, 9}, {U'r', 40, 6}, {U'z', 30, 9}, {U'G', 20, 8}, {U'a', 60, 1}};
+    int error;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
+    strlcopy(VMTDir, (std::string(VELMOR_SOURCE_DIR) + "/dist/VM/").c_str(), sizeof VMTDir);
+    TestKey(13);
+    MakeWeakKeyExercise();
+    ASSERT_STREQ(AktText, "Schwache Tasten");
+    ASSERT_GE(ErsteText, 1);
+    const std::string lessonsOneToThree = "asdfjkl\x94" "eiru ";
+    std::set<std::string> words;
+    for (int k = 0; k < Zeilen; ++k) {
+        std::string line = TextZeile[k];
+        EXPECT_EQ(line.find_first_not_of(lessonsOneToThree), std::string::npos) << line;
+        if (k < ErsteText) continue;
+        for (size_t at = 0, end; at < line.size(); at = end + 1) {
+            end = std::min(line.find(' ', at), line.size());
+            EXPECT_TRUE(words.insert(line.substr(at, end - at)).second) << line.substr(at, end - at);
+        }
+    }
+    // The syllables of e with the consonants taught, n not among them.
+    EXPECT_EQ(std::string(TextZeile[1]).substr(0, 18), "er re es se ed de ");
+    ASSERT_NE(HeadingLine(-3), nullptr);
+    EXPECT_STREQ(HeadingLine(-3), "Schwache Tasten: e r a");
+    EXPECT_STREQ(HeadingLine(-2), "Links: e Mittelfinger, r Zeigefinger, a kleiner Finger");
 }
 
 TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
