@@ -5,12 +5,15 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "configmerge.h"
 #include "cp437.h"
 #include "filereq.h"
+#include "klasse.h"
 #include "progress.h"
 #include "safefile.h"
 #include "settings.h"
@@ -18,6 +21,10 @@
 
 namespace {
 
+// The largest configuration file read as UTF-8 or written back.
+constexpr size_t MAXCONFIGBYTES = 1 << 20;
+// The defaults a saved file names for empty names.
+const char *const DefaultSaveFile = "velmor.out";
 // The driver name a saved file carries when no driver was loaded; it
 // names no driver the user chose, so failing to load it is no news.
 const char *const DefaultDriver = "dj500.vmt";
@@ -142,6 +149,12 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
         CheckChoice(SET_SPEED, SPEED_CHOICES, (AnschlaegeLauf - 40) / 20);
     } else if (strcmp(key, "verlauf") == 0) {
         HistoryOn = CFGState(fp) != 0;
+    } else if (strcmp(key, "klassenverzeichnis") == 0 || strcmp(key, "lehrergruppe") == 0 ||
+               strcmp(key, "webkonto") == 0) {
+        // The class's keys count only in the installation's file, which
+        // the class module reads for itself; their values are no keys.
+        char value[256];
+        readtoken(fp, value, sizeof value);
     } else if (strcmp(key, "tastenhilfe") == 0) {
         SetKeyHint(CFGState(fp) != 0);
     } else if (strcmp(key, "tastatur") == 0) {
@@ -154,9 +167,6 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
     }
     return true;
 }
-
-// The defaults a saved file names for empty names.
-const char *const DefaultSaveFile = "velmor.out";
 
 // Saving settles what the file will say: empty names take their defaults
 // and the three numbers of the settings menu their variables, so the
@@ -171,47 +181,79 @@ void SettleSavedValues() {
     AnschlaegeLauf = SpeedChoice() * 20 + 40;
 }
 
-// Writes the settings as they stand; changes nothing.
-void WriteConfig(FILE *fp) {
-    struct tm now = Zeit();
-    dosprintf(fp, "# Velmor-Konfiguration\n# gespeichert von %s\n", UserName);
-    dosprintf(fp, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr\n", WoTag[now.tm_wday], now.tm_mday,
-              Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
+// Every key a saved file can carry, with its value as the settings stand;
+// empty names with their defaults, as SettleSavedValues will make them.
+std::vector<SavedKey> SavedKeys() {
     Menu *config = ConfigurationMenu();
     Menu *settings = SettingsMenu();
-    dosprintf(fp, "speichernabfrage %s\n", MenuCFG(config, CONF_NOASK, 0));
-    dosprintf(fp, "dateianhaengen %s\n", MenuCFG(config, CONF_APPEND, 0));
-    dosprintf(fp, "dateiname %s\n", MenuCFG(config, CONF_ASKNAME, 0));
-    dosprintf(fp, "speichername %s\n", SaveFile);
-    dosprintf(fp, "zweitexte %s\n", MenuCFG(config, CONF_TWOTEXTS, 0));
-    dosprintf(fp, "monochrom %s\n", MenuCFG(config, CONF_MONO, 0));
-    dosprintf(fp, "dateierweitert %s\n", MenuCFG(config, CONF_FULL_REQUESTER, 0));
-    dosprintf(fp, "zeilenlineal %s\n", MenuCFG(config, CONF_RULER, 0));
-    if (VMTDir[0]) dosprintf(fp, "vmtverzeichnis %s\n", VMTDir);
-    else dosputs("vmtverzeichnis .\\\n", fp);
-    dosprintf(fp, "crtaste %s\n", MenuCFG(settings, SET_LINE_END, LINE_END_RETURN));
-    dosprintf(fp, "abschreiben %s\n", MenuCFG(settings, SET_COPY_ONLY, 0));
-    dosprintf(fp, "blockschreiben %s\n", MenuCFG(settings, SET_BLOCK, 0));
-    dosprintf(fp, "korrektur %s\n", MenuCFG(settings, SET_CORRECTION, 0));
-    dosprintf(fp, "zehnminuten %s\n", MenuCFG(settings, SET_TEN_MINUTES, 0));
-    dosprintf(fp, "druckertreiber %s\n", PrinterDriverName);
-    dosprintf(fp, "drucker %s\n", PrinterName);
-    dosprintf(fp, "fehler %d\n", MaxFehler);
-    dosprintf(fp, "wiederholungen %d\n", RptZeilen);
-    dosprintf(fp, "anschlaege %d\n", AnschlaegeLauf);
+    auto name = [](const char *value, const char *def) { return std::string(value[0] ? value : def); };
     int keyboard = KeyboardChoice();
-    dosprintf(fp, "tastatur %s\n", keyboard == KEYBOARD_OFF ? CFG_Off : keyboard == KEYBOARD_ON ? CFG_On : CFG_All);
-    // The progress settings are written only where they differ from their
-    // defaults, so a file of a user who never changed them stays as it was.
-    if (!HistoryOn) dosprintf(fp, "verlauf %s\n", CFG_Off);
-    if (KeyHintOn()) dosprintf(fp, "tastenhilfe %s\n", CFG_On);
+    return {
+        {"speichernabfrage", MenuCFG(config, CONF_NOASK, 0), true},
+        {"dateianhaengen", MenuCFG(config, CONF_APPEND, 0), true},
+        {"dateiname", MenuCFG(config, CONF_ASKNAME, 0), true},
+        {"speichername", name(SaveFile, DefaultSaveFile), true},
+        {"zweitexte", MenuCFG(config, CONF_TWOTEXTS, 0), true},
+        {"monochrom", MenuCFG(config, CONF_MONO, 0), true},
+        {"dateierweitert", MenuCFG(config, CONF_FULL_REQUESTER, 0), true},
+        {"zeilenlineal", MenuCFG(config, CONF_RULER, 0), true},
+        {"vmtverzeichnis", name(VMTDir, ".\\"), true},
+        {"crtaste", MenuCFG(settings, SET_LINE_END, LINE_END_RETURN), true},
+        {"abschreiben", MenuCFG(settings, SET_COPY_ONLY, 0), true},
+        {"blockschreiben", MenuCFG(settings, SET_BLOCK, 0), true},
+        {"korrektur", MenuCFG(settings, SET_CORRECTION, 0), true},
+        {"zehnminuten", MenuCFG(settings, SET_TEN_MINUTES, 0), true},
+        {"druckertreiber", name(PrinterDriverName, DefaultDriver), true},
+        {"drucker", name(PrinterName, DEFAULT_PRINTER), true},
+        {"fehler", std::to_string(MaxErrorsChoice() - 1), true},
+        {"wiederholungen", std::to_string(RepeatsChoice() - 1), true},
+        {"anschlaege", std::to_string(SpeedChoice() * 20 + 40), true},
+        {"tastatur", keyboard == KEYBOARD_OFF ? CFG_Off : keyboard == KEYBOARD_ON ? CFG_On : CFG_All, true},
+        // The progress settings go into a new file only where they differ
+        // from their defaults, so a file of a user who never changed them
+        // stays as it was.
+        {"verlauf", HistoryOn ? CFG_On : CFG_Off, !HistoryOn},
+        {"tastenhilfe", KeyHintOn() ? CFG_On : CFG_Off, KeyHintOn()},
+    };
+}
+
+// The settings as this run began, after the command line and the files;
+// empty before that (in tests), when every key of a new file counts as
+// changed.
+std::vector<SavedKey> StartKeys;
+
+// The keys whose values differ from those this run began with: only they
+// are written into a file that is there already, so that what the command
+// line chose for this run (-r, -N, ...) does not become the file's.
+std::vector<SavedKey> ChangedKeys() {
+    std::vector<SavedKey> now = SavedKeys(), changed;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (StartKeys.size() == now.size() ? StartKeys[i].value != now[i].value : now[i].fresh)
+            changed.push_back(now[i]);
+    return changed;
+}
+
+// The three comment lines that head a saved file.
+std::vector<std::string> Header() {
+    struct tm now = Zeit();
+    char when[160];
+    snprintf(when, sizeof when, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr", WoTag[now.tm_wday], now.tm_mday,
+             Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
+    return {"# Velmor-Konfiguration", std::string("# gespeichert von ") + UserName, when};
+}
+
+// A new file as it was always written: code page 437, CR LF, every key.
+void WriteConfig(FILE *fp) {
+    for (const std::string &line : Header()) dosprintf(fp, "%s\n", line.c_str());
+    for (const SavedKey &k : SavedKeys())
+        if (k.fresh) dosprintf(fp, "%s %s\n", k.key.c_str(), k.value.c_str());
+    WriteClassKeys(fp);
 }
 
 // A configuration file an editor wrote in UTF-8 reads as code page 437,
 // decided per file as for texts; the converted text is kept in text. A
 // file too large for any configuration is read as it stands.
 FILE *AsCodePage437(FILE *fp, std::string &text) {
-    constexpr size_t MAXCONFIGBYTES = 1 << 20;
     if (!fp) return nullptr;
     char chunk[4096];
     for (size_t n; text.size() <= MAXCONFIGBYTES && (n = fread(chunk, 1, sizeof chunk, fp)) > 0;) text.append(chunk, n);
@@ -343,13 +385,30 @@ void SaveConfig(const char *filename) {
     // A teacher's writable file in a directory the learner may not write to
     // is rewritten in place.
     bool ok = OpenSafe(sf, filename, false, true);
+    std::string old;
+    int error = sf.error;
+    // A file that is there is written back with only the changed keys; a
+    // new one, an empty one (it has nothing to keep) or a device as it
+    // always was.
+    bool fresh = ok && (ReadShared(sf.path, MAXCONFIGBYTES, old, error)
+                            ? old.empty()
+                            : error == ENOENT || error == FILE_NOT_REGULAR);
+    ok = ok && (fresh || !error);
     if (ok) {
         SettleSavedValues();
-        WriteConfig(sf.fp);
+        if (fresh) WriteConfig(sf.fp);
+        else fputs(MergeConfig(old, ChangedKeys(), Header()).c_str(), sf.fp);
         ok = CloseSafe(sf, true);
+        error = sf.error;
     }
     if (!ok) {
-        std::string text = "\n  Konnte Konfigurationsdatei  \n  " + std::string(filename) + "  \n  nicht speichern!  \n\n";
+        std::string reason = error ? "  Grund: " + SystemReason(error, MAXCONFIGBYTES) + ".  \n" : "";
+        std::string text = "\n  Konnte Konfigurationsdatei  \n  " + ShownName(FromOsName(sf.path.c_str())) +
+                           "  \n  nicht speichern!  \n" + reason + "\n";
         Request("", text.c_str(), " OK ");
     }
 }
+
+void NoteStartConfig() { StartKeys = SavedKeys(); }
+
+void ForgetStartConfig() { StartKeys.clear(); }

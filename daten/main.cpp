@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "klasse.h"
 #include "velmor20.h"
 
 int main(int argc, char **argv) {
@@ -11,5 +12,7 @@ int main(int argc, char **argv) {
     // A file-size limit is a write error like a full disk, with its message
     // and its roll-back, not the end of the program.
     signal(SIGXFSZ, SIG_IGN);
+    // First of all, while the program still holds its group.
+    if (int rc = PrepareClass(); rc >= 0) return rc;
     return RunVelmor(argc, argv);
 }

@@ -3,7 +3,6 @@
 #include "progress.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "cp437.h"
@@ -11,6 +10,7 @@
 #include "germankeys.h"
 #include "history.h"
 #include "keyhint.h"
+#include "klasse.h"
 #include "keytally.h"
 #include "settings.h"
 #include "velmor20.h"
@@ -34,12 +34,6 @@ std::string IsoTime(const struct tm &t) {
     snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
              t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, sign, off / 3600, off / 60 % 60);
     return buf;
-}
-
-// Why the history could not be written, in German words; a file in its
-// place that is no ordinary file is the history's own refusal.
-std::string Reason(int error) {
-    return error == EINVAL ? "keine gew\x94hnliche Datei" : SystemReason(error);
 }
 
 // The loaded text's name as UTF-8: its name on disk where that is UTF-8,
@@ -113,8 +107,8 @@ int ProgressMenuKey() {
 
 std::string HistoryPath() { return OsName((ResultDir() + HISTORY_NAME).c_str()); }
 
-void RecordHistory(int lauf) {
-    if (!HistoryOn) return;
+std::string RecordHistory(int lauf) {
+    if (!HistoryOn) return "";
     HistoryRecord r;
     r.name = Cp437ToUtf8(UserName);
     r.zeit = IsoTime(StopZeit);
@@ -131,17 +125,28 @@ void RecordHistory(int lauf) {
     r.fehler = AktBew.Fehler;
     r.sekunden = AktBew.Sekunden;
     r.zeichen = TalliedChars();
+    if (StoreOn()) {
+        r.login = Klasse.login;
+        r.signatur = Sign(Klasse.key, SignedText(r));
+    }
     int error = 0;
-    if (!AppendRecord(HistoryPath(), r, error)) HistoryError = error;
+    if (AppendRecord(HistoryPath(), r, error)) return "";
+    HistoryError = error;
+    return "  Verlauf " + std::string(HISTORY_NAME) + " nicht  \n  geschrieben: " + SystemReason(error) + ".  \n\n";
 }
 
 void TellHistoryProblem() {
     if (!HistoryError || HistoryWarned) return;
     HistoryWarned = true;
     std::string text = "\n  Ich konnte den Verlauf " + std::string(HISTORY_NAME) + "  \n  " + HistoryDir() +
-                       "  \n  nicht schreiben (" + Reason(HistoryError) +
-                       ").  \n  Die Ergebnisse bleiben erhalten und k\x94nnen  \n"
-                       "  wie immer gespeichert werden.  \n\n";
+                       "  \n  nicht schreiben (" + SystemReason(HistoryError) +
+                       ").  \n  Mindestens eine \x9A" "bung fehlt darin.  \n\n";
+    Request(" Problem ", text.c_str(), " OK ");
+}
+
+void TellHistoryUnreadable(int error) {
+    std::string text = "\n  Ich kann den Verlauf " + std::string(HISTORY_NAME) + "  \n  " + HistoryDir() +
+                       "  \n  nicht lesen (" + SystemReason(error, HISTORY_LIMIT) + ").  \n\n";
     Request(" Problem ", text.c_str(), " OK ");
 }
 

@@ -11,12 +11,14 @@
 #include "console.h"
 #include "course.h"
 #include "cp437.h"
+#include "cp437name.h"
 #include "drill.h"
 #include "figures.h"
 #include "germankeys.h"
 #include "headings.h"
 #include "history.h"
 #include "keyhint.h"
+#include "klasse.h"
 #include "keystats.h"
 #include "progress.h"
 #include "puredir.h"
@@ -45,12 +47,25 @@ std::string Exercises(size_t n) { return std::to_string(n) + (n == 1 ? " \x9A" "
 
 History LearnersHistory() {
     TellHistoryProblem();
+    // In the class store the login is the learner, whatever name is typed.
+    if (StoreOn()) return ReadHistory(HistoryPath(), "", Klasse.login);
     return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
 }
 
-// Says so and returns false when the learner has no exercise in the history.
+// The learner as a view's heading names them: the login beside the name
+// in the class store.
+std::string Learner() {
+    return StoreOn() ? std::string(UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : UserName;
+}
+
+// Says so and returns false when the learner has no exercise in the
+// history or it cannot be read.
 bool HasRecords(const History &h) {
     if (!h.records.empty()) return true;
+    if (h.error) {
+        TellHistoryUnreadable(h.error);
+        return false;
+    }
     if (!HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
     else Request("", "\n  Im Verlauf steht noch keine \x9A" "bung von Ihnen.  \n\n", " OK ");
     return false;
@@ -264,7 +279,7 @@ void ShowVerlauf() {
     History h = LearnersHistory();
     if (!HasRecords(h)) return;
     const std::vector<HistoryRecord> &recs = h.records;
-    OpenView(" Verlauf: " + Cut(UserName, 50) + " ");
+    OpenView(" Verlauf: " + Cut(Learner(), 50) + " ");
     Table(recs);
     Bests(recs);
     std::vector<double> speed, errors;
@@ -316,7 +331,7 @@ void KeyStatsPage(const History &h, const std::vector<KeyRate> &rates, bool bySp
         gotoxy(1, y);
         cprintf("%80s", "");
     }
-    Text(3, 2, Cut((bySpeed ? "Tastenstatistik (Tempo): " : "Tastenstatistik: ") + std::string(UserName), 76));
+    Text(3, 2, Cut((bySpeed ? "Tastenstatistik (Tempo): " : "Tastenstatistik: ") + Learner(), 76));
     DrawPicture();
     for (const auto &[label, cap] : caps) {
         if (!bySpeed) PaintRate(label, static_cast<double>(cap.falsch) / static_cast<double>(cap.soll));

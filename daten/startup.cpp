@@ -4,6 +4,8 @@
 #include <string>
 
 #include "console.h"
+#include "cp437.h"
+#include "klasse.h"
 #include "progress.h"
 #include "velmor20.h"
 
@@ -35,6 +37,9 @@ int RunVelmor(int argc, char **argv) {
     SelfTest(argv[0]);
     _setcursortype(0);
     Redraw(BOTTOM_NONE);
+    TellClassProblem();
+    // The account names the learner; the name box may still change how.
+    if (StoreOn()) strlcopy(UserName, Utf8ToCp437(Klasse.fullName.empty() ? Klasse.login : Klasse.fullName).c_str(), sizeof UserName);
     AppendNameMode = GetName();
     _setcursortype(0);
     Redraw(BOTTOM_PLAIN);
@@ -48,6 +53,8 @@ int RunVelmor(int argc, char **argv) {
     ReadConfig(global.c_str());
     LimitLocalConfig(global.c_str());
     ReadConfig("velmor.cfg");
+    UseClassStore();
+    NoteStartConfig();
     ChooseFirstText();
     Redraw(BOTTOM_MENU);
     MainLoop();

@@ -5,6 +5,7 @@
 #include "colours.h"
 #include "filereq.h"
 #include "progress.h"
+#include "klasse.h"
 #include "velmor20.h"
 
 int Flags = FL_RULER;
@@ -71,7 +72,9 @@ void ResetVelmorState() {
     strcpy(SaveFile, "save_vmt.txt");
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
+    ForgetStartConfig();
     ResetProgress();
+    ResetClass();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);
     ResetRequest();

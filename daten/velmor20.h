@@ -303,8 +303,18 @@ int ReadConfig(const char *filename);
 // "an" when the entry (item, subitem) of the sub-menu menu is checked, else
 // "aus".
 const char *MenuCFG(Menu *menu, int item, int subitem);
-// Writes the settings to the file; tells the learner when it cannot.
+// Writes the settings to the file; tells the learner when it cannot, with
+// the system's reason and the file's real name (a link followed). A new
+// file is written whole in code page 437 with CR LF; into one that is there
+// only the keys changed since the start go, in UTF-8 with LF, and its
+// comments and other lines stay.
 void SaveConfig(const char *filename);
+// Notes the settings as the run begins, after the command line and the
+// configuration files, for SaveConfig to tell what changed since.
+void NoteStartConfig();
+// Forgets them again (tests): every key of a new file then counts as
+// changed.
+void ForgetStartConfig();
 // Carries out entry item of the configuration menu, after taking over its
 // switch marks.
 void ConfigMenu(int item);

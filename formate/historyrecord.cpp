@@ -12,14 +12,21 @@ namespace {
 enum Field {
     FORMAT, NAME, ZEIT, TEXT, FORM, FEHLERGRENZE, WIEDERHOLUNGEN, NURABSCHREIBEN, BLOCK, KORREKTUR,
     ZEHNMINUTEN, TEMPO, ANSCHLAEGE, FEHLER, SEKUNDEN, ANSCHLAEGE_MIN, FEHLER_PROZENT, NETTO_MIN, ZEICHEN,
-    FIELDS
+    FIELDS, LOGIN = FIELDS, SIGNATUR, SIGNED_FIELDS
 };
 
-const char *const Columns[FIELDS] = {
+const char *const Columns[SIGNED_FIELDS] = {
     "format",     "name",       "zeit",      "text",       "form",       "fehlergrenze", "wiederholungen",
     "nurabschreiben", "block",  "korrektur", "zehnminuten", "tempo",     "anschlaege",   "fehler",
-    "sekunden",   "anschlaege_min", "fehler_prozent", "netto_min", "zeichen",
+    "sekunden",   "anschlaege_min", "fehler_prozent", "netto_min", "zeichen", "login", "signatur",
 };
+
+bool KnownFormat(std::string_view f) {
+    return f == HISTORY_FORMAT || f == HISTORY_FORMAT_SIGNED || f == HISTORY_FORMAT_UNTIMED ||
+           f == HISTORY_FORMAT_UNTIMED_SIGNED;
+}
+bool SignedFormat(std::string_view f) { return f == HISTORY_FORMAT_SIGNED || f == HISTORY_FORMAT_UNTIMED_SIGNED; }
+bool TimedFormat(std::string_view f) { return f == HISTORY_FORMAT || f == HISTORY_FORMAT_SIGNED; }
 
 // One decimal with a point, whatever the locale says.
 std::string Decimal(double v) {
@@ -71,7 +78,7 @@ bool Split(std::string_view s, char sep, std::string_view *parts, int n) {
     return k == n;
 }
 
-// The entries of the timed format have the milliseconds as a fourth part.
+// The entries of the timed versions have the milliseconds as a fourth part.
 bool ParseChars(std::string_view s, bool timed, std::vector<CharCount> &out) {
     out.clear();
     const int parts = timed ? 4 : 3;
@@ -116,10 +123,8 @@ bool Digits(std::string_view s, size_t at, size_t n, int &v) {
     return true;
 }
 
-bool KnownFormat(std::string_view f) { return f == HISTORY_FORMAT || f == HISTORY_FORMAT_UNTIMED; }
-
-// True for a line of a known format whose learner is not name; such lines
-// are passed over without parsing them.
+// True for a line of the current format whose learner is not name; such
+// lines are passed over without parsing them.
 bool OtherLearner(std::string_view line, std::string_view name) {
     size_t tab = line.find('\t');
     if (tab == std::string_view::npos || !KnownFormat(line.substr(0, tab))) return false;
@@ -131,31 +136,36 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-std::string HistoryHeader() {
+std::string HistoryHeader(bool signed_) {
     std::string out;
-    for (const char *c : Columns) {
+    for (int i = 0; i < (signed_ ? SIGNED_FIELDS : FIELDS); ++i) {
         if (!out.empty()) out += '\t';
-        out += c;
+        out += Columns[i];
+    }
+    return out;
+}
+
+std::string SignedText(const HistoryRecord &r) {
+    auto n = [](int v) { return std::to_string(v); };
+    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+    const std::string fields[SIGNATUR] = {
+        r.login.empty() ? HISTORY_FORMAT : HISTORY_FORMAT_SIGNED, Clean(r.name), Clean(r.zeit), Clean(r.text),
+        r.lauftext ? "lauftext" : "abschreiben",
+        n(r.fehlergrenze), n(r.wiederholungen), b(r.nurAbschreiben), b(r.block), b(r.korrektur),
+        b(r.zehnMinuten), n(r.tempo), n(r.anschlaege), n(r.fehler), n(r.sekunden),
+        Decimal(PerMinute(r.anschlaege, r.sekunden)), Decimal(ErrorPercent(r.fehler, r.anschlaege)),
+        Decimal(NetPerMinute(r.anschlaege, r.fehler, r.sekunden)), Chars(r.zeichen), Clean(r.login),
+    };
+    std::string out;
+    for (int i = 0; i < (r.login.empty() ? FIELDS : SIGNATUR); ++i) {
+        if (i > 0) out += '\t';
+        out += fields[i];
     }
     return out;
 }
 
 std::string FormatRecord(const HistoryRecord &r) {
-    auto n = [](int v) { return std::to_string(v); };
-    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    const std::string fields[FIELDS] = {
-        HISTORY_FORMAT, Clean(r.name), Clean(r.zeit), Clean(r.text), r.lauftext ? "lauftext" : "abschreiben",
-        n(r.fehlergrenze), n(r.wiederholungen), b(r.nurAbschreiben), b(r.block), b(r.korrektur),
-        b(r.zehnMinuten), n(r.tempo), n(r.anschlaege), n(r.fehler), n(r.sekunden),
-        Decimal(PerMinute(r.anschlaege, r.sekunden)), Decimal(ErrorPercent(r.fehler, r.anschlaege)),
-        Decimal(NetPerMinute(r.anschlaege, r.fehler, r.sekunden)), Chars(r.zeichen),
-    };
-    std::string out;
-    for (const std::string &f : fields) {
-        if (&f != fields) out += '\t';
-        out += f;
-    }
-    return out;
+    return r.login.empty() ? SignedText(r) : SignedText(r) + '\t' + Clean(r.signatur);
 }
 
 // "2026-12-24T21:45:03+01:00" or "...Z": the offset must be there, though
@@ -174,16 +184,24 @@ bool ParseTime(std::string_view s, LocalTime &t) {
 
 bool ParseRecord(std::string_view line, HistoryRecord &r) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view f[FIELDS];
+    std::string_view f[SIGNED_FIELDS];
     LocalTime t;
-    if (!Split(line, '\t', f, FIELDS) || !KnownFormat(f[FORMAT]) || !ValidUtf8(line)) return false;
+    std::string_view format = line.substr(0, line.find('\t'));
+    if (!KnownFormat(format)) return false;
+    bool signed_ = SignedFormat(format);
+    if (!Split(line, '\t', f, signed_ ? SIGNED_FIELDS : FIELDS) || (signed_ && f[LOGIN].empty())) return false;
+    if (!ValidUtf8(line)) return false;
+    r.login = signed_ ? f[LOGIN] : "";
+    r.signatur = signed_ ? f[SIGNATUR] : "";
+    r.signedText = signed_ ? line.substr(0, line.rfind('\t')) : "";
+    r.signature = 0;
     if (f[FORM] != "abschreiben" && f[FORM] != "lauftext") return false;
     if (!ParseTime(f[ZEIT], t)) return false;
     r.name = f[NAME];
     r.zeit = f[ZEIT];
     r.text = f[TEXT];
     r.lauftext = f[FORM] == "lauftext";
-    r.timed = f[FORMAT] == HISTORY_FORMAT;
+    r.timed = TimedFormat(format);
     return Int(f[FEHLERGRENZE], r.fehlergrenze) && Int(f[WIEDERHOLUNGEN], r.wiederholungen) &&
            Flag(f[NURABSCHREIBEN], r.nurAbschreiben) && Flag(f[BLOCK], r.block) &&
            Flag(f[KORREKTUR], r.korrektur) && Flag(f[ZEHNMINUTEN], r.zehnMinuten) && Int(f[TEMPO], r.tempo) &&
@@ -196,7 +214,7 @@ bool LooksLikeHistory(std::string_view data) {
     return data.starts_with("format\tname\t");
 }
 
-HistoryLines ParseHistory(std::string_view data, std::string_view name) {
+HistoryLines ParseHistory(std::string_view data, std::string_view name, std::string_view login) {
     HistoryLines out;
     // A spreadsheet that saved the file may have put a byte order mark first.
     if (data.starts_with(ByteOrderMark)) data.remove_prefix(ByteOrderMark.size());
@@ -210,7 +228,7 @@ HistoryLines ParseHistory(std::string_view data, std::string_view name) {
         if (!name.empty() && OtherLearner(line, name)) continue;
         if (ParseRecord(line, r)) {
             r.line = number;
-            out.records.push_back(r);
+            if (login.empty() || r.login == login) out.records.push_back(r);
         } else if (out.skipped++ == 0) {
             out.firstSkipped = number;
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -52,7 +53,7 @@ TEST_F(ProgressTest, AnEvaluatedExerciseAppendsItsRecord) {
     EXPECT_EQ(lines[0], HistoryHeader());
     // 12 keystrokes, one error (x for d) in no time at all; every expected
     // character counted, the line-end blanks with them.
-    EXPECT_EQ(lines[1], "2\tErika M\xC3\xBCller\t2026-12-28T10:00:00+00:00\tABC.VMT\tabschreiben\t0\t0\t1\t0\t0\t0\t0"
+    EXPECT_EQ(lines[1], "3\tErika M\xC3\xBCller\t2026-12-28T10:00:00+00:00\tABC.VMT\tabschreiben\t0\t0\t1\t0\t0\t0\t0"
                         "\t12\t1\t0\t0.0\t8.3\t0.0\t20:4:0:0 61:1:0:0 62:1:0:0 63:1:0:0 64:1:1:0 65:1:0:0 66:1:0:0 67:1:0:0"
                         " 68:1:0:0");
 }
@@ -217,13 +218,17 @@ TEST_F(ProgressTest, NoHistoryWhenSwitchedOffOrWithoutEvaluation) {
     EXPECT_FALSE(std::filesystem::exists(dir / HISTORY_NAME));
 }
 
-TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldOnce) {
+// The evaluation box says at once why the history was not written; the
+// first view of the history says it once more, and no more after that.
+TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldAtOnce) {
     strlcopy(SaveFile, (dir / "missing/res.txt").c_str(), sizeof SaveFile);
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
     EXPECT_EQ(AktBew.Anschlaege, 12);
     EXPECT_EQ(Saved, 0);
-    EXPECT_FALSE(ScreenShows("Verlauf"));
+    EXPECT_TRUE(ScreenShows(" Auswertung "));
+    EXPECT_TRUE(ScreenShows("  Verlauf velmor-verlauf.tsv nicht  "));
+    EXPECT_TRUE(ScreenShows("  geschrieben: nicht vorhanden.  "));
     TestKey(13);
     TestKey(13);
     ShowVerlauf();
@@ -242,6 +247,7 @@ TEST_F(ProgressTest, ConfigurationKeepsTheNewSettingsOnlyWhenChanged) {
     ASSERT_EQ(ReadConfig(set.c_str()), 1);
     EXPECT_EQ(HistoryOn, 0);
     EXPECT_TRUE(KeyHintOn());
+    std::filesystem::remove(def);
     SaveConfig(def.c_str());
     std::string saved = ReadBytes(def);
     EXPECT_NE(saved.find("verlauf aus\r\n"), std::string::npos);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(HistoryRecordTest, RecordIsOneTabSeparatedLineWithDerivedFigures) {
     EXPECT_EQ(FormatRecord(SampleRecord()),
-              "2\tAnna M\xC3\xBCller 7b\t2026-12-24T21:45:03+01:00\tLEKT01.VMT\tabschreiben\t3\t2\t0\t0\t0\t0\t0\t412\t7\t180"
+              "3\tAnna M\xC3\xBCller 7b\t2026-12-24T21:45:03+01:00\tLEKT01.VMT\tabschreiben\t3\t2\t0\t0\t0\t0\t0\t412\t7\t180"
               "\t137.3\t1.7\t125.7\t20:60:1:21000 61:40:2:9600 64:38:0:8000 e4:4:1:3100");
     EXPECT_EQ(HistoryHeader(),
               "format\tname\tzeit\ttext\tform\tfehlergrenze\twiederholungen\tnurabschreiben\tblock\tkorrektur"
@@ -55,7 +55,7 @@ TEST(HistoryRecordTest, DamagedAndForeignLinesAreRefused) {
         "",
         HistoryHeader(),
         good.substr(0, good.size() / 2),                 // cut off
-        "3" + good.substr(1),                            // a later format
+        "5" + good.substr(1),                            // a later format
         "1" + good.substr(1),                            // times in the untimed format
         good + "\textra",                                // a field too many
         "1\t\t2026\tX\tabschreiben\t3\t2\t0\t0\t0\t0\t0\t1\t1\t1\t1\t1\t1\t",  // no name
@@ -114,6 +114,38 @@ TEST(HistoryRecordTest, AHistoryIsReadForOneLearnerOrForAll) {
     ASSERT_EQ(only.records.size(), 2u);
     EXPECT_EQ(only.records[1].line, 8);
     EXPECT_EQ(ParseHistory(text, "Be").records.size(), 0u);
+}
+
+TEST(SignedHistoryTest, ARecordWithALoginIsVersionTwoWithTwoMoreColumns) {
+    HistoryRecord r = SignedRecord("lgross");
+    std::string line = FormatRecord(r);
+    EXPECT_EQ(line, SignedText(r) + "\t" + r.signatur);
+    EXPECT_TRUE(line.starts_with("4\tAnna"));
+    EXPECT_TRUE(SignedText(r).ends_with(" e4:4:1:3100\tlgross"));
+    EXPECT_EQ(HistoryHeader(true), HistoryHeader() + "\tlogin\tsignatur");
+    // Without a login the record stays the original one.
+    r.login.clear();
+    EXPECT_EQ(FormatRecord(r), SignedText(r));
+    EXPECT_TRUE(FormatRecord(r).starts_with("3\t"));
+}
+
+TEST(SignedHistoryTest, ParsesBothVersionsAndRefusesAVersionTwoLineWithoutItsColumns) {
+    HistoryRecord back;
+    ASSERT_TRUE(ParseRecord(FormatRecord(SignedRecord("lgross")), back));
+    EXPECT_EQ(back.login, "lgross");
+    EXPECT_EQ(back.signatur, std::string(64, 'a'));
+    HistoryRecord plain = SignedRecord("");
+    ASSERT_TRUE(ParseRecord(FormatRecord(plain), back));
+    EXPECT_EQ(back.login, "");
+    const std::string cases[] = {
+        "1" + FormatRecord(SignedRecord("lgross")).substr(1),          // version 1 with 21 columns
+        SignedText(SignedRecord("lgross")),                             // the signature's column missing
+        "2" + FormatRecord(plain).substr(1),                      // version 2 with 19 columns
+        "4" + FormatRecord(plain).substr(1),                      // version 4 with 19 columns
+        "3" + FormatRecord(SignedRecord("lgross")).substr(1),     // version 3 with 21 columns
+        FormatRecord(SignedRecord("lgross")).replace(FormatRecord(SignedRecord("lgross")).find("\tlgross"), 7, "\t"),
+    };
+    for (const std::string &line : cases) EXPECT_FALSE(ParseRecord(line, back)) << line;
 }
 
 } // namespace
