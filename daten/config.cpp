@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "configmerge.h"
+#include "course.h"
 #include "cp437.h"
 #include "filereq.h"
 #include "klasse.h"
@@ -89,7 +90,7 @@ void LoadDriver(const std::string &configDir) {
 bool TeachersKey(const char *key) {
     static const char *const keys[] = {"speichernabfrage", "dateianhaengen", "dateiname",     "speichername",
                                        "zweitexte",        "dateierweitert", "vmtverzeichnis", "druckertreiber",
-                                       "drucker",          "verlauf"};
+                                       "drucker",          "verlauf",          "kursziel"};
     for (const char *k : keys)
         if (strcmp(key, k) == 0) return true;
     return false;
@@ -155,6 +156,9 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
         // the class module reads for itself; their values are no keys.
         char value[256];
         readtoken(fp, value, sizeof value);
+    } else if (strcmp(key, "kursziel") == 0) {
+        int percent = ReadNumber(fp, 10, 300);
+        SetCourseGoal(percent, ReadNumber(fp, 0, 100));
     } else if (strcmp(key, "tastenhilfe") == 0) {
         SetKeyHint(CFGState(fp) != 0);
     } else if (strcmp(key, "tastatur") == 0) {

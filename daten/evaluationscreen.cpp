@@ -5,6 +5,7 @@
 
 #include "colours.h"
 #include "console.h"
+#include "courseview.h"
 #include "exercise.h"
 #include "progress.h"
 #include "settings.h"
@@ -45,6 +46,7 @@ int Auswertung(int lauf) {
     snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", SummeFehler, AktBew.Sekunden,
              AktBew.APMin);
     Request(" Auswertung ", (text + problem).c_str(), " OK ");
+    CourseEvaluated(lauf);
     Redraw(BOTTOM_MENU);
     return 1;
 }

@@ -11,6 +11,10 @@ constexpr const char *HEADINGS_NAME = "TITEL.TXT";
 // Heading lines a text may have.
 constexpr int HEADING_LINES = 3;
 
+// The heading lines of text fname in the headings file in directory path,
+// without showing them.
+std::vector<std::string> HeadingOf(const char *path, const char *fname);
+
 // Reads the heading of text fname from the headings file in directory path
 // (code page 437 names); a text without one has no heading.
 void ReadHeading(const char *path, const char *fname);

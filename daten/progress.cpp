@@ -87,6 +87,8 @@ void SetUpProgressMenu() {
     AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
     AddMenuEntry({"  Tastenhilfe", MI_TOGGLE,
                   "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben"});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
+    AddMenuEntry({"Kurs", 0, "Die Lektionen mit Zielen und Ihren Ergebnissen, die n\x84" "chste laden"});
 }
 
 void ProgressCommand(int it) {
@@ -94,6 +96,7 @@ void ProgressCommand(int it) {
     case PROGRESS_HISTORY: ShowVerlauf(); break;
     case PROGRESS_KEYS: ShowTastenstatistik(); break;
     case PROGRESS_DRILL: MakeWeakKeyExercise(); break;
+    case PROGRESS_COURSE: ShowCourse(); break;
     default: break;
     }
 }

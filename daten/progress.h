@@ -26,6 +26,21 @@ void ShowVerlauf();
 void ShowTastenstatistik();
 void MakeWeakKeyExercise();
 
+// What the views share (progressviews.cpp): the learner's records (a
+// problem with the history told first), the learner as a view's heading
+// names them (the login beside the name in the class store), a figure
+// with one decimal and a decimal comma, and the colours and frame of a
+// full-screen view below the menu bar.
+struct History;
+History LearnersHistory();
+std::string Learner();
+std::string Comma(double v);
+void OpenView(const std::string &title);
+
+// The course (courseview.cpp): the lessons with the learner's results,
+// Enter loading one.
+void ShowCourse();
+
 // Appends the exercise just evaluated to the history of the result
 // directory. The result itself stays in AktBew. A failure comes back as
 // rows for the evaluation box, which says it at once with the system's

@@ -45,6 +45,8 @@ std::vector<KeyRate> Weakest(const std::vector<KeyRate> &rates, bool skipBlank, 
 // "1 Übung", "2 Übungen".
 std::string Exercises(size_t n) { return std::to_string(n) + (n == 1 ? " \x9A" "bung" : " \x9A" "bungen"); }
 
+} // namespace
+
 History LearnersHistory() {
     TellHistoryProblem();
     // In the class store the login is the learner, whatever name is typed.
@@ -52,8 +54,6 @@ History LearnersHistory() {
     return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
 }
 
-// The learner as a view's heading names them: the login beside the name
-// in the class store.
 std::string Learner() {
     return StoreOn() ? std::string(UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : UserName;
 }
@@ -71,8 +71,6 @@ bool HasRecords(const History &h) {
     return false;
 }
 
-// A figure with one decimal and a decimal comma, as a German reader
-// expects it.
 std::string Comma(double v) {
     char buf[32];
     snprintf(buf, sizeof buf, "%.1f", std::round(v * 10) / 10);
@@ -80,6 +78,8 @@ std::string Comma(double v) {
         if (*p == '.') *p = ',';
     return buf;
 }
+
+namespace {
 
 // "2026-12-24T21:45:03+01:00" as "24.12.2026 21:45".
 std::string ShortDate(const std::string &iso) {
@@ -92,7 +92,8 @@ std::string Cut(std::string s, size_t n) {
     return s;
 }
 
-// Colours and frame of a full-screen view below the menu bar.
+} // namespace
+
 void OpenView(const std::string &title) {
     Colors(Scheme().ViewFrame, Scheme().ViewBG);
     Border(title.c_str(), 1, 2, 80, 23);
@@ -102,6 +103,8 @@ void OpenView(const std::string &title) {
         cprintf("%78s", "");
     }
 }
+
+namespace {
 
 // Shows the hint centred on row y in the colours set, then waits for a key.
 void WaitKey(int y) {

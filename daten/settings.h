@@ -45,6 +45,7 @@ constexpr int PROGRESS_HISTORY = 1;
 constexpr int PROGRESS_KEYS = 2;
 constexpr int PROGRESS_DRILL = 3;
 constexpr int PROGRESS_HINT = 5;
+constexpr int PROGRESS_COURSE = 7;
 
 // Items of " Konfiguration ": seven switches, then the commands.
 constexpr int CONF_NOASK = 2;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "colours.h"
+#include "course.h"
+#include "courseview.h"
 #include "filereq.h"
 #include "progress.h"
 #include "klasse.h"
@@ -74,6 +76,8 @@ void ResetVelmorState() {
 
     ForgetStartConfig();
     ResetProgress();
+    ResetCourse();
+    ResetCourseView();
     ResetClass();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "courseview.h"
 #include "cp437.h"
 #include "filereq.h"
 #include "headings.h"
@@ -311,6 +312,7 @@ bool ReadSmallText(const char *path, size_t max, std::string &text) {
 
 int FreeText() {
     ClearHeading();
+    LeaveCourse();
     if (!TextZeile) return 0;
     TextLines = {};
     TextBlock.reset();

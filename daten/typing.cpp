@@ -5,6 +5,7 @@
 
 #include "colours.h"
 #include "console.h"
+#include "courseview.h"
 #include "exercise.h"
 #include "keyhint.h"
 #include "keytally.h"
@@ -289,7 +290,15 @@ int StartText(int) {
     r.fg = Scheme().StatusCounters;
     r.bg = Scheme().StatusBG;
 
-    while (TypeLine(r)) AktZeile = NextLine(AktZeile);
+    while (TypeLine(r)) {
+        // A lesson of the course ends after its last line; any other text
+        // starts again from the top.
+        if (CourseRunEnds(AktZeile, Zeilen)) {
+            EndExercise(r);
+            break;
+        }
+        AktZeile = NextLine(AktZeile);
+    }
     if (r.hint) ShowKeyHint(0);
     return 0;
 }
