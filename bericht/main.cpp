@@ -110,8 +110,11 @@ int main(int argc, char **argv) {
     if (!changed.rows.empty())
         printf("\nVerändert (die Prüfzahl passt nicht zu den Zahlen):\n%s", ShowTable(changed).c_str());
 
-    if (!o.csv.empty())
-        failed = !WriteFile(o.csv, CsvTable(table(o.csvPoint ? '.' : ','), o.csvPoint ? ',' : ';')) || failed;
+    if (!o.csv.empty()) {
+        char decimal = o.csvPoint ? '.' : ',', separator = o.csvPoint ? ',' : ';';
+        failed = !WriteFile(o.csv, CsvTable(table(decimal), separator)) || failed;
+        failed = !WriteFile(ExercisesCsvName(o.csv), CsvTable(ExercisesTable(report, decimal), separator)) || failed;
+    }
     if (!o.html.empty()) {
         PageContent page{&report, s.problems, Now(), !o.name.empty()};
         failed = !WriteFile(o.html, HtmlPage(page)) || failed;

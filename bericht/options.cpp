@@ -10,13 +10,21 @@ const char *const HelpText = "Aufruf: velmor-bericht [Optionen] [Verzeichnis ode
                              "  --text NAME     nur Übungen mit diesem Text (etwa LEKT01.VMT)\n"
                              "  --seit DATUM    nur Übungen ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)\n"
                              "  --name NAME     alle Übungen einer Schülerin oder eines Schülers\n"
-                             "  --csv DATEI     die Tabelle als CSV-Datei schreiben (Semikolon, Dezimalkomma)\n"
+                             "  --csv DATEI     die Tabelle als CSV-Datei schreiben (Semikolon, Dezimalkomma),\n"
+                             "                  jede Übung einzeln daneben in DATEI-uebungen.csv\n"
                              "  --csv-punkt     CSV mit Komma als Trenner und Dezimalpunkt\n"
                              "  --html DATEI    eine Seite mit Tabelle und Diagrammen schreiben\n"
                              "  --help          diese Hilfe\n"
                              "\n"
                              "Rückgabewert: 0 alles gelesen und geprüft, 1 ein Ergebnis ist verändert\n"
                              "oder etwas war nicht lesbar, 2 falscher Aufruf.\n";
+
+std::string ExercisesCsvName(const std::string &csv) {
+    size_t slash = csv.rfind('/'), dot = csv.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+        return csv + "-uebungen";
+    return csv.substr(0, dot) + "-uebungen" + csv.substr(dot);
+}
 
 namespace {
 

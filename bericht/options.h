@@ -19,3 +19,7 @@ struct Options {
 bool ParseOptions(int argc, char **argv, Options &o, std::string &error);
 
 extern const char *const HelpText;
+
+// Where --csv puts the table of single exercises: beside the summary,
+// "klasse.csv" giving "klasse-uebungen.csv".
+std::string ExercisesCsvName(const std::string &csv);

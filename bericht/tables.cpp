@@ -70,6 +70,28 @@ Table LearnerTable(const Learner &l, char decimal) {
     return t;
 }
 
+Table ExercisesTable(const ClassReport &r, char decimal) {
+    Table t = LearnerTable(Learner{}, decimal);
+    const size_t net = static_cast<size_t>(std::find(t.head.begin(), t.head.end(), "A/min") - t.head.begin()) + 2;
+    t.head.insert(t.head.begin(), "Name");
+    t.right.insert(t.right.begin(), false);
+    t.cut.insert(t.cut.begin(), true);
+    t.head.insert(t.head.begin() + static_cast<long>(net), "netto A/min");
+    t.right.insert(t.right.begin() + static_cast<long>(net), true);
+    for (const Learner &l : r.learners) {
+        Table mine = LearnerTable(l, decimal);
+        for (size_t k = 0; k < mine.rows.size(); ++k) {
+            const Exercise &e = l.exercises[k];
+            std::vector<std::string> row = mine.rows[k];
+            row.insert(row.begin(), l.login.empty() ? l.name : l.name + " (" + l.login + ")");
+            row.insert(row.begin() + static_cast<long>(net),
+                       std::to_string(WholePerMinute(NetStrokes(e.anschlaege, e.fehler), e.sekunden)));
+            t.rows.push_back(std::move(row));
+        }
+    }
+    return t;
+}
+
 Table ChangedTable(const ClassReport &r) {
     Table t{{"Quelle", "Name", "Text", "Datum"}, {false, false, false, false}, {}, {false, true, true}};
     for (const Learner &l : r.learners)
