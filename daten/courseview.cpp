@@ -23,7 +23,7 @@ int CourseRun = -1;
 
 // Rows of the list on the screen, and the room for a title.
 constexpr int LIST_TOP = 5, LIST_ROWS = 16;
-constexpr size_t TITLE_ROOM = 40;
+constexpr size_t TITLE_ROOM = 38;
 
 std::string LessonDir() { return JoinPath(VMTDir, COURSE_DIR); }
 
@@ -76,7 +76,7 @@ void DrawList(const std::vector<CourseLesson> &course, const std::vector<History
               const std::vector<bool> &passed, size_t next, size_t top, size_t at) {
     Colors(Scheme().ViewFG, Scheme().ViewBG);
     gotoxy(3, 3);
-    cprintf("%-3s %-40s %-14s %-16s", "Nr", "Lektion", "Ziel", "Ihr Bestes");
+    cprintf("%-3s %-38s %-14s %-16s", "Nr", "Lektion", "Ziel", "Ihr Bestes");
     char line[100];
     for (int row = 0; row < LIST_ROWS; ++row) {
         size_t k = top + static_cast<size_t>(row);
@@ -86,7 +86,7 @@ void DrawList(const std::vector<CourseLesson> &course, const std::vector<History
             continue;
         }
         if (k == at) Colors(Scheme().menu.active, Scheme().menu.activeBack);
-        snprintf(line, sizeof line, "%c%-3zu %-40s %-14s %-16s %s", k == next ? '\x10' : ' ', k + 1,
+        snprintf(line, sizeof line, "%c%-3zu %-38s %-14s %-16s %s", k == next ? '\x10' : ' ', k + 1,
                  Title(course[k]).c_str(), Goal(course[k]).c_str(), Result(Best(records, course[k])).c_str(),
                  passed[k] ? "\xFB" : "");
         cprintf("%-78.78s", line);
