@@ -172,14 +172,17 @@ KeyResult KeyStroke(Run &r) {
 
     if (c == 27 || (r.flag_min10 && r.t >= 600)) return KeyResult::Stop;
     CountStroke(c, Anschlaege, r.umschalt);
-    if (c != 8) TallyKey(expected, c);
+    // Either key ends the line without an error, the other one only beeps;
+    // the key statistics must not count a miss the exercise does not.
+    bool lineEnd = r.i >= r.l && (c == 13 || c == ' ');
+    if (c != 8) TallyKey(expected, lineEnd ? expected : c);
 
     if (c == 8) {
         Backspace(r);
     } else if (r.flag_leer || (r.i < r.l && c == static_cast<unsigned char>(r.text[r.i]))) {
         EchoKey(c);
         if (SatzZeichen(static_cast<char>(c))) r.wortfehler = 0;
-    } else if (r.i >= r.l && (c == 13 || c == ' ')) {
+    } else if (lineEnd) {
         if ((CRTaste == 1 && c != 13) || (CRTaste == 0 && c != ' ')) putch(7);
         return KeyResult::LineEnd;
     } else if (r.flag_korr) {

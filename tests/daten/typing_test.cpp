@@ -7,6 +7,7 @@
 
 #include "colours.h"
 #include "exercise_fixture.h"
+#include "keytally.h"
 #include "support.h"
 
 namespace {
@@ -254,6 +255,8 @@ TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
     EXPECT_EQ(TestBells(), k.bells);
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
     EXPECT_EQ(CRTaste, k.choice - 1);
+    EXPECT_EQ(SummeFehler, 0);
+    EXPECT_EQ(AktTally.Falsch[' '], 0) << "the key statistics count no miss where the exercise counts no error";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
