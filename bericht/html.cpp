@@ -153,6 +153,15 @@ std::string Figures(const Learner &l) {
     return out + "</p>\n";
 }
 
+// Where the learner stands in the course, when the report has one.
+std::string Place(const Learner &l, const std::vector<CourseLesson> &course) {
+    if (course.empty()) return "";
+    CoursePlace p = PlaceOf(l, course);
+    std::string at = p.furthest >= 0 ? "bei Lektion " + std::to_string(p.furthest + 1) : "noch keine Lektion geübt";
+    return "<p class=\"kurs\">Im Kurs " + at + ", " + std::to_string(p.passed) + " von " +
+           std::to_string(course.size()) + " Lektionen bestanden</p>\n";
+}
+
 std::string WeakKeys(const ClassReport &r) {
     if (r.weakKeys.empty())
         return "<p>Keine Angaben: Es gibt keinen Verlauf mit Tasten, die mindestens " + std::to_string(WeakKeyMinimum) +
@@ -213,7 +222,7 @@ std::string HtmlPage(const PageContent &page) {
     out += "<h2>Verlauf</h2>\n";
     const Scales scales = ClassScales(r);
     for (const Learner &l : r.learners) {
-        out += "<section class=\"learner\">\n<h3>" + HtmlEscape(l.name) + "</h3>\n" + Figures(l) + Chart(l, scales);
+        out += "<section class=\"learner\">\n<h3>" + HtmlEscape(l.name) + "</h3>\n" + Figures(l) + Place(l, r.course) + Chart(l, scales);
         if (page.details) out += TableHtml(LearnerTable(l, ','), "uebungen");
         out += "</section>\n";
     }

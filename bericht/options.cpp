@@ -14,6 +14,7 @@ const char *const HelpText = "Aufruf: velmor-bericht [Optionen] [Verzeichnis ode
                              "                  jede Übung einzeln daneben in DATEI-uebungen.csv\n"
                              "  --csv-punkt     CSV mit Komma als Trenner und Dezimalpunkt\n"
                              "  --html DATEI    eine Seite mit Tabelle und Diagrammen schreiben\n"
+                             "  --kurs DATEI    der Kurs (KURS.TXT): wo jeder im Kurs steht und was bestanden ist\n"
                              "  --help          diese Hilfe\n"
                              "\n"
                              "Rückgabewert: 0 alles gelesen und geprüft, 1 ein Ergebnis ist verändert\n"
@@ -28,7 +29,7 @@ std::string ExercisesCsvName(const std::string &csv) {
 
 namespace {
 
-const char *const ValuedOptions[] = {"--text", "--seit", "--name", "--csv", "--html"};
+const char *const ValuedOptions[] = {"--text", "--seit", "--name", "--csv", "--html", "--kurs"};
 
 bool Fail(std::string &error, const std::string &text) {
     error = text;
@@ -79,6 +80,8 @@ bool ParseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.filter.text = value;
         } else if (key == "--name") {
             o.name = value;
+        } else if (key == "--kurs") {
+            o.course = value;
         } else if (key == "--csv") {
             o.csv = value;
         } else {

@@ -11,6 +11,7 @@ struct Options {
     std::string csv;       // --csv: file to write
     bool csvPoint = false; // --csv-punkt: comma and decimal point
     std::string html;      // --html: file to write
+    std::string course;    // --kurs: the course file (KURS.TXT)
     bool help = false;
     std::vector<std::string> paths; // directories and files; "." when none
 };

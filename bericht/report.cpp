@@ -9,6 +9,22 @@
 
 int PerMinute(const Exercise &e) { return WholePerMinute(e.anschlaege, e.sekunden); }
 
+CoursePlace PlaceOf(const Learner &l, const std::vector<CourseLesson> &course) {
+    std::vector<HistoryRecord> records;
+    for (const Exercise &e : l.exercises) {
+        if (e.check == Check::Changed) continue;
+        HistoryRecord r;
+        r.text = e.text;
+        r.lauftext = e.lauftext;
+        r.anschlaege = e.anschlaege;
+        r.fehler = e.fehler;
+        r.sekunden = e.sekunden;
+        records.push_back(std::move(r));
+    }
+    std::vector<bool> passed = LessonsPassed(course, records);
+    return {FurthestLesson(course, records), static_cast<int>(std::count(passed.begin(), passed.end(), true))};
+}
+
 Summary Summarize(const Learner &l) {
     Summary s;
     long keys = 0, errors = 0;

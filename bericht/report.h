@@ -8,6 +8,7 @@
 
 #include "figures.h"
 #include "history.h"
+#include "courseplan.h"
 #include "keyrates.h"
 #include "resultblock.h"
 
@@ -60,7 +61,17 @@ struct Filter {
 struct ClassReport {
     std::vector<Learner> learners; // sorted by name
     std::vector<KeyRate> weakKeys; // the class's weakest keys, weakest first
+    std::vector<CourseLesson> course{}; // the course the learners follow (--kurs); empty: none
 };
+
+// Where a learner stands in the course: the furthest lesson practised
+// (-1: none) and how many lessons were passed, by the learner's exercises
+// whose figures count.
+struct CoursePlace {
+    int furthest = -1;
+    int passed = 0;
+};
+CoursePlace PlaceOf(const Learner &l, const std::vector<CourseLesson> &course);
 
 // The report of the given files' contents. Exercises saved more than once
 // (a result saved twice, or again as the previous result) count once; a

@@ -54,6 +54,16 @@ Table OverviewTable(const ClassReport &r, char decimal) {
         t.right.insert(t.right.begin() + 1, false);
         t.right.insert(t.right.end() - 1, true);
     }
+    // The course's columns only for a report that was given the course.
+    if (!r.course.empty()) {
+        t.head.insert(t.head.end(), {"Lektion", "bestanden"});
+        t.right.insert(t.right.end(), {true, true});
+        for (size_t k = 0; k < r.learners.size(); ++k) {
+            CoursePlace p = PlaceOf(r.learners[k], r.course);
+            t.rows[k].push_back(p.furthest >= 0 ? std::to_string(p.furthest + 1) : "");
+            t.rows[k].push_back(std::to_string(p.passed) + " von " + std::to_string(r.course.size()));
+        }
+    }
     return t;
 }
 

@@ -1,57 +1,21 @@
-// The course: the lessons of the lesson directory in their order with a
-// goal each, kept in a file KURS.TXT beside them, and the learner's place
-// in it as the history shows it.
+// The course of the trainer: the lessons of the lesson directory, kept in
+// a file KURS.TXT beside them (its plan in courseplan.h), and what the
+// lessons have taught up to a place.
 #pragma once
 #include <set>
 #include <string>
 #include <vector>
 
-#include "historyrecord.h"
+#include "courseplan.h"
 
 // The course file in the lesson directory, and that directory below the
 // exercise directory.
 constexpr const char *COURSE_NAME = "KURS.TXT";
 constexpr const char *COURSE_DIR = "LEKTION";
 
-struct CourseLesson {
-    std::string file;  // the text's file name, code page 437
-    int perMinute;     // the goal: at least these keystrokes per minute
-    int errorPercent;  // and at most this error percentage
-    int strokes = 0;   // the keystrokes of the whole text (0: unknown)
-};
-
-// The course file's contents (code page 437): lines "NAME A/MIN FEHLER",
-// "#" starts a comment line; lines of another form are left out.
-std::vector<CourseLesson> ParseCourse(const std::string &data);
-
 // The course of a lesson directory, each lesson's keystrokes counted from
 // its text; empty without a course file.
 std::vector<CourseLesson> ReadCourse(const std::string &dir);
-
-// The class-wide goal from the configuration: the speed goals as a
-// percentage of the course file's, and the highest error percentage of
-// every lesson (negative: the course file's). Set back by ResetCourse.
-void SetCourseGoal(int percent, int errorPercent);
-void ResetCourse();
-
-// The goal of a lesson with the class-wide values applied.
-CourseLesson GoalOf(const CourseLesson &lesson);
-
-// True when the record is a copy exercise of the lesson (its text,
-// whatever the case of the name), and when it also reached the lesson's
-// goal over nine tenths of the text at least: a few quick keys and Esc
-// pass no lesson.
-bool IsLesson(const HistoryRecord &r, const CourseLesson &lesson);
-bool ReachesGoal(const HistoryRecord &r, const CourseLesson &lesson);
-
-// The learner's place: the index of the furthest lesson practised (-1:
-// none yet), and for each lesson whether it was passed.
-int FurthestLesson(const std::vector<CourseLesson> &course, const std::vector<HistoryRecord> &records);
-std::vector<bool> LessonsPassed(const std::vector<CourseLesson> &course, const std::vector<HistoryRecord> &records);
-
-// The lesson to work on next: the first not passed (the course's size
-// when every lesson is).
-size_t NextLesson(const std::vector<bool> &passed);
 
 // Every character the lesson texts of dir hold, from the first lesson to
 // lesson last: what the course has taught up to there.

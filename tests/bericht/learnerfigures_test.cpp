@@ -74,6 +74,23 @@ TEST(LearnerFiguresTest, TheExerciseTableHasARowForEachExercise) {
     EXPECT_EQ(t.rows[2].size(), t.head.size());
 }
 
+// With the course, the overview and the page say where each learner
+// stands: Eva passed lesson 1 (300 A/min), Ben made too many errors.
+TEST(LearnerFiguresTest, ThePlaceInTheCourseWhenTheReportHasIt) {
+    ClassReport r = Report();
+    Table plain = OverviewTable(r, ',');
+    r.course = ParseCourse("LEKT01.VMT 250 3\nLEKT02.VMT 280 3\n");
+    Table t = OverviewTable(r, ',');
+    ASSERT_EQ(t.head.size(), plain.head.size() + 2);
+    EXPECT_EQ(t.head.back(), "bestanden");
+    EXPECT_EQ(std::vector<std::string>(t.rows[0].end() - 2, t.rows[0].end()), (std::vector<std::string>{"1", "0 von 2"}));
+    EXPECT_EQ(std::vector<std::string>(t.rows[1].end() - 2, t.rows[1].end()), (std::vector<std::string>{"1", "1 von 2"}));
+    std::string page = HtmlPage({&r, {}, "heute", false});
+    EXPECT_NE(page.find("Im Kurs bei Lektion 1, 1 von 2 Lektionen bestanden"), std::string::npos);
+    r.course.clear();
+    EXPECT_EQ(OverviewTable(r, ',').head, plain.head);
+}
+
 TEST(LearnerFiguresTest, TheExerciseTableLiesBesideTheSummary) {
     const struct {
         const char *csv, *exercises;
