@@ -63,23 +63,23 @@ std::string FingerLine(unsigned char c) {
 std::string FingersLine(const std::vector<unsigned char> &keys, size_t room) {
     static const char *const fingers[4] = {"kleiner Finger", "Ringfinger", "Mittelfinger", "Zeigefinger"};
     std::string hands[2];
-    size_t length = 0;
+    auto join = [](const std::string &left, const std::string &right) {
+        if (left.empty()) return right.empty() ? std::string() : "Rechts: " + right;
+        return "Links: " + left + (right.empty() ? "" : "; rechts: " + right);
+    };
     for (unsigned char c : keys) {
         int finger = FingerOfLabel(KeyForChar(c).label);
         if (finger < 0) continue;
-        std::string &hand = hands[finger >= 4];
-        std::string entry = std::string(hand.empty() ? "" : ", ") + static_cast<char>(c) + " " +
-                            fingers[finger >= 4 ? 7 - finger : finger];
-        // Both hands' words and the separator between them count.
-        size_t extra = entry.size() + (hand.empty() ? 8 : 0);
-        if (length + extra > room) continue;
-        hand += entry;
-        length += extra;
+        std::string entry = std::string(1, static_cast<char>(c)) + " " + fingers[finger >= 4 ? 7 - finger : finger];
+        std::string tried[2] = {hands[0], hands[1]};
+        std::string &hand = tried[finger >= 4];
+        hand += (hand.empty() ? "" : ", ") + entry;
+        if (join(tried[0], tried[1]).size() <= room) {
+            hands[0] = tried[0];
+            hands[1] = tried[1];
+        }
     }
-    std::string line;
-    if (!hands[0].empty()) line = "Links: " + hands[0];
-    if (!hands[1].empty()) line += (line.empty() ? "Rechts: " : "; rechts: ") + hands[1];
-    return line;
+    return join(hands[0], hands[1]);
 }
 
 void ShowKeyHint(int c) {

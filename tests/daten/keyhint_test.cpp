@@ -76,6 +76,20 @@ TEST_P(KeyHintTest, TheOtherHandsShiftTheSpaceBarAndTheFinger) {
         EXPECT_EQ(after[k], plain[k]) << "column " << k % 80 + 1 << ", row " << FIRST_ROW + k / 80;
 }
 
+// The fingers of a drill's keys by hand, as many as fit the heading.
+TEST(FingersLineTest, NamesTheFingersByHandWithinTheRoom) {
+    const struct {
+        std::vector<unsigned char> keys;
+        const char *line;
+    } cases[] = {
+        {{'e', 'r'}, "Links: e Mittelfinger, r Zeigefinger"},
+        {{'j', 0x94}, "Rechts: j Zeigefinger, \x94 kleiner Finger"},
+        {{'N', 't', 'n', 'r', 'e'}, "Links: t Zeigefinger; rechts: N Zeigefinger, n Zeigefinger"},
+        {{' '}, ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(FingersLine(c.keys, SHOWLEN), c.line);
+}
+
 INSTANTIATE_TEST_SUITE_P(ColourAndMonochrome, KeyHintTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &i) { return i.param ? "Mono" : "Colour"; });
 
