@@ -152,7 +152,9 @@ void CourseEvaluated(int lauf) {
     r.anschlaege = AktBew.Anschlaege;
     r.fehler = AktBew.Fehler;
     r.sekunden = AktBew.Sekunden;
-    std::string goal = "  Ziel: " + Goal(course[k]) + " Fehler  \n";
+    CourseLesson g = GoalOf(course[k]);
+    std::string goal = "  Ziel: " + std::to_string(g.perMinute) + " A/min, h\x94" "chstens " +
+                       std::to_string(g.errorPercent) + " % Fehler  \n";
     if (!ReachesGoal(r, course[k])) {
         std::string why = r.anschlaege * 10L < course[k].strokes * 9L
                               ? "\n  Die Lektion ist noch nicht zu Ende geschrieben.  \n"
