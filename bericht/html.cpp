@@ -79,7 +79,8 @@ Scales ClassScales(const ClassReport &r) {
 
 // Speed (left scale) and error percentage (right scale) of the learner's
 // exercises in order; every point carries its figures and its text as a
-// tooltip.
+// tooltip, and where the text changes its name stands above the point, so
+// that a printed chart shows the lessons too.
 std::string Chart(const Learner &l, const Scales &scales) {
     std::vector<const Exercise *> shown;
     for (const Exercise &e : l.exercises)
@@ -130,6 +131,10 @@ std::string Chart(const Learner &l, const Scales &scales) {
         std::string when = HtmlEscape(ShowStamp(e.zeit) + " " + e.text);
         points += "<circle class=\"tempo\" cx=\"" + px + "\" cy=\"" + sy + "\" r=\"2.5\" fill=\"" + SpeedColour +
                   "\"><title>" + when + ": " + std::to_string(PerMinute(e)) + " A/min</title></circle>\n";
+        if (i == 0 || e.text != shown[i - 1]->text)
+            points += "<text class=\"lektion\" x=\"" + px + "\" y=\"" + Number(ySpeed(a) - 5) +
+                      "\" font-size=\"8\" text-anchor=\"middle\">" + HtmlEscape(e.text.substr(0, e.text.rfind('.'))) +
+                      "</text>\n";
         points += "<circle class=\"fehler\" cx=\"" + px + "\" cy=\"" + ey + "\" r=\"2\" fill=\"" + ErrorColour +
                   "\"><title>" + when + ": " + Decimal(p, 1, ',') + " % Fehler</title></circle>\n";
     }

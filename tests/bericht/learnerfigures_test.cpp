@@ -59,6 +59,11 @@ TEST(LearnerFiguresTest, EveryChartHasTheClassScale) {
     const std::string top = "text-anchor=\"end\" fill=\"#1f5fbf\">300</text>";
     EXPECT_NE(page.find(top, ben), std::string::npos);
     EXPECT_LT(page.find(top, ben), eva);
+    // Eva's two exercises of one lesson: its name stands once, at the first.
+    const std::string lesson = "text-anchor=\"middle\">LEKT01</text>";
+    size_t first = page.find(lesson, eva);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(page.find(lesson, first + 1), std::string::npos);
 }
 
 TEST(LearnerFiguresTest, TheExerciseTableHasARowForEachExercise) {
