@@ -70,7 +70,7 @@ int ApplySwitch(const char *word) {
     if (int rc = LongOption(word); rc >= 0) return rc;
     switch (word[1]) {
     case 'F':
-        if (*value) Flags |= FL_NOASK;
+        if (*value) TheSettings.Flags |= FL_NOASK;
         [[fallthrough]];
     case 'f':
         if (!*value) {
@@ -79,15 +79,15 @@ int ApplySwitch(const char *word) {
             return 0;
         }
         return CopyPath(SaveFile, value) ? -1 : 10;
-    case 'a': Flags |= FL_APPEND; return -1;
-    case 'c': Flags |= FL_CFGMENU; return -1;
+    case 'a': TheSettings.Flags |= FL_APPEND; return -1;
+    case 'c': TheSettings.Flags |= FL_CFGMENU; return -1;
     case 'd': return CopyPath(PrinterName, value) ? -1 : 10;
     case 'm':
         SetMonochrome(true);
         return -1;
-    case 'N': Flags ^= FL_ASKNAME; return -1;
-    case 'P': Flags ^= FL_RULER; return -1;
-    case 'r': FileReqFlags &= ~FR_RESTRICTED; return -1;
+    case 'N': TheSettings.Flags ^= FL_ASKNAME; return -1;
+    case 'P': TheSettings.Flags ^= FL_RULER; return -1;
+    case 'r': TheSettings.FileReqFlags &= ~FR_RESTRICTED; return -1;
     case 's':
         // Room for the separator that is appended.
         if (!CopyPath(VMTDir, value, 1)) return 10;
@@ -98,7 +98,7 @@ int ApplySwitch(const char *word) {
         if (!ReadPrinter(PrinterDriverName))
             Request(" Problem ", "\n  Ich kann den angegebenen Druckertreiber nicht laden!  \n\n", " OK ");
         return -1;
-    case 'v': Flags ^= FL_TWOTEXTS; return -1;
+    case 'v': TheSettings.Flags ^= FL_TWOTEXTS; return -1;
     default:
         PrintToTerminal();
         ConsolePrintf("Unbekannte Option %s\n", ShownName(FromOsName(word)).c_str());

@@ -77,98 +77,129 @@ void LoadDriver(const std::string &configDir) {
     Request(" Problem ", text.c_str(), " OK ");
 }
 
-// Keys a local file may not set while the teacher's settings restrict the
-// learner: they decide which files are read and written, and how.
-bool TeachersKey(const char *key) {
-    static const char *const keys[] = {"speichernabfrage", "dateianhaengen", "dateiname",     "speichername",
-                                       "zweitexte",        "dateierweitert", "vmtverzeichnis", "druckertreiber",
-                                       "drucker",          "verlauf"};
-    for (const char *k : keys)
-        if (strcmp(key, k) == 0) return true;
-    return false;
+const char *OnOff(bool on) { return on ? CFG_On : CFG_Off; }
+
+// One key of the file: whether a limited local file may not set it (the
+// teacher's keys decide which files are read and written, and how), how
+// its value is read and applied, and how it is written (configDir as
+// LoadDriver takes it). arg is the key's bit or switch; fresh, when set,
+// says whether the key goes into the file at all.
+struct ConfigKey {
+    const char *key;
+    bool teachers;
+    int arg;
+    void (*read)(const ConfigKey &k, FILE *fp, const std::string &configDir);
+    std::string (*write)(const ConfigKey &k);
+    bool (*written)();
+};
+
+void ReadFlag(const ConfigKey &k, FILE *fp, const std::string &) { SetFlag(TheSettings.Flags, k.arg, CFGState(fp) != 0); }
+std::string WriteFlag(const ConfigKey &k) { return OnOff(TheSettings.Flags & k.arg); }
+void ReadSwitch(const ConfigKey &k, FILE *fp, const std::string &) { SetSwitch(static_cast<Switch>(k.arg), CFGState(fp) != 0); }
+std::string WriteSwitch(const ConfigKey &k) { return OnOff(SwitchOn(static_cast<Switch>(k.arg))); }
+
+// The names, each with its default for a file that names nothing.
+char *NameOf(const ConfigKey &k) {
+    char *const names[] = {SaveFile, VMTDir, PrinterDriverName, PrinterName};
+    return names[k.arg];
 }
+void ReadNameKey(const ConfigKey &k, FILE *fp, const std::string &) { ReadName(fp, NameOf(k)); }
+std::string WriteName(const ConfigKey &k) { return NameOf(k); }
+
+// The error limit (0) and the repetitions (1), both 0 to 5.
+int &LimitOf(const ConfigKey &k) { return k.arg ? TheSettings.RptZeilen : TheSettings.MaxFehler; }
+void ReadLimit(const ConfigKey &k, FILE *fp, const std::string &) {
+    LimitOf(k) = ReadNumber(fp, 0, 5);
+    (k.arg ? ChooseRepeats : ChooseMaxErrors)(LimitOf(k));
+}
+std::string WriteLimit(const ConfigKey &k) { return std::to_string(LimitOf(k)); }
+
+// Every key, in the order a saved file carries them.
+const ConfigKey ConfigKeys[] = {
+    {"speichernabfrage", true, FL_NOASK, ReadFlag, WriteFlag, nullptr},
+    {"dateianhaengen", true, FL_APPEND, ReadFlag, WriteFlag, nullptr},
+    {"dateiname", true, FL_ASKNAME, ReadFlag, WriteFlag, nullptr},
+    {"speichername", true, 0, ReadNameKey, WriteName, nullptr},
+    {"zweitexte", true, FL_TWOTEXTS, ReadFlag, WriteFlag, nullptr},
+    {"monochrom", false, FL_MONO, [](const ConfigKey &, FILE *fp, const std::string &) { SetMonochrome(CFGState(fp) != 0); },
+     WriteFlag, nullptr},
+    {"dateierweitert", true, 0,
+     [](const ConfigKey &, FILE *fp, const std::string &) {
+         SetFlag(TheSettings.FileReqFlags, FR_RESTRICTED, CFGState(fp) == 0);
+     },
+     [](const ConfigKey &) -> std::string { return OnOff(!(TheSettings.FileReqFlags & FR_RESTRICTED)); }, nullptr},
+    {"zeilenlineal", false, FL_RULER, ReadFlag, WriteFlag, nullptr},
+    {"vmtverzeichnis", true, 1, ReadNameKey,
+     [](const ConfigKey &) -> std::string { return VMTDir[0] ? VMTDir : ".\\"; }, nullptr},
+    {"crtaste", false, 0, [](const ConfigKey &, FILE *fp, const std::string &) { SetReturnEndsLine(CFGState(fp) != 0); },
+     [](const ConfigKey &) -> std::string { return OnOff(ReturnEndsLine()); }, nullptr},
+    {"abschreiben", false, static_cast<int>(Switch::CopyOnly), ReadSwitch, WriteSwitch, nullptr},
+    {"blockschreiben", false, static_cast<int>(Switch::Block), ReadSwitch, WriteSwitch, nullptr},
+    {"korrektur", false, static_cast<int>(Switch::Correction), ReadSwitch, WriteSwitch, nullptr},
+    {"zehnminuten", false, static_cast<int>(Switch::TenMinutes), ReadSwitch, WriteSwitch, nullptr},
+    {"druckertreiber", true, 2,
+     [](const ConfigKey &k, FILE *fp, const std::string &configDir) {
+         if (ReadName(fp, NameOf(k))) LoadDriver(configDir);
+     },
+     WriteName, nullptr},
+    {"drucker", true, 3, ReadNameKey, WriteName, nullptr},
+    {"fehler", false, 0, ReadLimit, WriteLimit, nullptr},
+    {"wiederholungen", false, 1, ReadLimit, WriteLimit, nullptr},
+    {"anschlaege", false, 0,
+     [](const ConfigKey &, FILE *fp, const std::string &) {
+         TheSettings.AnschlaegeLauf = ReadNumber(fp, 60, 300);
+         ChooseSpeed(TheSettings.AnschlaegeLauf);
+     },
+     [](const ConfigKey &) { return std::to_string(TheSettings.AnschlaegeLauf); }, nullptr},
+    {"tastatur", false, 0,
+     [](const ConfigKey &, FILE *fp, const std::string &) {
+         char buf[256];
+         readtoken(fp, buf, sizeof buf);
+         ChooseKeyboard(strcmp(buf, CFG_On) == 0 ? KEYBOARD_ON : strcmp(buf, CFG_All) == 0 ? KEYBOARD_ALL : KEYBOARD_OFF);
+     },
+     [](const ConfigKey &) -> std::string {
+         int keyboard = KeyboardChoice();
+         return keyboard == KEYBOARD_OFF ? CFG_Off : keyboard == KEYBOARD_ON ? CFG_On : CFG_All;
+     },
+     nullptr},
+    // The progress settings are written only where they differ from their
+    // defaults, so a file of a user who never changed them stays as it was.
+    {"verlauf", true, 0, [](const ConfigKey &, FILE *fp, const std::string &) { TheSettings.HistoryOn = CFGState(fp) != 0; },
+     [](const ConfigKey &) -> std::string { return OnOff(TheSettings.HistoryOn); }, [] { return !TheSettings.HistoryOn; }},
+    {"tastenhilfe", false, 0, [](const ConfigKey &, FILE *fp, const std::string &) { SetKeyHint(CFGState(fp) != 0); },
+     [](const ConfigKey &) -> std::string { return OnOff(KeyHintOn()); }, KeyHintOn},
+};
 
 // Reads the value of key and applies it; false for a token that is no key.
 // configDir is the directory of the file, as LoadDriver takes it.
 bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
-    if (ConfigLimited && TeachersKey(key)) {
-        char value[256];
-        readtoken(fp, value, sizeof value);
+    for (const ConfigKey &k : ConfigKeys) {
+        if (strcmp(key, k.key) != 0) continue;
+        if (ConfigLimited && k.teachers) {
+            char value[256];
+            readtoken(fp, value, sizeof value);
+        } else {
+            k.read(k, fp, configDir);
+        }
         return true;
     }
-    struct SwitchKey {
-        const char *key;
-        int bit;
-    };
-    static const SwitchKey flagKeys[] = {
-        {"speichernabfrage", FL_NOASK}, {"dateianhaengen", FL_APPEND}, {"dateiname", FL_ASKNAME},
-        {"zweitexte", FL_TWOTEXTS}, {"zeilenlineal", FL_RULER},
-    };
-    static const SwitchKey checkKeys[] = {
-        {"abschreiben", SET_COPY_ONLY}, {"blockschreiben", SET_BLOCK},
-        {"korrektur", SET_CORRECTION},   {"zehnminuten", SET_TEN_MINUTES}};
-    for (const SwitchKey &k : flagKeys)
-        if (strcmp(key, k.key) == 0) {
-            SetFlag(Flags, k.bit, CFGState(fp) != 0);
-            return true;
-        }
-    for (const SwitchKey &k : checkKeys)
-        if (strcmp(key, k.key) == 0) {
-            SetSwitch(k.bit, CFGState(fp) != 0);
-            return true;
-        }
-    if (strcmp(key, "monochrom") == 0) {
-        SetMonochrome(CFGState(fp) != 0);
-    } else if (strcmp(key, "dateierweitert") == 0) {
-        SetFlag(FileReqFlags, FR_RESTRICTED, CFGState(fp) == 0);
-    } else if (strcmp(key, "crtaste") == 0) {
-        SetReturnEndsLine(CFGState(fp) != 0);
-    } else if (strcmp(key, "speichername") == 0) {
-        ReadName(fp, SaveFile);
-    } else if (strcmp(key, "vmtverzeichnis") == 0) {
-        ReadName(fp, VMTDir);
-    } else if (strcmp(key, "druckertreiber") == 0) {
-        if (ReadName(fp, PrinterDriverName)) LoadDriver(configDir);
-    } else if (strcmp(key, "drucker") == 0) {
-        ReadName(fp, PrinterName);
-    } else if (strcmp(key, "fehler") == 0) {
-        MaxFehler = ReadNumber(fp, 0, 5);
-        CheckChoice(SET_MAX_ERRORS, CHOICES_0_TO_5, MaxFehler + 1);
-    } else if (strcmp(key, "wiederholungen") == 0) {
-        RptZeilen = ReadNumber(fp, 0, 5);
-        CheckChoice(SET_REPEATS, CHOICES_0_TO_5, RptZeilen + 1);
-    } else if (strcmp(key, "anschlaege") == 0) {
-        AnschlaegeLauf = ReadNumber(fp, 60, 300);
-        CheckChoice(SET_SPEED, SPEED_CHOICES, (AnschlaegeLauf - 40) / 20);
-    } else if (strcmp(key, "verlauf") == 0) {
-        HistoryOn = CFGState(fp) != 0;
-    } else if (strcmp(key, "tastenhilfe") == 0) {
-        SetKeyHint(CFGState(fp) != 0);
-    } else if (strcmp(key, "tastatur") == 0) {
-        char buf[256];
-        readtoken(fp, buf, sizeof buf);
-        CheckChoice(SET_KEYBOARD, KEYBOARD_ALL,
-                    strcmp(buf, CFG_On) == 0 ? KEYBOARD_ON : strcmp(buf, CFG_All) == 0 ? KEYBOARD_ALL : KEYBOARD_OFF);
-    } else {
-        return false;
-    }
-    return true;
+    return false;
 }
 
 // The defaults a saved file names for empty names.
 const char *const DefaultSaveFile = "velmor.out";
 
 // Saving settles what the file will say: empty names take their defaults
-// and the three numbers of the settings menu their variables, so the
+// and the three numbers of the settings menu are put in force, so the
 // program goes on with what it wrote.
 void SettleSavedValues() {
     for (auto [name, def] : {std::pair<char *, const char *>{SaveFile, DefaultSaveFile},
                              {PrinterDriverName, DefaultDriver},
                              {PrinterName, DEFAULT_PRINTER}})
         if (!name[0]) strlcopy(name, def, 256);
-    MaxFehler = MaxErrorsChoice() - 1;
-    RptZeilen = RepeatsChoice() - 1;
-    AnschlaegeLauf = SpeedChoice() * 20 + 40;
+    TheSettings.MaxFehler = MaxErrorsChoice() - 1;
+    TheSettings.RptZeilen = RepeatsChoice() - 1;
+    TheSettings.AnschlaegeLauf = SpeedOfChoice(SpeedChoice());
 }
 
 // Writes the settings as they stand; changes nothing.
@@ -177,34 +208,8 @@ void WriteConfig(FILE *fp) {
     dosprintf(fp, "# Velmor-Konfiguration\n# gespeichert von %s\n", UserName);
     dosprintf(fp, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr\n", WoTag[now.tm_wday], now.tm_mday,
               Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
-    Menu *config = ConfigurationMenu();
-    Menu *settings = SettingsMenu();
-    dosprintf(fp, "speichernabfrage %s\n", MenuCFG(config, CONF_NOASK, 0));
-    dosprintf(fp, "dateianhaengen %s\n", MenuCFG(config, CONF_APPEND, 0));
-    dosprintf(fp, "dateiname %s\n", MenuCFG(config, CONF_ASKNAME, 0));
-    dosprintf(fp, "speichername %s\n", SaveFile);
-    dosprintf(fp, "zweitexte %s\n", MenuCFG(config, CONF_TWOTEXTS, 0));
-    dosprintf(fp, "monochrom %s\n", MenuCFG(config, CONF_MONO, 0));
-    dosprintf(fp, "dateierweitert %s\n", MenuCFG(config, CONF_FULL_REQUESTER, 0));
-    dosprintf(fp, "zeilenlineal %s\n", MenuCFG(config, CONF_RULER, 0));
-    if (VMTDir[0]) dosprintf(fp, "vmtverzeichnis %s\n", VMTDir);
-    else dosputs("vmtverzeichnis .\\\n", fp);
-    dosprintf(fp, "crtaste %s\n", MenuCFG(settings, SET_LINE_END, LINE_END_RETURN));
-    dosprintf(fp, "abschreiben %s\n", MenuCFG(settings, SET_COPY_ONLY, 0));
-    dosprintf(fp, "blockschreiben %s\n", MenuCFG(settings, SET_BLOCK, 0));
-    dosprintf(fp, "korrektur %s\n", MenuCFG(settings, SET_CORRECTION, 0));
-    dosprintf(fp, "zehnminuten %s\n", MenuCFG(settings, SET_TEN_MINUTES, 0));
-    dosprintf(fp, "druckertreiber %s\n", PrinterDriverName);
-    dosprintf(fp, "drucker %s\n", PrinterName);
-    dosprintf(fp, "fehler %d\n", MaxFehler);
-    dosprintf(fp, "wiederholungen %d\n", RptZeilen);
-    dosprintf(fp, "anschlaege %d\n", AnschlaegeLauf);
-    int keyboard = KeyboardChoice();
-    dosprintf(fp, "tastatur %s\n", keyboard == KEYBOARD_OFF ? CFG_Off : keyboard == KEYBOARD_ON ? CFG_On : CFG_All);
-    // The progress settings are written only where they differ from their
-    // defaults, so a file of a user who never changed them stays as it was.
-    if (!HistoryOn) dosprintf(fp, "verlauf %s\n", CFG_Off);
-    if (KeyHintOn()) dosprintf(fp, "tastenhilfe %s\n", CFG_On);
+    for (const ConfigKey &k : ConfigKeys)
+        if (!k.written || k.written()) dosprintf(fp, "%s %s\n", k.key, k.write(k).c_str());
 }
 
 // A configuration file an editor wrote in UTF-8 reads as code page 437,
@@ -261,7 +266,7 @@ void LimitLocalConfig(const char *global) {
     struct stat st;
     bool same = stat(OsName("velmor.cfg").c_str(), &st) == 0 && SameFile(st, global);
     // The configuration menu can lift every restriction itself.
-    ConfigLimited = (FileReqFlags & FR_RESTRICTED) && !(Flags & FL_CFGMENU) && !same;
+    ConfigLimited = (TheSettings.FileReqFlags & FR_RESTRICTED) && !(TheSettings.Flags & FL_CFGMENU) && !same;
 }
 
 std::string GlobalConfigPath() { return std::string(VMTDir) + "velmor.cfg"; }
@@ -319,15 +324,9 @@ int ReadConfig(const char *filename) {
         end = readtoken(fp, key, sizeof key);
         ApplyKey(fp, key, dir);
     } while (end != EOF);
-    if (Flags & FL_CFGMENU) SetFlagsConfigMenu();
+    if (TheSettings.Flags & FL_CFGMENU) SetFlagsConfigMenu();
     fclose(fp);
     return 1;
-}
-
-const char *MenuCFG(Menu *menu, int item, int subitem) {
-    // menu heads the list MenuFlags counts in, as its number 1.
-    int f = MenuFlags(menu, 1, item, subitem);
-    return f >= 0 && (f & MI_CHECKED) ? CFG_On : CFG_Off;
 }
 
 void SaveConfig(const char *filename) {

@@ -1,5 +1,5 @@
 // The configuration menu (with -c): its entries, its check marks from the
-// variables and back, and its commands.
+// settings and back (settings.cpp), and its commands.
 #include <string>
 
 #include "console.h"
@@ -15,23 +15,12 @@ void ChooseVMTDir() {
     strlcopy(path, VMTDir, sizeof path);
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.*";
-    if (FileReq("W\x84hlen Sie das Velmor-Verzeichnis", path, name, wc, FileReqFlags & ~FR_RESTRICTED)) {
+    if (FileReq("W\x84hlen Sie das Velmor-Verzeichnis", path, name, wc, TheSettings.FileReqFlags & ~FR_RESTRICTED)) {
         std::string dir = WithSeparator(path);
         if (!RefusePath(dir, sizeof VMTDir)) strlcopy(VMTDir, dir.c_str(), sizeof VMTDir);
     } else {
         Request("", "\n Verzeichnisauswahl abgebrochen! \n", " OK ");
     }
-}
-
-// Copies the switch marks of the configuration menu into the variables.
-void TakeConfigMarks() {
-    SetFlag(Flags, FL_NOASK, ConfigChecked(CONF_NOASK));
-    SetFlag(Flags, FL_APPEND, ConfigChecked(CONF_APPEND));
-    SetFlag(Flags, FL_ASKNAME, ConfigChecked(CONF_ASKNAME));
-    SetFlag(Flags, FL_TWOTEXTS, ConfigChecked(CONF_TWOTEXTS));
-    SetMonochrome(ConfigChecked(CONF_MONO));
-    SetFlag(FileReqFlags, FR_RESTRICTED, !ConfigChecked(CONF_FULL_REQUESTER));
-    SetFlag(Flags, FL_RULER, ConfigChecked(CONF_RULER));
 }
 
 } // namespace
@@ -58,19 +47,6 @@ void SetUpConfigMenu() {
          })
         AddMenuEntry(e);
     SetFlagsConfigMenu();
-}
-
-void SetFlagsConfigMenu() {
-    const struct {
-        int item;
-        bool on;
-    } marks[] = {
-        {CONF_NOASK, (Flags & FL_NOASK) != 0},     {CONF_APPEND, (Flags & FL_APPEND) != 0},
-        {CONF_ASKNAME, (Flags & FL_ASKNAME) != 0}, {CONF_TWOTEXTS, (Flags & FL_TWOTEXTS) != 0},
-        {CONF_MONO, (Flags & FL_MONO) != 0},       {CONF_FULL_REQUESTER, (FileReqFlags & FR_RESTRICTED) == 0},
-        {CONF_RULER, (Flags & FL_RULER) != 0},
-    };
-    for (const auto &m : marks) SetConfigCheck(m.item, m.on);
 }
 
 void ConfigMenu(int item) {

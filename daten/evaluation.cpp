@@ -9,23 +9,23 @@
 int Evaluate(int lauf) {
     StopZeit = Zeit();
     int sek = SecondsBetween(StartZeit, StopZeit);
-    bool ab = CopyOnlyOn(), block = BlockOn(), korr = CorrectionOn(), min10 = TenMinutesOn();
+    bool ab = SwitchOn(Switch::CopyOnly), block = SwitchOn(Switch::Block), korr = SwitchOn(Switch::Correction), min10 = SwitchOn(Switch::TenMinutes);
     if (Anschlaege < 10) return 0;
 
     KillLines(&LastBew);
     LastBew = AktBew;
 
     AktBew.Anschlaege = Anschlaege;
-    AktBew.AnschlLauf = lauf ? AnschlaegeLauf : 0;
+    AktBew.AnschlLauf = lauf ? TheSettings.AnschlaegeLauf : 0;
     AktBew.Fehler = SummeFehler;
     AktBew.Sekunden = sek;
     AktBew.Ab = static_cast<unsigned char>(ab);
     AktBew.Block = static_cast<unsigned char>(block);
     AktBew.Korr = static_cast<unsigned char>(korr);
     AktBew.Min10 = static_cast<unsigned char>(min10);
-    AktBew.FehlerMax = static_cast<unsigned char>(MaxFehler);
-    AktBew.RptZeilen = static_cast<unsigned char>(RptZeilen);
-    AktBew.ZEnde = static_cast<unsigned char>(CRTaste);
+    AktBew.FehlerMax = static_cast<unsigned char>(TheSettings.MaxFehler);
+    AktBew.RptZeilen = static_cast<unsigned char>(TheSettings.RptZeilen);
+    AktBew.ZEnde = static_cast<unsigned char>(TheSettings.CRTaste);
     AktBew.Tastenfeld = static_cast<unsigned char>(Keyboard);
     AktBew.FirstLine = EinZeilen;
     EinZeilen = nullptr;

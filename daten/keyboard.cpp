@@ -60,7 +60,7 @@ void CapColours(char label, int &fg, int &bg) {
     fg = 0;
     bg = 15;
     if (Keyboard != 2) return;
-    bool mono = (Flags & FL_MONO) != 0;
+    bool mono = (TheSettings.Flags & FL_MONO) != 0;
     int g = ColouredFinger(label);
     if (g < 0) return;
     bg = mono ? 7 : DefBGColors[g];
@@ -87,7 +87,7 @@ int DrawKB() {
     if (Keyboard == 0) return 0;
     DrawPicture();
     if (Keyboard == 2) {
-        bool mono = (Flags & FL_MONO) != 0;
+        bool mono = (TheSettings.Flags & FL_MONO) != 0;
         for (int g = 0; g < 8; ++g) {
             Colors(mono ? MonoFGColors[g] : DefFGColors[g], mono ? 7 : DefBGColors[g]);
             DrawKeys(FingerKeys[g]);

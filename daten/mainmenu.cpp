@@ -95,7 +95,7 @@ void SetUpMenu() {
 }
 
 void DoColorMono() {
-    bool mono = (Flags & FL_MONO) != 0;
+    bool mono = (TheSettings.Flags & FL_MONO) != 0;
     MENU_BORDER_COLOR = 15;
     MENU_TEXT_COLOR = 0;
     MENU_INACTIVE_COLOR = mono ? 15 : 8;
@@ -105,8 +105,8 @@ void DoColorMono() {
 }
 
 void SetMonochrome(bool on) {
-    if (on) Flags |= FL_MONO;
-    else Flags &= ~FL_MONO;
+    if (on) TheSettings.Flags |= FL_MONO;
+    else TheSettings.Flags &= ~FL_MONO;
     FR_HI_FILE = on ? 7 : 0;
     FR_HI_BACK = on ? 0 : 7;
     InputBG = on ? 0 : 1;

@@ -33,7 +33,7 @@ void Redraw(int mode) {
     ShowText();
     ShowEinZeile();
     ShowName(mode);
-    if (Flags & FL_RULER) ShowPositionMarks();
+    if (TheSettings.Flags & FL_RULER) ShowPositionMarks();
     if (HauptMenue) ShowMenuBar(HauptMenue, 0);
 }
 
@@ -94,7 +94,7 @@ void ShowPositionMarks() {
 }
 
 void ShowTextStatus(int t) {
-    bool mono = (Flags & FL_MONO) != 0;
+    bool mono = (TheSettings.Flags & FL_MONO) != 0;
     int back = mono ? 0 : 7, plain = mono ? 7 : 0, esc = mono ? 15 : 4, counters = mono ? 15 : 1;
     Colors(plain, back);
     gotoxy(1, 1);

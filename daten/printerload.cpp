@@ -11,7 +11,7 @@ int LoadPrinter() {
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.VMP";
     // Leaving the requester keeps the driver in use.
-    if (!FileReq(" W\x84hle einen Druckertreiber! ", path, name, wc, FileReqFlags | FR_FILESONLY)) return 0;
+    if (!FileReq(" W\x84hle einen Druckertreiber! ", path, name, wc, TheSettings.FileReqFlags | FR_FILESONLY)) return 0;
     std::string full = JoinPath(path, name);
     if (RefusePath(full, sizeof PrinterDriverName)) return 0;
     const char *driver = full.c_str();

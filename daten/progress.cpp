@@ -14,7 +14,6 @@
 #include "settings.h"
 #include "velmor20.h"
 
-int HistoryOn = 1;
 int ProgressMenuNr = 0;
 
 namespace {
@@ -117,7 +116,7 @@ int ProgressMenuKey() {
 std::string HistoryPath() { return OsName((ResultDir() + HISTORY_NAME).c_str()); }
 
 void RecordHistory(int lauf) {
-    if (!HistoryOn) return;
+    if (!TheSettings.HistoryOn) return;
     HistoryRecord r;
     r.name = Cp437ToUtf8(UserName);
     r.zeit = IsoTime(StopZeit);
@@ -152,7 +151,7 @@ void ShowKeyHint(int c) {
     KeyOf k = c ? KeyForChar(static_cast<unsigned char>(c)) : KeyOf{0, Modifier::None};
     bool shift = k.modifier == Modifier::Shift;
     if (k.label == HintLabel && shift == HintShift) return;
-    bool mono = (Flags & FL_MONO) != 0;
+    bool mono = (TheSettings.Flags & FL_MONO) != 0;
     int fg = 15, bg = mono ? 0 : 4;
     if (HintLabel) RestoreKey(HintLabel);
     if (HintShift != shift) PaintShift(shift, fg, bg);
@@ -161,7 +160,6 @@ void ShowKeyHint(int c) {
 }
 
 void ResetProgress() {
-    HistoryOn = 1;
     ProgressMenuNr = 0;
     HistoryError = 0;
     HistoryWarned = false;

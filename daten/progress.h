@@ -4,9 +4,6 @@
 #pragma once
 #include <string>
 
-// 0 when the teacher switched the history off (configuration key
-// "verlauf aus").
-extern int HistoryOn;
 // The number of the menu " Fortschritt " in the menu bar; 0 before it is
 // built.
 extern int ProgressMenuNr;

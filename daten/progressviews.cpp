@@ -46,7 +46,7 @@ History LearnersHistory() {
 // Says so and returns false when the learner has no exercise in the history.
 bool HasRecords(const History &h) {
     if (!h.records.empty()) return true;
-    if (!HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
+    if (!TheSettings.HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
     else Request("", "\n  Im Verlauf steht noch keine \x9A" "bung von Ihnen.  \n\n", " OK ");
     return false;
 }
@@ -106,7 +106,7 @@ void Chart(int x, int y, const char *title, const std::vector<double> &values, i
     std::string high = percent ? Comma(top) : std::to_string(static_cast<int>(std::lround(top)));
     Text(x, y + 1, Cut(high, 5));
     Text(x + 4, y + 8, "0");
-    textcolor((Flags & FL_MONO) ? MENU_TEXT_COLOR : colour);
+    textcolor((TheSettings.Flags & FL_MONO) ? MENU_TEXT_COLOR : colour);
     for (size_t c = 0; c < values.size(); ++c) {
         int level = static_cast<int>(std::lround(values[c] / top * 16));
         for (int r = 0; r < 8; ++r) {
@@ -166,7 +166,7 @@ std::string KeyName(char32_t ch) {
 
 // The background that shows an error rate on the heat map.
 int RateColour(double rate) {
-    bool mono = (Flags & FL_MONO) != 0;
+    bool mono = (TheSettings.Flags & FL_MONO) != 0;
     if (rate <= 0.02) return mono ? 7 : 2;
     if (rate <= 0.05) return mono ? 7 : 6;
     if (rate <= 0.10) return mono ? 0 : 5;
@@ -185,7 +185,7 @@ unsigned char RateShade(double rate) {
 
 // Paints a cap as the heat map shows its rate.
 void PaintRate(char label, double rate) {
-    if (!(Flags & FL_MONO)) {
+    if (!(TheSettings.Flags & FL_MONO)) {
         PaintKey(label, RateText(rate), RateColour(rate), true);
         return;
     }
@@ -204,7 +204,7 @@ void Legend(int y) {
         double rate;
         const char *label;
     } steps[] = {{0.0, " bis 2 % "}, {0.03, " bis 5 % "}, {0.07, " bis 10 % "}, {0.2, " \x81" "ber 10 % "}};
-    bool mono = (Flags & FL_MONO) != 0;
+    bool mono = (TheSettings.Flags & FL_MONO) != 0;
     int x = 16;
     for (const auto &s : steps) {
         Colors(mono ? 0 : RateText(s.rate), mono ? 7 : RateColour(s.rate));
@@ -267,7 +267,7 @@ void ShowVerlauf() {
                                                  " (rechts die neueste)");
     Text(3, 22, Cut(count, 76));
     std::string notes;
-    if (!HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
+    if (!TheSettings.HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
     if (h.skipped) {
         if (!notes.empty()) notes += " ";
         notes += std::to_string(h.skipped) + (h.skipped == 1 ? " besch\x84" "digte Zeile" : " besch\x84" "digte Zeilen") +

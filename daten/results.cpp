@@ -96,7 +96,7 @@ bool AskSaveFile() {
     char wc[15] = "*.TXT";
     // In restricted mode the pupil names a file in the result directory
     // (or below it) and cannot browse or write elsewhere.
-    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags)) return false;
+    if (!FileReq("In welche Datei abspeichern?", path, name, wc, TheSettings.FileReqFlags)) return false;
     std::string full = JoinPath(path, name);
     if (RefusePath(full, sizeof SaveFile)) return false;
     strlcopy(SaveFile, full.c_str(), sizeof SaveFile);
@@ -111,11 +111,11 @@ void SaveText() {
              " das Ergebnis abspeichern\n k\x94nnen!\n\n");
         return;
     }
-    if ((Flags & FL_ASKNAME) && !AskSaveFile()) {
+    if ((TheSettings.Flags & FL_ASKNAME) && !AskSaveFile()) {
         Tell("\n \x9A" "bung wurde nicht abgespeichert! \n");
         return;
     }
-    bool append = Flags & FL_APPEND;
+    bool append = TheSettings.Flags & FL_APPEND;
     char question[512];
     snprintf(question, sizeof question, "\n  Soll ich die \x9A" "bung %cn die Datei  \n  %s  \n  %s?\n\n",
              append ? 'a' : 'i', SaveFile, append ? "anh\x84ngen" : "speichern");
@@ -125,14 +125,14 @@ void SaveText() {
 int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
     if (RefusedAsConfig(name)) return 0;
-    if (!(Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
+    if (!(TheSettings.Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
     SafeFile sf;
-    if (!OpenSafe(sf, name, Flags & FL_APPEND)) {
+    if (!OpenSafe(sf, name, TheSettings.Flags & FL_APPEND)) {
         TellOpenFailed(name);
         return 0;
     }
     bool ok = SaveRecord(sf.fp, AktBew, true, now);
-    if (Flags & FL_TWOTEXTS) ok = SaveRecord(sf.fp, LastBew, false, now) && ok;
+    if (TheSettings.Flags & FL_TWOTEXTS) ok = SaveRecord(sf.fp, LastBew, false, now) && ok;
     // A result that did not reach the disk whole is not saved: the file
     // keeps what it held before and the learner is told so.
     if (!CloseSafe(sf, ok)) {

@@ -55,7 +55,7 @@ void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, MinStopTim
 bool ReadSpeed() {
     int k = ChoiceOrAssume(SpeedChoice(), "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n", 4);
     if (k == 0) return false;
-    AnschlaegeLauf = 40 + 20 * k;
+    TheSettings.AnschlaegeLauf = SpeedOfChoice(k);
     return true;
 }
 
@@ -66,7 +66,7 @@ bool ReadSpeed() {
 // PgDn, a little at a time.
 void Calibrate(Lauf &z, long long now) {
     if (z.steps <= 0 || z.keys <= 0) return;
-    long long want = static_cast<long long>(AnschlaegeLauf) * z.steps;
+    long long want = static_cast<long long>(TheSettings.AnschlaegeLauf) * z.steps;
     long long step = (60000LL * z.keys + want / 2) / want;
     SetStopTime(z, std::clamp(step, z.stoptime / MaxCorrection, z.stoptime * MaxCorrection));
     z.testMs = now;
@@ -212,7 +212,7 @@ int StartLaufschrift() {
     if (!ReadSpeed()) return 0;
 
     Lauf z{};
-    z.flag_min10 = TenMinutesOn();
+    z.flag_min10 = SwitchOn(Switch::TenMinutes);
     ShowName(BOTTOM_EXERCISE);
     z.laufline = z.typeline = AktZeile;
     z.ok = 1;
@@ -226,8 +226,8 @@ int StartLaufschrift() {
     FreeLines(EinZeilen);
     EinZeilen = nullptr;
     z.deltat = 4;
-    z.space = AnschlaegeLauf > 200 ? 1 : 0;
-    SetStopTime(z, 60000 / AnschlaegeLauf / (z.space + 1));
+    z.space = TheSettings.AnschlaegeLauf > 200 ? 1 : 0;
+    SetStopTime(z, 60000 / TheSettings.AnschlaegeLauf / (z.space + 1));
     z.beginningspace = SHOWLEN * 2 / 3;
     z.anschlan = z.deltaan = z.beginningspace / (z.space + 1);
     StartZeit = Zeit();

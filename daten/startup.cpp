@@ -40,7 +40,7 @@ int RunVelmor(int argc, char **argv) {
     Redraw(BOTTOM_PLAIN);
     SetUpMenu();
     DoColorMono();
-    if (Flags & FL_CFGMENU) SetUpConfigMenu();
+    if (TheSettings.Flags & FL_CFGMENU) SetUpConfigMenu();
     SetUpProgressMenu();
     // The global file lives in the exercise directory; a directory it names
     // itself stays in effect.

@@ -6,7 +6,6 @@
 #include "progress.h"
 #include "velmor20.h"
 
-int Flags = FL_RULER;
 int Saved = 1;
 int ConfigLimited = 0;
 int AppendNameMode = 0;
@@ -18,11 +17,9 @@ int AktZeile = 0;
 char AktText[256] = "";
 char AktTextName[256] = "";
 char VMTDir[256] = "";
-int FileReqFlags = FR_RESTRICTED | FR_SIZE;
 int TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
 
 Menu *HauptMenue = nullptr;
-int MaxFehler = 0, RptZeilen = 0, AnschlaegeLauf = 60, CRTaste = 0;
 
 int InputBG = 1, FehlerCol = 12;
 char EinZeile[240] = "";
@@ -51,18 +48,15 @@ void ResetVelmorState() {
     FreeLines(EinZeilen);
     FreeMenu(HauptMenue);
 
-    Flags = FL_RULER;
+    TheSettings = Settings{};
     Saved = 1;
     ConfigLimited = 0;
     AppendNameMode = 0;
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;
     AktText[0] = AktTextName[0] = VMTDir[0] = 0;
-    FileReqFlags = FR_RESTRICTED | FR_SIZE;
     TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
     HauptMenue = nullptr;
-    MaxFehler = RptZeilen = CRTaste = 0;
-    AnschlaegeLauf = 60;
     InputBG = 1, FehlerCol = 12;
     EinZeile[0] = UserName[0] = 0;
     Keyboard = 0;

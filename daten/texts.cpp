@@ -255,7 +255,7 @@ int LoadText() {
     strlcopy(saved, VMTDir, sizeof saved);
     char name[FR_NAMELEN] = "";
     char pattern[15] = "*.VMT";
-    if (FileReq(" W\x84hle eine Datei! ", VMTDir, name, pattern, FileReqFlags)) ReadTextFile(VMTDir, name);
+    if (FileReq(" W\x84hle eine Datei! ", VMTDir, name, pattern, TheSettings.FileReqFlags)) ReadTextFile(VMTDir, name);
     strlcopy(VMTDir, saved, sizeof VMTDir);
     return 1;
 }

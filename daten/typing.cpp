@@ -33,10 +33,10 @@ enum class KeyResult { Next, LineEnd, Stop };
 bool ReadLimits() {
     int max = ChoiceOrAssume(MaxErrorsChoice(), "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n", 1);
     if (max == 0) return false;
-    MaxFehler = max - 1;
+    TheSettings.MaxFehler = max - 1;
     int rpt = ChoiceOrAssume(RepeatsChoice(), "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n", 1);
     if (rpt == 0) return false;
-    RptZeilen = rpt - 1;
+    TheSettings.RptZeilen = rpt - 1;
     return true;
 }
 
@@ -131,7 +131,7 @@ void WrongKey(Run &r, int c) {
         textcolor(ActFG);
         EchoKey(c);
     }
-    if (!r.flag_ab && Fehler > MaxFehler) {
+    if (!r.flag_ab && Fehler > TheSettings.MaxFehler) {
         if (r.flag_block) r.rpt = 0;
         CutAt(EinPos + 1);
         AppendLine(EinZeile);
@@ -149,7 +149,7 @@ void WrongKey(Run &r, int c) {
 int Expected(const Run &r) {
     if (r.flag_leer) return 0;
     if (r.i < r.l) return static_cast<unsigned char>(r.text[r.i]);
-    return CRTaste ? 0 : ' ';
+    return TheSettings.CRTaste ? 0 : ' ';
 }
 
 KeyResult KeyStroke(Run &r) {
@@ -180,7 +180,7 @@ KeyResult KeyStroke(Run &r) {
         EchoKey(c);
         if (SatzZeichen(static_cast<char>(c))) r.wortfehler = 0;
     } else if (r.i >= r.l && (c == 13 || c == ' ')) {
-        if ((CRTaste == 1 && c != 13) || (CRTaste == 0 && c != ' ')) putch(7);
+        if ((TheSettings.CRTaste == 1 && c != 13) || (TheSettings.CRTaste == 0 && c != ' ')) putch(7);
         return KeyResult::LineEnd;
     } else if (r.flag_korr) {
         if (c >= 32 || c == 21) EchoKey(c);
@@ -211,7 +211,7 @@ bool LineEnd(Run &r) {
     bool passed = true;
     if (r.flag_korr && !r.flag_leer) {
         CompareTyped(static_cast<int>(strlen(EinZeile)));
-        if (!r.flag_ab && Fehler > MaxFehler) {
+        if (!r.flag_ab && Fehler > TheSettings.MaxFehler) {
             passed = false;
             if (r.flag_block) r.rpt = 0;
             Fehler = 0;
@@ -240,7 +240,7 @@ bool TypeLine(Run &r) {
         r.l = static_cast<int>(strlen(r.text));
         ShowText();
     }
-    for (r.rpt = 0; r.rpt <= RptZeilen;) {
+    for (r.rpt = 0; r.rpt <= TheSettings.RptZeilen;) {
         r.t = Seconds(StartZeit);
         ShowTextStatus(r.t);
         EinZeile[0] = 0;
@@ -269,11 +269,11 @@ int StartText(int) {
 
     Run r{};
     r.flag_leer = Zeilen == 1;
-    CRTaste = ReturnEndsLine();
-    r.flag_ab = CopyOnlyOn();
-    r.flag_block = BlockOn();
-    r.flag_korr = CorrectionOn();
-    r.flag_min10 = TenMinutesOn();
+    TheSettings.CRTaste = ReturnEndsLine();
+    r.flag_ab = SwitchOn(Switch::CopyOnly);
+    r.flag_block = SwitchOn(Switch::Block);
+    r.flag_korr = SwitchOn(Switch::Correction);
+    r.flag_min10 = SwitchOn(Switch::TenMinutes);
 
     ShowName(BOTTOM_EXERCISE);
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
@@ -287,7 +287,7 @@ int StartText(int) {
     StartZeit = Zeit();
     r.savedBefore = Saved;
     Saved = 0;
-    if (Flags & FL_MONO) {
+    if (TheSettings.Flags & FL_MONO) {
         r.fg = 15;
         r.bg = InputBG;
     } else {

@@ -10,21 +10,11 @@
 #include "menue.h"
 #include "platform.h"
 #include "request.h"
+#include "settings.h"
 
 // --- start, command line and main loop (startup.cpp, mainloop.cpp, cmdline.cpp,
 // dialogues.cpp, selftest.cpp) ---
 
-// Switch word bits.
-constexpr int FL_NOASK = 0x01;     // save without asking
-constexpr int FL_MONO = 0x02;      // monochrome screen
-constexpr int FL_APPEND = 0x04;    // append to the result file
-constexpr int FL_ASKNAME = 0x08;   // ask for the result file's name
-constexpr int FL_RULER = 0x10;     // show the position marks
-constexpr int FL_TWOTEXTS = 0x20;  // save the previous result too
-constexpr int FL_CFGMENU = 0x40;   // the configuration menu exists
-
-// The switch word (FL_ bits).
-extern int Flags;
 // 1 while the last result is saved (or there is none), 0 after an
 // exercise whose result is not.
 extern int Saved;
@@ -96,8 +86,6 @@ extern char AktTextName[256];
 // The exercise directory (with its separator, or empty for the current
 // one).
 extern char VMTDir[256];
-// The flags (FR_ bits) the trainer's file requesters open with.
-extern int FileReqFlags;
 // Colours of the text window: other lines, and the current line.
 extern int TextFG, TextBG, ActFG, ActBG;
 
@@ -123,10 +111,6 @@ void ShowText();
 
 // The main menu, the store of the settings (settings.h names them).
 extern Menu *HauptMenue;
-// The settings as the exercise in progress uses them: the error limit per
-// line, the repetitions of a line, the running text's keystrokes a minute,
-// and 1 when a line ends with Return.
-extern int MaxFehler, RptZeilen, AnschlaegeLauf, CRTaste;
 
 // One entry of a menu as built: title, flags (MI_ bits), help text (or
 // null); AddMenuEntry appends it to the last menu of HauptMenue.
@@ -140,10 +124,8 @@ void AddMenuEntry(const MenuEntry &e);
 // Builds menus 1 to 3 into HauptMenue and sets the menu options and help
 // area.
 void SetUpMenu();
-// The configuration menu (configmenu.cpp): appends it and sets its marks;
-// sets its marks from the variables.
+// The configuration menu (configmenu.cpp): appends it and sets its marks.
 void SetUpConfigMenu();
-void SetFlagsConfigMenu();
 // Sets the menu colours from Flags' FL_MONO.
 void DoColorMono();
 // Switches the monochrome colours on or off, the same way for the command
@@ -304,9 +286,6 @@ int CFGState(FILE *fp);
 // Reads the file on top of the settings; 1 when it could be read, else 0
 // (nothing changed, nothing reported).
 int ReadConfig(const char *filename);
-// "an" when the entry (item, subitem) of the sub-menu menu is checked, else
-// "aus".
-const char *MenuCFG(Menu *menu, int item, int subitem);
 // Writes the settings to the file; tells the learner when it cannot.
 void SaveConfig(const char *filename);
 // Carries out entry item of the configuration menu, after taking over its

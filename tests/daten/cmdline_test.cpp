@@ -59,11 +59,11 @@ TEST_F(CmdlineTest, SwitchesSetTheirVariables) {
         ResetVelmorState();
         std::string label = c.words.empty() ? "(none)" : c.words[0];
         EXPECT_EQ(Run(c.words), -1) << label;
-        EXPECT_EQ(Flags, c.flags) << label;
+        EXPECT_EQ(TheSettings.Flags, c.flags) << label;
         EXPECT_STREQ(SaveFile, c.saveFile) << label;
         EXPECT_STREQ(PrinterName, c.printerName) << label;
         EXPECT_STREQ(VMTDir, c.vmtDir) << label;
-        EXPECT_EQ(FileReqFlags, c.fileReqFlags) << label;
+        EXPECT_EQ(TheSettings.FileReqFlags, c.fileReqFlags) << label;
         EXPECT_EQ(out, "") << label;
     }
 }
@@ -90,7 +90,7 @@ TEST_F(CmdlineTest, PathsThatDoNotFitAreRefused) {
 
 TEST_F(CmdlineTest, MonochromeSetsTheColours) {
     EXPECT_EQ(Run({"-m"}), -1);
-    EXPECT_EQ(Flags, 0x12);
+    EXPECT_EQ(TheSettings.Flags, 0x12);
     EXPECT_EQ(FR_HI_FILE, 7);
     EXPECT_EQ(FR_HI_BACK, 0);
     EXPECT_EQ(InputBG, 0);
@@ -119,7 +119,7 @@ TEST_F(CmdlineTest, BadWordsAndMissingNamesEndTheProgram) {
         EXPECT_EQ(Run(c.words), c.rc) << c.words.back();
         std::string expected = c.firstLine + (c.help ? Cp437ToUtf8(OptionsHelp) : "");
         EXPECT_EQ(out, expected) << c.words.back();
-        EXPECT_EQ(Flags & (FL_NOASK | FL_CFGMENU), 0) << c.words.back();
+        EXPECT_EQ(TheSettings.Flags & (FL_NOASK | FL_CFGMENU), 0) << c.words.back();
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(CmdlineTest, MissingPrinterDriverIsReportedAndParsingGoesOn) {
     EXPECT_EQ(Run({"-t" + Dir() + "/fehlt.vmp", "-a"}), -1);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_EQ(std::string(PrinterDriverName), Dir() + "/fehlt.vmp");
-    EXPECT_EQ(Flags, 0x14);
+    EXPECT_EQ(TheSettings.Flags, 0x14);
     EXPECT_TRUE(ScreenShows("Ich kann den angegebenen Druckertreiber nicht laden!"));
 }
 

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         TestReset();
         ResetVelmorState();
-        Flags |= FL_CFGMENU;
+        TheSettings.Flags |= FL_CFGMENU;
         SetUpMenu();
         SetUpConfigMenu();
         getcwd(cwd_, sizeof cwd_);
@@ -77,9 +77,9 @@ TEST_F(ConfigTest, SwitchValues) {
     };
     for (auto [value, on] : cases)
         for (bool before : {false, true}) {
-            Flags = before ? Flags | FL_MONO : Flags & ~FL_MONO;
+            TheSettings.Flags = before ? TheSettings.Flags | FL_MONO : TheSettings.Flags & ~FL_MONO;
             ASSERT_EQ(Read(std::string("monochrom ") + value), 1);
-            EXPECT_EQ((Flags & FL_MONO) != 0, on) << value;
+            EXPECT_EQ((TheSettings.Flags & FL_MONO) != 0, on) << value;
         }
 }
 
@@ -88,8 +88,8 @@ TEST_F(ConfigTest, EverySwitchKeyReachesItsSetting) {
                    "zeilenlineal aus dateierweitert an crtaste an\n"
                    "abschreiben an blockschreiben an korrektur an zehnminuten an\n"),
               1);
-    EXPECT_EQ(Flags, FL_NOASK | FL_APPEND | FL_ASKNAME | FL_TWOTEXTS | FL_CFGMENU);
-    EXPECT_EQ(FileReqFlags & 0x20, 0);
+    EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_APPEND | FL_ASKNAME | FL_TWOTEXTS | FL_CFGMENU);
+    EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0);
     EXPECT_EQ(CheckedSubs(10, 2), std::vector<int>{2});
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Checked(3, i, 0)) << i;
     // The configuration menu follows the variables.
@@ -99,7 +99,7 @@ TEST_F(ConfigTest, EverySwitchKeyReachesItsSetting) {
     EXPECT_FALSE(Checked(4, 8, 0));
 
     ASSERT_EQ(Read("dateierweitert aus crtaste aus abschreiben aus zehnminuten nein\n"), 1);
-    EXPECT_EQ(FileReqFlags & 0x20, 0x20);
+    EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0x20);
     EXPECT_EQ(CheckedSubs(10, 2), std::vector<int>{1});
     EXPECT_FALSE(Checked(3, 1, 0));
     EXPECT_FALSE(Checked(3, 4, 0));
@@ -124,7 +124,7 @@ TEST_F(ConfigTest, NumbersAreClampedAndCheckExactlyOneEntry) {
         MenuSetFlag(HauptMenue, 3, c.item, 2, MI_CHECKED);
         MenuSetFlag(HauptMenue, 3, c.item, 3, MI_CHECKED);
         ASSERT_EQ(Read(std::string(c.key) + " " + c.value), 1);
-        int value = c.item == 6 ? MaxFehler : c.item == 7 ? RptZeilen : AnschlaegeLauf;
+        int value = c.item == 6 ? TheSettings.MaxFehler : c.item == 7 ? TheSettings.RptZeilen : TheSettings.AnschlaegeLauf;
         EXPECT_EQ(value, c.want) << c.key << " " << c.value;
         EXPECT_EQ(CheckedSubs(c.item, c.subs), std::vector<int>{c.checked}) << c.key << " " << c.value;
     }
@@ -133,7 +133,7 @@ TEST_F(ConfigTest, NumbersAreClampedAndCheckExactlyOneEntry) {
 TEST_F(ConfigTest, KeyboardPictureWords) {
     const std::pair<const char *, int> cases[] = {{"an", 2}, {"alles", 3}, {"aus", 1}, {"ein", 1}, {"AN", 1}};
     for (auto [word, sub] : cases) {
-        MenuSetFlag(HauptMenue, 3, 11, 2, MI_CHECKED);
+        ChooseKeyboard(KEYBOARD_ON);
         ASSERT_EQ(Read(std::string("tastatur ") + word), 1);
         EXPECT_EQ(CheckedSubs(11, 3), std::vector<int>{sub}) << word;
     }
@@ -149,9 +149,9 @@ TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
     EXPECT_STREQ(VMTDir, "C:/VM");
     EXPECT_STREQ(SaveFile, "spaeter.txt");
     EXPECT_STREQ(PrinterName, "out.prn");
-    EXPECT_TRUE(Flags & FL_MONO);
-    EXPECT_FALSE(Flags & FL_TWOTEXTS);
-    EXPECT_TRUE(Flags & FL_ASKNAME);
+    EXPECT_TRUE(TheSettings.Flags & FL_MONO);
+    EXPECT_FALSE(TheSettings.Flags & FL_TWOTEXTS);
+    EXPECT_TRUE(TheSettings.Flags & FL_ASKNAME);
 
     // A name key at the very end of the file names nothing.
     ASSERT_EQ(Read("speichername"), 1);
@@ -170,12 +170,12 @@ TEST_F(ConfigTest, FilesInUtf8OrCodePage437) {
 }
 
 TEST_F(ConfigTest, FilesThatChangeNothing) {
-    int flags = Flags;
+    int flags = TheSettings.Flags;
     EXPECT_EQ(ReadConfig("missing.cfg"), 0);
     EXPECT_EQ(ReadConfig(dir.path().c_str()), 0);
     EXPECT_EQ(Read(""), 1);
     EXPECT_EQ(Read("# nur\n# Kommentare\n"), 1);
-    EXPECT_EQ(Flags, flags);
+    EXPECT_EQ(TheSettings.Flags, flags);
     EXPECT_STREQ(SaveFile, "save_vmt.txt");
     EXPECT_EQ(CheckedSubs(6, 6), std::vector<int>{1});
     EXPECT_FALSE(TestScriptExhausted());
@@ -192,7 +192,7 @@ TEST_F(ConfigTest, PrinterDriverIsLoadedAtOnce) {
     ASSERT_EQ(Read("druckertreiber fehlt.vmp monochrom an"), 1);
     EXPECT_TRUE(ScreenShows("  fehlt.vmp nicht laden!  "));
     EXPECT_TRUE(ScreenShows(" Problem "));
-    EXPECT_TRUE(Flags & FL_MONO);  // reading went on
+    EXPECT_TRUE(TheSettings.Flags & FL_MONO);  // reading went on
 
     // The name a saved file carries when no driver was chosen is not news.
     TestReset();
@@ -255,44 +255,41 @@ TEST_F(ConfigTest, SavedFileByteForByte) {
 
 TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
     WriteBytes("laser.vmp", "\\e&l0O\n\\f\n");
-    Flags = FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU;
-    FileReqFlags = 0x04;
+    TheSettings.Flags = FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU;
+    TheSettings.FileReqFlags = 0x04;
     SetFlagsConfigMenu();
     strcpy(SaveFile, "erg/ebnis.txt");
     strcpy(VMTDir, "texte/");
     strcpy(PrinterDriverName, "laser.vmp");
     strcpy(PrinterName, "druck.prn");
-    for (int i : {1, 3}) MenuSetFlag(HauptMenue, 3, i, 0, MI_CHECKED);
-    auto pick = [](int item, int n, int k) {
-        for (int s = 1; s <= n; ++s) MenuClearFlag(HauptMenue, 3, item, s, MI_CHECKED);
-        MenuSetFlag(HauptMenue, 3, item, k, MI_CHECKED);
-    };
-    pick(6, 6, 4);
-    pick(7, 6, 6);
-    pick(8, 13, 9);
-    pick(10, 2, 2);
-    pick(11, 3, 2);
+    SetSwitch(Switch::CopyOnly, true);
+    SetSwitch(Switch::Correction, true);
+    ChooseMaxErrors(3);
+    ChooseRepeats(5);
+    ChooseSpeed(220);
+    SetReturnEndsLine(true);
+    ChooseKeyboard(KEYBOARD_ON);
     SaveConfig("velmor.cfg");
     std::string first = ReadBytes("velmor.cfg");
-    EXPECT_EQ(MaxFehler, 3);
-    EXPECT_EQ(RptZeilen, 5);
-    EXPECT_EQ(AnschlaegeLauf, 220);
+    EXPECT_EQ(TheSettings.MaxFehler, 3);
+    EXPECT_EQ(TheSettings.RptZeilen, 5);
+    EXPECT_EQ(TheSettings.AnschlaegeLauf, 220);
 
     ResetVelmorState();
-    Flags |= FL_CFGMENU;
+    TheSettings.Flags |= FL_CFGMENU;
     SetUpMenu();
     SetUpConfigMenu();
     ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
-    EXPECT_EQ(Flags, FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU);
-    EXPECT_EQ(FileReqFlags, 0x04);
+    EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU);
+    EXPECT_EQ(TheSettings.FileReqFlags, 0x04);
     EXPECT_STREQ(SaveFile, "erg/ebnis.txt");
     EXPECT_STREQ(VMTDir, "texte/");
     EXPECT_STREQ(PrinterDriverName, "laser.vmp");
     EXPECT_EQ(PrinterHead.Length, 5);
     EXPECT_STREQ(PrinterName, "druck.prn");
-    EXPECT_EQ(MaxFehler, 3);
-    EXPECT_EQ(RptZeilen, 5);
-    EXPECT_EQ(AnschlaegeLauf, 220);
+    EXPECT_EQ(TheSettings.MaxFehler, 3);
+    EXPECT_EQ(TheSettings.RptZeilen, 5);
+    EXPECT_EQ(TheSettings.AnschlaegeLauf, 220);
     EXPECT_TRUE(Checked(3, 1, 0));
     EXPECT_FALSE(Checked(3, 2, 0));
     EXPECT_TRUE(Checked(3, 3, 0));
@@ -336,8 +333,8 @@ TEST_F(ConfigTest, MenuEntriesApplyTheSwitchMarksFirst) {
     for (int i : {7, 8}) MenuClearFlag(HauptMenue, 4, i, 0, MI_CHECKED);
     MenuSetFlag(HauptMenue, 4, 7, 0, MI_CHECKED);
     ConfigMenu(8);
-    EXPECT_EQ(Flags, FL_NOASK | FL_ASKNAME | FL_MONO | FL_CFGMENU);
-    EXPECT_EQ(FileReqFlags & 0x20, 0);
+    EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_ASKNAME | FL_MONO | FL_CFGMENU);
+    EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0);
     EXPECT_EQ(MENU_INACTIVE_COLOR, 15);
     EXPECT_EQ(MENU_ACTIVE_BACK, 0);
 
@@ -350,7 +347,7 @@ TEST_F(ConfigTest, MenuEntriesApplyTheSwitchMarksFirst) {
 
     MenuClearFlag(HauptMenue, 4, 6, 0, MI_CHECKED);
     ConfigMenu(12);  // reading sets the marks back from the file
-    EXPECT_TRUE(Flags & FL_MONO);
+    EXPECT_TRUE(TheSettings.Flags & FL_MONO);
     EXPECT_TRUE(Checked(4, 6, 0));
 
     std::filesystem::remove("velmor.cfg");
@@ -399,15 +396,15 @@ TEST_F(ConfigTest, ALimitedFileChangesOnlyExerciseAndScreenSettings) {
                    "dateierweitert an vmtverzeichnis / druckertreiber x.vmp drucker x.prn "
                    "monochrom an zeilenlineal an korrektur an fehler 3 tastatur an verlauf aus"),
               1);
-    EXPECT_EQ(Flags, FL_CFGMENU | FL_MONO | FL_RULER);
-    EXPECT_EQ(HistoryOn, 1);  // the class's history is the teacher's
-    EXPECT_EQ(FileReqFlags & 0x20, 0x20);
+    EXPECT_EQ(TheSettings.Flags, FL_CFGMENU | FL_MONO | FL_RULER);
+    EXPECT_EQ(TheSettings.HistoryOn, 1);  // the class's history is the teacher's
+    EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0x20);
     EXPECT_STREQ(SaveFile, "klasse.txt");
     EXPECT_STREQ(VMTDir, "");
     EXPECT_STREQ(PrinterDriverName, "");
     EXPECT_STREQ(PrinterName, "LPT1");
     EXPECT_TRUE(Checked(3, 3, 0));
-    EXPECT_EQ(MaxFehler, 3);
+    EXPECT_EQ(TheSettings.MaxFehler, 3);
     EXPECT_EQ(CheckedSubs(11, 3), std::vector<int>{2});
 }
 
@@ -422,11 +419,11 @@ TEST_F(ConfigTest, TheLocalFileIsLimitedOnlyWhenRestrictedAndNotTheGlobalOne) {
     } cases[] = {{0x24, "vm/velmor.cfg", 1}, {0x04, "vm/velmor.cfg", 0}, {0x24, "velmor.cfg", 0},
                  {0x24, "./velmor.cfg", 0},  {0x24, "missing/velmor.cfg", 1}};
     for (const Case &c : cases) {
-        FileReqFlags = c.fileReqFlags;
-        Flags = 0;
+        TheSettings.FileReqFlags = c.fileReqFlags;
+        TheSettings.Flags = 0;
         LimitLocalConfig(c.global);
         EXPECT_EQ(ConfigLimited, c.limited) << c.global << " " << c.fileReqFlags;
-        Flags = FL_CFGMENU;
+        TheSettings.Flags = FL_CFGMENU;
         LimitLocalConfig(c.global);
         EXPECT_EQ(ConfigLimited, 0) << c.global << " " << c.fileReqFlags;
     }
@@ -456,8 +453,8 @@ TEST_F(ConfigTest, LongNamesAreNeverCut) {
     strcpy(SaveFile, "klasse.txt");
     ASSERT_EQ(Read("speichername " + std::string(255, 'a') + "bmonochrom an\nzeilenlineal an\n"), 1);
     EXPECT_STREQ(SaveFile, "klasse.txt");
-    EXPECT_EQ(Flags & FL_MONO, 0);
-    EXPECT_NE(Flags & FL_RULER, 0);
+    EXPECT_EQ(TheSettings.Flags & FL_MONO, 0);
+    EXPECT_NE(TheSettings.Flags & FL_RULER, 0);
     EXPECT_TRUE(ScreenShows(" Problem "));
     EXPECT_TRUE(ScreenShows("  Der Pfad ist l\x84nger als 255 Zeichen:  "));
 
@@ -480,7 +477,7 @@ struct MonoColours {
 };
 
 MonoColours Colours() {
-    return {(Flags & FL_MONO) != 0, FR_HI_FILE, FR_HI_BACK,     InputBG, FehlerCol,
+    return {(TheSettings.Flags & FL_MONO) != 0, FR_HI_FILE, FR_HI_BACK,     InputBG, FehlerCol,
             MENU_ACTIVE_COLOR,      MENU_ACTIVE_BACK, MENU_INACTIVE_COLOR};
 }
 
@@ -492,8 +489,8 @@ void SwitchByCommandLine(bool on) {
 }
 
 void SwitchByMenu(bool on) {
-    SetConfigCheck(CONF_MONO, on);
-    ConfigMenu(CONF_RULER);
+    SetConfigCheck(ConfigSwitch::Mono, on);
+    ConfigMenu(8);
 }
 
 void SwitchByFile(bool on) {

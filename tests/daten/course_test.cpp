@@ -364,16 +364,16 @@ TEST_F(CourseTest, GlobalConfigurationLeavesTheSwitchesInForce) {
     const int switches = FL_NOASK | FL_MONO | FL_APPEND | FL_ASKNAME | FL_TWOTEXTS;
     for (int flags : {switches, FL_RULER}) {
         SCOPED_TRACE(flags);
-        Flags = flags;
-        FileReqFlags = flags == FL_RULER ? 0x24 : 0x04;
+        TheSettings.Flags = flags;
+        TheSettings.FileReqFlags = flags == FL_RULER ? 0x24 : 0x04;
         strcpy(SaveFile, "klasse.txt");
         strcpy(PrinterName, "druck.prn");
         const fs::path before = fs::current_path();
         fs::current_path(VM);
         EXPECT_EQ(ReadConfig("velmor.cfg"), 1);
         fs::current_path(before);
-        EXPECT_EQ(Flags, flags | FL_APPEND);
-        EXPECT_EQ(FileReqFlags, flags == FL_RULER ? 0x24 : 0x04);
+        EXPECT_EQ(TheSettings.Flags, flags | FL_APPEND);
+        EXPECT_EQ(TheSettings.FileReqFlags, flags == FL_RULER ? 0x24 : 0x04);
         EXPECT_STREQ(SaveFile, "klasse.txt");
         EXPECT_STREQ(PrinterName, "druck.prn");
     }

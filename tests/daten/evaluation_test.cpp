@@ -115,7 +115,7 @@ TEST_F(EvaluationTest, RunningTextResultCarriesItsSpeed) {
     TestAdvance(30000);
     Anschlaege = 50;
     SummeFehler = 3;
-    AnschlaegeLauf = 140;
+    TheSettings.AnschlaegeLauf = 140;
     TestKey(13);
     Auswertung(1);
     EXPECT_EQ(AktBew.AnschlLauf, 140);

@@ -45,21 +45,7 @@ protected:
         Zeilen = static_cast<int>(ptrs_.size());
         ErsteText = ersteText;
         AktZeile = 0;
-        MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
-        MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
-    }
-
-    // Sets the check mark of a toggle of the settings menu.
-    static void Check(int item, bool on = true) {
-        if (on) MenuSetFlag(HauptMenue, 3, item, 0, MI_CHECKED);
-        else MenuClearFlag(HauptMenue, 3, item, 0, MI_CHECKED);
-    }
-
-    // Makes sub-item sub the checked member of a group of the settings
-    // menu; 0 leaves the group without a checked member.
-    static void Choose(int item, int sub) {
-        for (int s = 1; s <= 13; ++s) MenuClearFlag(HauptMenue, 3, item, s, MI_CHECKED);
-        if (sub > 0) MenuSetFlag(HauptMenue, 3, item, sub, MI_CHECKED);
+        EnableExercises();
     }
 
     // The typed lines, oldest first.

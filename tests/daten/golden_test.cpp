@@ -25,7 +25,7 @@ protected:
         ExerciseTest::SetUp();
         SetUpProgressMenu();
         strlcopy(SaveFile, (dir / "ergebnisse.txt").c_str(), sizeof SaveFile);
-        Flags |= FL_NOASK | FL_APPEND | FL_TWOTEXTS;
+        TheSettings.Flags |= FL_NOASK | FL_APPEND | FL_TWOTEXTS;
         AppendNameMode = 1;
     }
 
@@ -55,13 +55,13 @@ TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     strcpy(UserName, "J\x94rg M\x81ller");
     strcpy(AktText, "LEKT01.VMT");
     SetText({"ab cd ef", "gh"});
-    Check(1);
+    SetSwitch(Switch::CopyOnly, true);
     Type("ab cx ef gh ", 1000);
     StartText(0);
     Save();
     // Then the running text at 120 A/min, saved with the copy exercise as
     // the previous result.
-    Choose(8, 4);
+    ChooseSpeed(120);
     strcpy(AktText, "LAUF.VMT");
     SetText({"ab", "cd"});
     for (int k = 0; k < 12; ++k) TestKey("ab cd ab cd "[k], 20000 + 250 * k);
@@ -73,7 +73,7 @@ TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     strcpy(UserName, "=Ben Kaya");
     strcpy(AktText, "LEKT01.VMT");
     SetText({"ab cd ef", "gh"});
-    Check(1, false);
+    SetSwitch(Switch::CopyOnly, false);
     Type("ab cd ef gh ", 40000);
     StartText(0);
     Save();

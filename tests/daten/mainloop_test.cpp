@@ -99,7 +99,7 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         LoadLines(3);
         // An evaluated result that is saved without the confirmation.
         MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
-        Flags |= FL_NOASK;
+        TheSettings.Flags |= FL_NOASK;
         strcpy(SaveFile, result.c_str());
         std::filesystem::remove(result);
         Saved = 0;
@@ -176,7 +176,7 @@ TEST_F(HelpTest, ViewerGetsTheHelpFileAndMonochromeSwitch) {
     FakeViewer();
     Help();
     EXPECT_EQ(Args(), "velmor.hlp\n");
-    Flags |= FL_MONO;
+    TheSettings.Flags |= FL_MONO;
     Help();
     EXPECT_EQ(Args(), "-m velmor.hlp\n");
     EXPECT_EQ(TestKeysLeft(), 0u);

@@ -30,8 +30,8 @@ TEST_F(MainMenuTest, ConfigMenuMirrorsTheSwitches) {
         {0x40, 0x24, 0x00},
     };
     for (const Mirror &c : cases) {
-        Flags = c.flags;
-        FileReqFlags = c.fileReqFlags;
+        TheSettings.Flags = c.flags;
+        TheSettings.FileReqFlags = c.fileReqFlags;
         SetFlagsConfigMenu();
         for (int item = 2; item <= 8; ++item)
             EXPECT_EQ((MenuFlags(HauptMenue, 4, item, 0) & MI_CHECKED) != 0, (c.checked >> (item - 2) & 1) != 0)
@@ -44,7 +44,7 @@ TEST_F(MainMenuTest, ColourSetsFollowTheMonochromeSwitch) {
         int flags, border, text, inactive, back, active, activeBack;
     };
     for (const Colours &c : {Colours{0x10, 15, 0, 8, 7, 14, 1}, Colours{0x12, 15, 0, 15, 7, 15, 0}}) {
-        Flags = c.flags;
+        TheSettings.Flags = c.flags;
         DoColorMono();
         EXPECT_EQ(MENU_BORDER_COLOR, c.border);
         EXPECT_EQ(MENU_TEXT_COLOR, c.text);

@@ -15,12 +15,8 @@ protected:
         SetUpMenu();
     }
 
-    // Checks sub-item k of the setting Tastenfeld as the menu's Space would.
-    static void Tastenfeld(int k) {
-        auto *item = static_cast<MenuItem *>(MenuAddress(HauptMenue, 3, 11, 0));
-        MenuMutEx(item->SubItem);
-        MenuSetFlag(HauptMenue, 3, 11, k, MI_CHECKED);
-    }
+    // Makes member k (KEYBOARD_) the setting Tastenfeld.
+    static void Tastenfeld(int k) { ChooseKeyboard(k); }
 
     // Loads a one-line text under the given name.
     void LoadNamed(const char *name) {
@@ -127,7 +123,7 @@ TEST_F(MainScreenTest, PositionMarksStandUnderEveryFifthCharacter) {
     EXPECT_EQ(TestRow(23), expected);
     EXPECT_EQ(TestAttr(9, 23), 0x30);
 
-    Flags &= ~FL_RULER;
+    TheSettings.Flags &= ~FL_RULER;
     Redraw(2);
     kbhit();
     EXPECT_EQ(TestRow(23), std::string(80, ' '));
@@ -135,7 +131,7 @@ TEST_F(MainScreenTest, PositionMarksStandUnderEveryFifthCharacter) {
 
 TEST_F(MainScreenTest, StatusRowHoldsTheCountersFromColumn39) {
     for (bool mono : {false, true}) {
-        Flags = mono ? FL_RULER | FL_MONO : FL_RULER;
+        TheSettings.Flags = mono ? FL_RULER | FL_MONO : FL_RULER;
         Anschlaege = 1234;
         Fehler = 5;
         SummeFehler = 67;
@@ -230,7 +226,7 @@ TEST_F(MainScreenTest, AllesColoursTheKeysByFinger) {
         {73, 6, '+', 0x70, 0x70},    {5, 10, '<', 0x70, 0x70},   {65, 10, '-', 0x74, 0x70},
     };
     for (bool mono : {false, true}) {
-        Flags = mono ? FL_RULER | FL_MONO : FL_RULER;
+        TheSettings.Flags = mono ? FL_RULER | FL_MONO : FL_RULER;
         Tastenfeld(3);
         Redraw(2);
         kbhit();

@@ -53,7 +53,7 @@ class MenuScreensTest : public TrainerTest, public testing::WithParamInterface<i
 protected:
     void SetUp() override {
         TrainerTest::SetUp();
-        Flags |= FL_CFGMENU;
+        TheSettings.Flags |= FL_CFGMENU;
         SetUpMenu();
         DoColorMono();
         SetUpConfigMenu();

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(ProgressTest, AnEvaluatedExerciseAppendsItsRecord) {
     SetText({"ab cd ef", "gh"});
-    Check(1);  // copy only: the error does not restart the line
+    SetSwitch(Switch::CopyOnly, true);  // copy only: the error does not restart the line
     Copy("ab cx ef gh ");
     std::vector<std::string> lines = HistoryLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -120,7 +120,7 @@ TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
 
 TEST_F(ProgressTest, TheRunningTextIsRecordedAsSuch) {
     SetText({"ab", "cd"});
-    Choose(8, 4);
+    ChooseSpeed(120);
     for (int k = 0; k < 12; ++k) TestKey("ab cd ab cd "[k], 2000 + 100 * k);
     TestKey(27, 4000);
     TestKey(13);
@@ -138,7 +138,7 @@ TEST_F(ProgressTest, TheRunningTextIsRecordedAsSuch) {
 TEST_F(ProgressTest, NoHistoryWhenSwitchedOffOrWithoutEvaluation) {
     SetText({"ab cd ef", "gh"});
     Copy("ab");  // too few keystrokes for a result
-    HistoryOn = 0;
+    TheSettings.HistoryOn = 0;
     Copy("ab cd ef gh ");
     EXPECT_FALSE(std::filesystem::exists(dir / HISTORY_NAME));
 }
@@ -166,16 +166,16 @@ TEST_F(ProgressTest, ConfigurationKeepsTheNewSettingsOnlyWhenChanged) {
     EXPECT_EQ(ReadBytes(def).find("tastenhilfe"), std::string::npos);
     WriteBytes(set, "verlauf aus\r\ntastenhilfe an\r\n");
     ASSERT_EQ(ReadConfig(set.c_str()), 1);
-    EXPECT_EQ(HistoryOn, 0);
+    EXPECT_EQ(TheSettings.HistoryOn, 0);
     EXPECT_TRUE(KeyHintOn());
     SaveConfig(def.c_str());
     std::string saved = ReadBytes(def);
     EXPECT_NE(saved.find("verlauf aus\r\n"), std::string::npos);
     EXPECT_NE(saved.find("tastenhilfe an\r\n"), std::string::npos);
-    HistoryOn = 1;
+    TheSettings.HistoryOn = 1;
     SetKeyHint(false);
     ASSERT_EQ(ReadConfig(def.c_str()), 1);
-    EXPECT_EQ(HistoryOn, 0);
+    EXPECT_EQ(TheSettings.HistoryOn, 0);
     EXPECT_TRUE(KeyHintOn());
 }
 

@@ -49,7 +49,7 @@ protected:
         SetPrinterChar(14, mark, 2);
         SetPrinterChar(15, mark, 0);
         strlcopy(SaveFile, (dir / "save_vmt.txt").c_str(), sizeof SaveFile);
-        Flags |= FL_NOASK;
+        TheSettings.Flags |= FL_NOASK;
         Saved = 0;
         TestAdvance((3600 + 2 * 60 + 3) * 1000);  // 11:02:03 on Monday, 28 December 2026
         // A typing result with one wrong letter.
@@ -127,7 +127,7 @@ TEST_F(ResultsTest, RunningTextResultWithTheTenMinuteLine) {
 }
 
 TEST_F(ResultsTest, PreviousResultWithItsReturnKeySetting) {
-    Flags |= FL_TWOTEXTS;
+    TheSettings.Flags |= FL_TWOTEXTS;
     // Only one exercise evaluated: the previous record is the empty one.
     SaveText();
     EXPECT_EQ(Saved_(), Dos(std::string(TypingBlock) +
@@ -164,7 +164,7 @@ TEST_F(ResultsTest, AppendKeepsEarlierResultsReplaceDoesNot) {
     std::string once = Saved_();
     SaveText();
     EXPECT_EQ(Saved_(), once);
-    Flags |= FL_APPEND;
+    TheSettings.Flags |= FL_APPEND;
     SaveText();
     EXPECT_EQ(Saved_(), once + once);
     // Nothing is left behind beside the file.
@@ -192,9 +192,9 @@ TEST_F(ResultsTest, LineNumbersWidenPastNineHundredNinetyNine) {
 }
 
 TEST_F(ResultsTest, QuestionNamesTheFileAndTheWayOfSaving) {
-    Flags &= ~FL_NOASK;
+    TheSettings.Flags &= ~FL_NOASK;
     for (bool append : {false, true}) {
-        Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
+        TheSettings.Flags = append ? TheSettings.Flags | FL_APPEND : TheSettings.Flags & ~FL_APPEND;
         TestKey(27);
         SaveText();
         EXPECT_TRUE(ScreenShows(append ? "  Soll ich die \x9A" "bung an die Datei  "
@@ -221,8 +221,8 @@ TEST_F(ResultsTest, NothingToSaveOrPrintBeforeTheFirstEvaluation) {
 }
 
 TEST_F(ResultsTest, AskedFileNameStartsInTheDirectoryOfTheLastOne) {
-    Flags |= FL_ASKNAME;
-    Flags &= ~FL_NOASK;
+    TheSettings.Flags |= FL_ASKNAME;
+    TheSettings.Flags &= ~FL_NOASK;
     TestKey(27);
     SaveText();
     EXPECT_TRUE(ScreenShows(" \x9A" "bung wurde nicht abgespeichert! "));
@@ -267,7 +267,7 @@ TEST_F(ResultsTest, UnwritablePlacesAreReported) {
     }
     for (bool append : {false, true})
         for (const Case &c : cases) {
-            Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
+            TheSettings.Flags = append ? TheSettings.Flags | FL_APPEND : TheSettings.Flags & ~FL_APPEND;
             strlcopy(SaveFile, c.name.c_str(), sizeof SaveFile);
             SaveText();
             EXPECT_TRUE(ScreenShows(c.message)) << c.name;
@@ -297,7 +297,7 @@ TEST_P(FullDiskTest, KeepsTheEarlierFile) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
-    Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
+    TheSettings.Flags = append ? TheSettings.Flags | FL_APPEND : TheSettings.Flags & ~FL_APPEND;
     WriteBytes(SaveFile, old);
     rlimit small = saved;
     small.rlim_cur = 4096;
@@ -352,7 +352,7 @@ protected:
 TEST_F(PrintTest, DefaultPrinterGoesToTheSpoolerLikeTheFile) {
     SaveText();
     std::string file = Saved_();
-    Flags |= FL_TWOTEXTS;  // printing never includes the previous result
+    TheSettings.Flags |= FL_TWOTEXTS;  // printing never includes the previous result
     Saved = 0;
     PrintNow();
     EXPECT_EQ(ReadBytes(dir / "spooled"), file);
@@ -435,7 +435,7 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
     constexpr int N = 20, FAILING = 7;
     KillLines(&AktBew);
     for (int i = 0; i < 150; ++i) Type(AktBew, {"eine lange Zeile, die den Puffer des Datenstroms weit uebersteigt"});
-    Flags |= FL_APPEND;
+    TheSettings.Flags |= FL_APPEND;
     int go[2];
     ASSERT_EQ(pipe(go), 0);
     std::vector<pid_t> pids;

@@ -11,7 +11,7 @@ namespace {
 class RunningTextTest : public ExerciseTest {
 protected:
     // Sets the ticker speed (60 to 300 in steps of 20).
-    static void Speed(int apm) { Choose(8, (apm - 40) / 20); }
+    static void Speed(int apm) { ChooseSpeed(apm); }
 
     // Keys that arrive together during the first step, then Escape.
     static void TypeAtOnce(const std::string &keys) {
@@ -68,7 +68,7 @@ TEST_P(StepDelayTest, StepDelayAndSpacingFollowTheSpeed) {
     Speed(k.speed);
     TestKey(27, k.at);
     StartLaufschrift();
-    EXPECT_EQ(AnschlaegeLauf, k.speed);
+    EXPECT_EQ(TheSettings.AnschlaegeLauf, k.speed);
     EXPECT_EQ(TestNow(), k.at) << k.speed << ": Escape acts at once";
     int offset = k.at < k.stoptime ? 47 : 46;
     EXPECT_EQ(TestRow(SHOWATY + DELTALINES).substr(SHOWATX - 1 + offset, strlen(k.shown)), k.shown)
@@ -91,11 +91,11 @@ TEST_P(UnsetSpeedTest, Assumes120OnlyWhenTheLearnerAgrees) {
     const UnsetSpeedCase &k = GetParam();
     SetText({"ab", "cd"});
     Speed(40);
-    AnschlaegeLauf = 77;
+    TheSettings.AnschlaegeLauf = 77;
     for (int a : k.answer) TestKey(a);
     TestKey(27, 1);
     StartLaufschrift();
-    EXPECT_EQ(AnschlaegeLauf, k.runs ? 120 : 77);
+    EXPECT_EQ(TheSettings.AnschlaegeLauf, k.runs ? 120 : 77);
     EXPECT_EQ(TestRow(1).rfind("Text abschreiben!", 0) == 0, k.runs);
     EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
     if (k.runs) {
@@ -329,7 +329,7 @@ TEST_F(RunningTextTest, LongStepDelaysAreCapped) {
 
 TEST_F(RunningTextTest, TenMinuteLimitEndsTheExerciseByItself) {
     SetText({"abc de", "fg"});
-    Check(4);
+    SetSwitch(Switch::TenMinutes, true);
     for (unsigned char c : std::string("abc de fg ab")) TestKey(c, 1);
     TestKey(13, 700000);
     StartLaufschrift();

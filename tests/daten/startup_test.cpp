@@ -26,7 +26,7 @@ TEST_F(StartupTest, RunsFromTheNameToTheEnd) {
     EXPECT_FALSE(TestScriptExhausted());
     EXPECT_STREQ(UserName, "Hansi Muster");
     EXPECT_EQ(AppendNameMode, 12);
-    EXPECT_EQ(Flags, FL_RULER | FL_CFGMENU | FL_APPEND);
+    EXPECT_EQ(TheSettings.Flags, FL_RULER | FL_CFGMENU | FL_APPEND);
     EXPECT_NE(MenuAddress(HauptMenue, 4, 0, 0), nullptr);
     EXPECT_EQ(MenuFlags(HauptMenue, 4, 3, 0) & MI_CHECKED, MI_CHECKED);
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, MI_INACTIVE);
@@ -64,7 +64,7 @@ TEST_F(StartupTest, GlobalThenLocalConfigurationIsRead) {
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_EQ(MenuChecked(HauptMenue, 3, 6), 5);
-    EXPECT_EQ(Flags & FL_RULER, 0);
+    EXPECT_EQ(TheSettings.Flags & FL_RULER, 0);
     EXPECT_EQ(std::string(VMTDir), Dir() + "/andere/");
 }
 

@@ -35,10 +35,10 @@ void ExpectBoundedLines(const Zeile *z) {
 TEST_P(TypedLineBoundsTest, TypingExercise) {
     const unsigned seed = GetParam();
     SetText({"abc, de. fgh", "a", std::string(79, 'b'), ""}, seed % 2 ? 4 : 1);
-    Check(1, seed % 3 != 0);
-    Check(3, seed % 4 < 2);
-    Choose(6, 1 + seed % 6);
-    Choose(10, 1 + seed % 2);
+    SetSwitch(Switch::CopyOnly, seed % 3 != 0);
+    SetSwitch(Switch::Correction, seed % 4 < 2);
+    ChooseMaxErrors(1 + seed % 6 - 1);
+    SetReturnEndsLine(1 + seed % 2 == 2);
     TestType(RandomKeys(seed, 3000));
     TestKey(27);
     TestKey(13);

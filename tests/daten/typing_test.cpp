@@ -76,8 +76,8 @@ std::string CompareName(const testing::TestParamInfo<CompareCase> &p) {
 TEST_P(CompareTest, ComparesEveryKeyWithTheText) {
     const CompareCase &k = GetParam();
     SetText({k.text, "zz"}, k.drill ? 2 : -1);
-    Choose(6, 6);
-    Check(3, k.korr);
+    ChooseMaxErrors(5);
+    SetSwitch(Switch::Correction, k.korr);
     Type(k.keys);
     std::vector<std::string> lines = Recorded();
     ASSERT_EQ(lines.size(), 2u) << k.keys;
@@ -96,7 +96,7 @@ TEST_F(TypingTest, ALongLoadedLineIsTypedAsTheLinesItWasWrappedInto) {
     const std::string first = std::string(67, 'a') + " bbb";
     dir.File("LANG.VMT", first + " cccc\nzz\n");
     ReadTextFile(dir.path().c_str(), "LANG.VMT");
-    Choose(6, 6);
+    ChooseMaxErrors(5);
     Type(first + " cccc ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{first, "cccc", ""}));
     EXPECT_EQ(SummeFehler, 0);
@@ -106,7 +106,7 @@ TEST_F(TypingTest, ALongLoadedLineIsTypedAsTheLinesItWasWrappedInto) {
 
 TEST_F(TypingTest, CorrectionModeBackspaceTakesBackTheErasedKey) {
     SetText({"Ab cd", "zz"});
-    Check(3);
+    SetSwitch(Switch::Correction, true);
     Type("Ax\bb cd ");
     EXPECT_EQ(Recorded()[0], "Ab cd");
     EXPECT_EQ(SummeFehler, 0);
@@ -120,7 +120,7 @@ TEST_F(TypingTest, CorrectionModeBackspaceTakesBackTheErasedKey) {
 
 TEST_F(TypingTest, NothingIsMarkedOnScreenInCorrectionMode) {
     SetText({"ab cd", "zz"});
-    Check(3);
+    SetSwitch(Switch::Correction, true);
     TestType("ax");
     TestKey(27);
     StartText(0);
@@ -133,7 +133,7 @@ TEST_F(TypingTest, NothingIsMarkedOnScreenInCorrectionMode) {
 
 TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
     SetText({"ab cd", "zz"});
-    Choose(6, 3);
+    ChooseMaxErrors(2);
     TestType("ab c");
     TestKey('x');
     TestKey(27, 1000);
@@ -148,7 +148,7 @@ TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
 
 TEST_F(TypingTest, ReturnKeptInTheLineTakesOneCellWhenTheLineIsRedrawn) {
     SetText({"abcdefghijkl", "zz"});
-    Check(3);
+    SetSwitch(Switch::Correction, true);
     Type("abcdefgh\rjk");
     EXPECT_EQ(Recorded()[0], "abcdefgh\x0F\r\x0E" "jk");
     kbhit();
@@ -157,7 +157,7 @@ TEST_F(TypingTest, ReturnKeptInTheLineTakesOneCellWhenTheLineIsRedrawn) {
 
 TEST_F(TypingTest, ErrorBlankShowsAsUnderscore) {
     SetText({"abc def", "zz"});
-    Choose(6, 6);
+    ChooseMaxErrors(5);
     TestType("ab ");
     TestKey(27, 1000);
     StartText(0);
@@ -175,15 +175,15 @@ TEST_F(TypingTest, ErrorLimitZeroRestartsTheLineAtOnce) {
 
 TEST_F(TypingTest, ErrorLimitAboveZeroAllowsThatManyErrors) {
     SetText({"abcd", "zz"}, 2);
-    Choose(6, 3);  // 2 errors
-    Choose(7, 2);  // typed twice
+    ChooseMaxErrors(2);  // 2 errors
+    ChooseRepeats(1);  // typed twice
     Type("xycd " "xyz" "abcd ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"\x0Fx\x0E\x0Fy\x0E" "cd", "\x0Fx\x0E\x0Fy\x0E\x0Fz\x0E", "abcd", ""}));
 }
 
 TEST_F(TypingTest, NurAbschreibenNeverRepeatsAndNeverBeeps) {
     SetText({"abc def", "zz"});
-    Check(1);
+    SetSwitch(Switch::CopyOnly, true);
     Type("axc dxf zz ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"a\x0Fx\x0E" "c d\x0Fx\x0E" "f", "zz", ""}));
     EXPECT_EQ(SummeFehler, 2);
@@ -204,8 +204,8 @@ class RepetitionTest : public TypingTest, public testing::WithParamInterface<Rep
 TEST_P(RepetitionTest, WithAndWithoutBlockMode) {
     const RepetitionCase &k = GetParam();
     SetText({"ab", "cd"});
-    Choose(7, 3);  // two repetitions: three attempts a line
-    Check(2, k.block);
+    ChooseRepeats(2);  // two repetitions: three attempts a line
+    SetSwitch(Switch::Block, k.block);
     Type(k.keys);
     EXPECT_EQ(Recorded(), k.lines);
     EXPECT_EQ(SummeFehler, 1);
@@ -222,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TypingTest, FailedLineInCorrectionModeRepeats) {
     SetText({"ab", "cd"});
-    Check(3);
-    Choose(7, 2);
-    Check(2);
+    SetSwitch(Switch::Correction, true);
+    ChooseRepeats(1);
+    SetSwitch(Switch::Block, true);
     Type("ab ax " "ab ab cd ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "a\x0Fx\x0E", "ab", "ab", "cd", ""}));
     EXPECT_EQ(SummeFehler, 1);
@@ -244,7 +244,7 @@ class LineEndTest : public TypingTest, public testing::WithParamInterface<LineEn
 TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
     const LineEndCase &k = GetParam();
     SetText({"ab", "cd"});
-    Choose(10, k.choice);
+    SetReturnEndsLine(k.choice == 2);
     TestType("ab");
     TestKey(k.key);
     TestType("c");
@@ -252,7 +252,7 @@ TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
     StartText(0);
     EXPECT_EQ(TestBells(), k.bells);
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
-    EXPECT_EQ(CRTaste, k.choice - 1);
+    EXPECT_EQ(TheSettings.CRTaste, k.choice - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
@@ -273,7 +273,7 @@ TEST_F(TypingTest, AfterTheLastLineComesTheFirst) {
 
 TEST_F(TypingTest, TenMinuteLimitActsOnTheFirstKeyReadAfter600Seconds) {
     SetText({"abcdef", "zz"});
-    Check(4);
+    SetSwitch(Switch::TenMinutes, true);
     TestKey('a');
     TestKey('b', 599999);
     TestKey('c', 600000);  // the time before waiting for it was 599 s
@@ -334,17 +334,17 @@ class StartTest : public TypingTest, public testing::WithParamInterface<StartCas
 TEST_P(StartTest, RefusalsAndAssumedSettings) {
     const StartCase &k = GetParam();
     if (k.lines) SetText({"ab", "cd"});
-    MaxFehler = 3;
-    RptZeilen = 4;
-    Choose(6, k.maxChoice);
-    Choose(7, k.rptChoice);
+    TheSettings.MaxFehler = 3;
+    TheSettings.RptZeilen = 4;
+    ChooseMaxErrors(k.maxChoice - 1);
+    ChooseRepeats(k.rptChoice - 1);
     for (int a : k.answers) TestKey(a);
     TestKey(27);
     StartText(0);
     EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
     EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
-    EXPECT_EQ(MaxFehler, k.maxFehler);
-    EXPECT_EQ(RptZeilen, k.rptZeilen);
+    EXPECT_EQ(TheSettings.MaxFehler, k.maxFehler);
+    EXPECT_EQ(TheSettings.RptZeilen, k.rptZeilen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -435,13 +435,13 @@ TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
 
 TEST_F(TypingTest, EvaluationRecordsTheSettingsInForce) {
     SetText({"abcdefghij", "zz"});
-    AnschlaegeLauf = 200;
-    Check(1);
-    Check(2);
-    Check(4);
-    Choose(6, 4);
-    Choose(7, 3);
-    Choose(10, 2);
+    TheSettings.AnschlaegeLauf = 200;
+    SetSwitch(Switch::CopyOnly, true);
+    SetSwitch(Switch::Block, true);
+    SetSwitch(Switch::TenMinutes, true);
+    ChooseMaxErrors(3);
+    ChooseRepeats(2);
+    SetReturnEndsLine(2 == 2);
     Keyboard = 2;
     Type("abcdefghij\r");
     EXPECT_EQ(AktBew.AnschlLauf, 0);
@@ -491,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedTest,
 TEST_F(TypingTest, LongLinesStayWithinTheTypedLine) {
     // Nur Abschreiben on a drill line: every key past the end is a marked error.
     SetText({"a", "zz"}, 2);
-    Check(1);
+    SetSwitch(Switch::CopyOnly, true);
     Type(std::string(300, 'x'));
     std::vector<std::string> lines = Recorded();
     ASSERT_EQ(lines.size(), 1u);
@@ -499,8 +499,8 @@ TEST_F(TypingTest, LongLinesStayWithinTheTypedLine) {
     EXPECT_EQ(SummeFehler, 300);
     EXPECT_EQ(Anschlaege, 300);
 
-    Check(1, false);
-    Check(3);
+    SetSwitch(Switch::CopyOnly, false);
+    SetSwitch(Switch::Correction, true);
     Type(std::string(300, 'y'));
     EXPECT_LE(Recorded()[0].size(), sizeof EinZeile - 1);
 }
