@@ -41,21 +41,29 @@ bool AltScan(int scan) {
            (scan >= 44 && scan <= 50) || (scan >= 120 && scan <= 129) || scan == 165;
 }
 
-// Typed bytes in UTF-8: whatever they are, every ASCII byte comes out as
-// itself and in its place, and every character becomes a key or nothing.
+// Typed bytes in UTF-8, read by the locale and by hand: whatever they are,
+// every ASCII byte comes out as itself and in its place, every character
+// becomes a key or nothing, and both readings give the same keys.
 void CheckTypedBytes(std::string_view in) {
-    TypedBytes typed;
-    std::string ascii, kept;
-    for (char b : in) {
-        if (static_cast<unsigned char>(b) < 0x80) ascii += b;
-        char32_t u;
-        if (!TypedByte(typed, static_cast<unsigned char>(b), u)) continue;
-        if (u < 0x80) kept += static_cast<char>(u);
-        if (!CharKey(KeyFromChar(u))) abort();
-        int alt = AltKey(u);
-        if (alt != -1 && (!IsExtKey(alt) || !AltScan(alt & 0xFF))) abort();
+    std::vector<int> keys[2];
+    for (bool utf8 : {false, true}) {
+        TypedBytes typed;
+        typed.utf8 = utf8;
+        std::string ascii, kept;
+        for (char b : in) {
+            if (static_cast<unsigned char>(b) < 0x80) ascii += b;
+            char32_t u;
+            if (!TypedByte(typed, static_cast<unsigned char>(b), u)) continue;
+            if (u < 0x80) kept += static_cast<char>(u);
+            int key = KeyFromChar(u);
+            if (!CharKey(key)) abort();
+            if (key != -1) keys[utf8].push_back(key);
+            int alt = AltKey(u);
+            if (alt != -1 && (!IsExtKey(alt) || !AltScan(alt & 0xFF))) abort();
+        }
+        if (kept != ascii) abort();
     }
-    if (kept != ascii) abort();
+    if (keys[0] != keys[1]) abort();
 }
 
 // Every raw sequence is an escape sequence for a key the programs know.

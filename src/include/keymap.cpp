@@ -75,6 +75,41 @@ int FunctionKey(std::string_view name) {
     return ExtKey(SC_F1 + n - 1);
 }
 
+// The length of the UTF-8 character that lead byte b begins, 0 for a byte
+// that begins none (a continuation byte, or the lead of an overlong form).
+size_t Utf8Length(unsigned char b) {
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return 2;
+    if (b >= 0xE0 && b <= 0xEF) return 3;
+    if (b >= 0xF0 && b <= 0xF4) return 4;
+    return 0;
+}
+
+// TypedByte for UTF-8 without the locale's help, by the same rules.
+bool Utf8Byte(TypedBytes &typed, unsigned char b, char32_t &u) {
+    if (typed.len == 0) {
+        size_t n = Utf8Length(b);
+        if (n == 1) u = b;
+        else if (n > 1) typed.bytes[typed.len++] = static_cast<char>(b);
+        return n == 1;
+    }
+    if ((b & 0xC0) != 0x80) {
+        typed.len = 0;
+        return Utf8Byte(typed, b, u);
+    }
+    typed.bytes[typed.len++] = static_cast<char>(b);
+    size_t n = Utf8Length(static_cast<unsigned char>(typed.bytes[0]));
+    if (typed.len < n) return false;
+    char32_t c = static_cast<unsigned char>(typed.bytes[0]) & (0x7F >> n);
+    for (size_t i = 1; i < n; ++i) c = c << 6 | (static_cast<unsigned char>(typed.bytes[i]) & 0x3F);
+    typed.len = 0;
+    // Overlong forms, surrogates and what lies beyond Unicode are no characters.
+    bool overlong = (n == 3 && c < 0x800) || (n == 4 && c < 0x10000);
+    if (overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    u = c;
+    return true;
+}
+
 } // namespace
 
 int KeyFromChar(char32_t u) {
@@ -104,6 +139,7 @@ int AltKey(char32_t u) {
 }
 
 bool TypedByte(TypedBytes &typed, unsigned char b, char32_t &u) {
+    if (typed.utf8) return Utf8Byte(typed, b, u);
     typed.bytes[typed.len++] = static_cast<char>(b);
     wchar_t wc;
     mbstate_t state{};

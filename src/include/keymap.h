@@ -17,10 +17,12 @@ int KeyFromChar(char32_t u);
 int AltKey(char32_t u);
 
 // The bytes of a typed character read so far, in the encoding of the
-// locale (LC_CTYPE); start empty.
+// locale (LC_CTYPE), or in UTF-8 when utf8 is set: for a terminal that
+// sends UTF-8 under a locale that has no such characters; start empty.
 struct TypedBytes {
     char bytes[MB_LEN_MAX];
     size_t len = 0;
+    bool utf8 = false;
 };
 
 // Adds the byte b. Returns true with the character in u once it is

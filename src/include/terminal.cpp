@@ -56,6 +56,7 @@ struct Term {
     int timeoutMs = -2;     // as last given to curses
     bool metaEscape = false;  // xterm's Alt mode was set
     TypedBytes typed;       // a character not yet read to its end
+    bool utf8 = false;      // the terminal takes UTF-8 where the locale does not
     std::map<int, int> rawCodes;  // curses key code -> key, for RawKeys()
 };
 
@@ -107,18 +108,26 @@ void OnTerminate(int sig) {
     _exit(128 + sig);
 }
 
-// A crash gives the terminal back and then dies of the same signal, so that
-// the default action (core dump, exit status) is kept.
-void OnCrash(int sig) {
+// The handlers found for the crash signals, which get the signal after the
+// terminal is given back: a sanitizer reports, the default dumps core.
+struct sigaction previous[NSIG];
+
+// A crash gives the terminal back and hands the signal on. A fault comes
+// back as soon as the handler returns, now to the previous handler with its
+// own address and context; a signal that was sent is sent again.
+void OnCrash(int sig, siginfo_t *info, void *) {
     RestoreFromSignal();
+    sigaction(sig, &previous[sig], nullptr);
+    bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+    if (fault && info->si_code > 0) return;
     raise(sig);
 }
 
 // Installs handler for sig unless the signal was ignored when the program
 // started (nohup): then it stays ignored.
 void Catch(int sig, const struct sigaction &sa) {
-    struct sigaction old;
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) sigaction(sig, &sa, nullptr);
+    if (sigaction(sig, nullptr, &previous[sig]) == 0 && previous[sig].sa_handler != SIG_IGN)
+        sigaction(sig, &sa, nullptr);
 }
 
 // Every signal whose default action ends the program, but SIGXFSZ, which
@@ -132,8 +141,9 @@ void InstallSignals() {
         Catch(sig, sa);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, sa);
     sigemptyset(&sa.sa_mask);
-    sa.sa_handler = OnCrash;
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sa.sa_sigaction = OnCrash;
+    // The signal sent again reaches the previous handler at once.
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP, SIGXCPU}) Catch(sig, sa);
 }
 
@@ -149,18 +159,11 @@ void MetaEscape(bool on) {
     if (display.metaEscape) Send(on ? META_ESCAPE_ON : META_ESCAPE_RESTORE);
 }
 
-// Hands the terminal back to curses in the state curses believes it in:
-// plain attributes, visible cursor, at the bottom left.
-void ToCurses() {
-    TermOutPlain();
-    mvcur(-1, -1, LINES - 1, 0);
-}
-
 // Normal ends that skip BackendStop (exit from anywhere) still restore.
 void AtExit() {
     if (!restore.active) return;
     restore.active = 0;
-    ToCurses();
+    TermOutPlain();
     endwin();
     MetaEscape(false);
 }
@@ -178,6 +181,22 @@ void AddResetCap(const char *name) {
     const char *s = tigetstr(name);
     if (s && s != reinterpret_cast<const char *>(-1)) AddReset(s);
 }
+
+// Shown at the start when neither the locale nor the terminal tells how
+// umlauts are sent; in ASCII, which every terminal shows.
+constexpr char NO_LOCALE_NOTICE[] =
+    "Umlaute koennen weder angezeigt noch eingegeben werden: Es ist keine\n"
+    "Locale eingestellt (LANG fehlt oder ist C oder POSIX), und das Terminal\n"
+    "gibt sich nicht als UTF-8-Terminal zu erkennen.\n"
+    "\n"
+    "Abhilfe: vor dem Start die Locale des Terminals setzen, z. B. mit\n"
+    "    export LANG=de_DE.UTF-8\n"
+    "(\"locale -a\" zeigt, welche Locales es auf diesem Rechner gibt). Bei einer\n"
+    "Anmeldung ueber ssh auf dem Server in /etc/ssh/sshd_config die Zeile\n"
+    "    AcceptEnv LANG LC_*\n"
+    "eintragen, damit die Locale des eigenen Rechners mitkommt.\n"
+    "\n"
+    "Weiter mit einer beliebigen Taste.";
 
 bool Refuse(const char *why) {
     fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
@@ -225,6 +244,13 @@ void Redraw() {
         return;
     }
     TermOutNotice("Bitte das Terminal auf mindestens 80 x 25 Zeichen vergr\x94\xE1" "ern.");
+}
+
+// The terminal turned out to take UTF-8: the screen is drawn again in it.
+void UseUtf8() {
+    display.utf8 = true;
+    TermOutUtf8();
+    Redraw();
 }
 
 // Takes the terminal back after BackendStop or BackendSuspend; the next
@@ -311,7 +337,10 @@ Typed ReadTyped(int ms) {
             return {Typed::CODE, c};
         }
         char32_t u;
-        if (TypedByte(display.typed, static_cast<unsigned char>(c), u)) return {Typed::CHARACTER, static_cast<int>(u)};
+        if (!TypedByte(display.typed, static_cast<unsigned char>(c), u)) continue;
+        // A character beyond ASCII read as UTF-8 shows what the terminal takes.
+        if (u >= 0x80 && display.typed.utf8 && !display.utf8) UseUtf8();
+        return {Typed::CHARACTER, static_cast<int>(u)};
     }
 }
 
@@ -336,24 +365,68 @@ void SkipSequence() {
     }
 }
 
-// An Escape with more input right behind it is Alt and that key, as no
+// True for a curses key code that the terminal sends as one byte, as
+// Backspace: a character, though the terminal's description names it.
+bool OneByteKey(int code) {
+    char *seq = keybound(code, 0);
+    bool one = seq && seq[0] && !seq[1];
+    free(seq);
+    return one;
+}
+
+// An Escape with a character right behind it is Alt and that key, as no
 // one types the two within the escape wait; Alt+key is an extended key
-// that no dialogue takes for Escape. A lone Escape is Escape.
+// that no dialogue takes for Escape. An Escape followed by the sequence of
+// a named key or by another Escape is Escape and then that key: a slow
+// link delivers keys typed apart in one read. A lone Escape is Escape.
 int EscapeOrAlt() {
     Typed next = ReadTyped(0);
-    switch (next.kind) {
-    case Typed::NOTHING: return 27;
-    case Typed::CODE:
-        // Alt with a named key is dropped; a resize still redraws.
-        KeyOf(next);
-        return -1;
-    default: break;
+    if (next.kind == Typed::NOTHING) return 27;
+    if (next.kind == Typed::CODE && OneByteKey(next.value))
+        return AltKey(static_cast<char32_t>(DecodeKeyCode(next.value)));
+    if (next.kind == Typed::CODE || next.value == 27) {
+        ungetch(next.value);
+        return 27;
     }
     if (next.value == '[' || next.value == 'O') {
         SkipSequence();
         return -1;
     }
     return AltKey(static_cast<char32_t>(next.value));
+}
+
+// True in the C or POSIX locale, as where LANG is unset: over ssh to a
+// server that does not take the client's LANG. Its characters are ASCII,
+// so a byte beyond ASCII can only be in the terminal's own encoding.
+bool NoLocale() {
+    const char *name = setlocale(LC_CTYPE, nullptr);
+    return name && (strcmp(name, "C") == 0 || strcmp(name, "POSIX") == 0);
+}
+
+enum class Encoding { UNKNOWN, UTF8, BYTES };
+
+// Asks the terminal where an ä moves its cursor; an answer that does not
+// come within a second is no answer. Keys typed meanwhile are kept.
+Encoding AskEncoding() {
+    Send(UTF8_PROBE);
+    std::string got;
+    long long deadline = BackendMillis() + 1000;
+    CursorReport report;
+    while ((report = FindCursorReport(got)).col == 0) {
+        long long left = deadline - BackendMillis();
+        if (left <= 0) break;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        char bytes[64];
+        ssize_t n = ready > 0 ? read(STDIN_FILENO, bytes, sizeof bytes) : 0;
+        if (n <= 0) break;
+        got.append(bytes, static_cast<size_t>(n));
+    }
+    if (report.col) got.erase(report.at, report.len);
+    for (size_t i = got.size(); i-- > 0;) ungetch(static_cast<unsigned char>(got[i]));
+    if (report.col == 0) return Encoding::UNKNOWN;
+    return report.col == 2 ? Encoding::UTF8 : Encoding::BYTES;
 }
 
 } // namespace
@@ -397,8 +470,17 @@ bool BackendStart() {
     // from then on the output layer draws.
     wnoutrefresh(stdscr);
     doupdate();
-    TermOutStart(restore.fd);
+    // Without a locale the terminal is asked whether it takes UTF-8; one
+    // that does not answer may still show it by the keys it sends.
+    Encoding encoding = NoLocale() ? AskEncoding() : Encoding::BYTES;
+    display.utf8 = encoding == Encoding::UTF8;
+    display.typed.utf8 = NoLocale() && encoding != Encoding::BYTES;
+    TermOutStart(restore.fd, display.utf8);
     MetaEscape(true);
+    if (NoLocale() && !display.utf8) {
+        TermOutNotice(NO_LOCALE_NOTICE);
+        ReadTyped(-1);
+    }
     AskForScreenSize();
     Redraw();
     return true;
@@ -407,7 +489,9 @@ bool BackendStart() {
 void BackendStop() {
     if (!restore.active) return;
     restore.active = 0;
-    ToCurses();
+    // Curses moves to its bottom row before it leaves the alternate screen,
+    // which brings back the shell's own cursor: no move of ours may follow.
+    TermOutPlain();
     endwin();
     MetaEscape(false);
 }
@@ -426,6 +510,8 @@ int BackendReadKey(int timeoutMs) {
     for (;;) {
         long long left = deadline < 0 ? -1 : deadline - BackendMillis();
         if (deadline >= 0 && left < 0) left = 0;
+        // Output the terminal has not yet taken is offered again meanwhile.
+        if (TermOutCatchUp() && (left < 0 || left > 50)) left = 50;
         int key = KeyOf(ReadTyped(static_cast<int>(left)));
         if (key == 27) key = EscapeOrAlt();
         // Keys typed blind while the screen cannot be shown are dropped,
@@ -450,7 +536,7 @@ time_t BackendTime() { return time(nullptr); }
 
 void BackendSuspend() {
     if (!restore.active) return;
-    ToCurses();
+    TermOutPlain();
     def_prog_mode();
     restore.suspended = 1;
     restore.active = 0;

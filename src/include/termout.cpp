@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cwchar>
 #include <langinfo.h>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -21,6 +22,12 @@
 namespace {
 
 constexpr int CELLS = SCREEN_W * SCREEN_H;
+
+// How long an update waits for a terminal that takes no more output (a
+// stalled link) before the program goes on, the rest kept for later; the
+// hand-back waits longer, as nothing comes after it.
+constexpr int DRAW_WAIT_MS = 200;
+constexpr int HAND_BACK_WAIT_MS = 2000;
 
 // Attributes as the terminal shows them; colour -1 is its default.
 struct Sgr {
@@ -51,7 +58,13 @@ struct State {
 
 struct Out {
     int fd = STDOUT_FILENO;
+    // The output not yet taken by the terminal: buf from sent on. The
+    // terminal has begun on the updates up to begun; those behind them may
+    // be given up for a drawing of every cell.
     std::string buf;
+    size_t sent = 0, begun = 0;
+    size_t fullCost = CELLS;  // bytes of the last drawing of every cell
+    bool utf8 = false;        // the terminal takes UTF-8, whatever the locale
     Glyph glyph[256]{};
     Sgr render[256];         // by DOS attribute byte
     // Capabilities; empty when the terminal lacks one.
@@ -228,7 +241,7 @@ char AsciiFor(char32_t u) {
 // set where it has the shape, else as the nearest ASCII character.
 void MakeGlyphs() {
     const char *codeset = nl_langinfo(CODESET);
-    bool utf8 = codeset && strcmp(codeset, "UTF-8") == 0;
+    bool utf8 = o.utf8 || (codeset && strcmp(codeset, "UTF-8") == 0);
     std::string acsc = Cap("acsc");
     bool acsOk = !o.smacs.empty() && !o.rmacs.empty();
     for (int c = 0; c < 256; ++c) {
@@ -390,17 +403,44 @@ void Approach(const Cell *cells, int x, int y, const Sgr *want, bool blank, bool
     o.buf += direct.second;
 }
 
-void Flush() {
-    const char *p = o.buf.data();
-    size_t left = o.buf.size();
-    while (left > 0) {
-        ssize_t n = write(o.fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
+void Forget() {
     o.buf.clear();
+    o.sent = o.begun = 0;
+}
+
+// Writes what the terminal has not yet taken. A partial write goes on
+// where it stopped; a descriptor that is full (another program on the
+// terminal made it non-blocking) is waited for, at most waitMs at a time,
+// and what it does not take then stays for later. A terminal that is gone
+// takes nothing any more.
+void Flush(int waitMs) {
+    while (o.sent < o.buf.size()) {
+        ssize_t n = write(o.fd, o.buf.data() + o.sent, o.buf.size() - o.sent);
+        if (n > 0) {
+            o.sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return Forget();
+        pollfd p{o.fd, POLLOUT, 0};
+        int ready = poll(&p, 1, waitMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || (ready > 0 && !(p.revents & POLLOUT))) return Forget();
+        if (ready == 0) break;
+    }
+    if (o.sent == o.buf.size()) return Forget();
+    // Once the terminal is through the updates it had begun, it has begun
+    // on all that wait.
+    if (o.begun <= o.sent) o.begun = o.buf.size();
+}
+
+// When the updates the terminal has not begun on cost more than drawing
+// every cell, they are given up for that drawing: nothing is lost, and a
+// terminal far behind catches up at once.
+void GiveUpWhenFarBehind() {
+    if (o.sent == o.buf.size() || o.buf.size() - o.begun <= o.fullCost) return;
+    o.buf.resize(o.begun);
+    TermOutInvalidate();
 }
 
 // Clears the terminal in the background most of the blank cells have,
@@ -454,9 +494,10 @@ void SetCursor(bool visible) {
 
 } // namespace
 
-void TermOutStart(int fd) {
+void TermOutStart(int fd, bool utf8) {
     o = Out{};
     o.fd = fd;
+    o.utf8 = utf8;
     o.sgr0 = Cap("sgr0");
     o.bold = Cap("bold");
     o.blink = Cap("blink");
@@ -486,6 +527,12 @@ void TermOutStart(int fd) {
     o.buf.reserve(16384);
 }
 
+void TermOutUtf8() {
+    o.utf8 = true;
+    MakeGlyphs();
+    TermOutInvalidate();
+}
+
 void TermOutSize(int cols, int lines) {
     o.cols = cols;
     o.lines = lines;
@@ -498,6 +545,8 @@ void TermOutInvalidate() {
 }
 
 void TermOutDraw(const Cell *cells, int x, int y, bool cursorVisible) {
+    GiveUpWhenFarBehind();
+    size_t start = o.buf.size();
     bool fresh = o.valid;
     if (!fresh) ClearFor(cells);
     // Only a save that restores attributes and character set with the
@@ -517,7 +566,13 @@ void TermOutDraw(const Cell *cells, int x, int y, bool cursorVisible) {
     memcpy(o.last, cells, sizeof o.last);
     if (cursorVisible) Approach(cells, x - 1, y - 1, nullptr, false, false);
     SetCursor(cursorVisible);
-    Flush();
+    if (!fresh) o.fullCost = o.buf.size() - start;
+    Flush(DRAW_WAIT_MS);
+}
+
+bool TermOutCatchUp() {
+    Flush(0);
+    return o.sent < o.buf.size();
 }
 
 void TermOutNotice(const char *text) {
@@ -527,10 +582,11 @@ void TermOutNotice(const char *text) {
     Put(o.clear);
     for (const char *p = text; *p; ++p) {
         const Glyph &g = o.glyph[static_cast<unsigned char>(*p)];
-        o.buf.append(g.acs ? "?" : std::string(g.bytes, g.len));
+        if (*p == '\n') Put("\r\n");
+        else o.buf.append(g.acs ? "?" : std::string(g.bytes, g.len));
     }
     SetCursor(false);
-    Flush();
+    Flush(DRAW_WAIT_MS);
     TermOutInvalidate();
 }
 
@@ -539,6 +595,6 @@ void TermOutPlain() {
     SetSgr(o.st, o.buf, Sgr{}, false);
     SetAcs(o.st, o.buf, false);
     SetCursor(true);
-    Flush();
+    Flush(HAND_BACK_WAIT_MS);
     TermOutInvalidate();
 }

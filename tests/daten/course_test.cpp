@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cp437.h"
+#include "headings.h"
 #include "testbackend.h"
 #include "velmor20.h"
 
@@ -188,29 +189,72 @@ std::vector<std::pair<unsigned char, unsigned char>> Pairs(const std::string &li
     return pairs;
 }
 
+// A lesson of the course as the trainer loads it: its lines, where the text
+// lines begin, its heading on one line, and the characters its drill lines
+// use for the first time in the course.
+struct Lesson {
+    std::string name;
+    std::vector<std::string> lines;
+    int first = 0;
+    std::string heading;
+    std::set<unsigned char> fresh;
+};
+
+std::vector<Lesson> Course() {
+    std::vector<Lesson> course;
+    std::set<unsigned char> taught = {' '};
+    for (const auto &f : TextFiles(VM / "LEKTION")) {
+        Lesson l;
+        l.name = f.filename().string();
+        l.lines = Load(f);
+        l.first = ErsteText;
+        for (int k = -HEADING_LINES; k < 0; k++)
+            if (HeadingLine(k)) l.heading += std::string(HeadingLine(k)) + " ";
+        for (int i = 0; i < l.first && i < int(l.lines.size()); i++)
+            for (unsigned char c : l.lines[size_t(i)])
+                if (!taught.count(c)) l.fresh.insert(c);
+        taught.insert(l.fresh.begin(), l.fresh.end());
+        course.push_back(l);
+    }
+    return course;
+}
+
+// The key of the picture that types c, or null.
+const Key *KeyOf(unsigned char c, const char *Key::*column) {
+    for (const Key &k : Layout)
+        if (strchr(k.*column, c)) return &k;
+    return nullptr;
+}
+
+// The capital of a lower-case letter, 0 for any other character (ß has none).
+unsigned char CapitalOf(unsigned char c) {
+    const Key *k = c ? KeyOf(c, &Key::plain) : nullptr;
+    if (!k || !*k->shift) return 0;
+    const unsigned char upper = (unsigned char)k->shift[0];
+    return upper != c && (unsigned char)Cp437Lower(char(upper)) == c ? upper : 0;
+}
+
 // Every lesson introduces its new keys in its drill lines, a home key in a
 // group of its own ("aaa"), every other key paired with the home key of the
 // finger the keyboard picture gives it; its text lines use only keys
 // drilled by then, and every line only characters a German keyboard types.
 TEST_F(CourseTest, LessonsDrillEveryKeyWithItsFingerBeforeTheirTextsUseIt) {
-    const auto lessons = TextFiles(VM / "LEKTION");
-    ASSERT_FALSE(lessons.empty());
+    const auto course = Course();
+    ASSERT_FALSE(course.empty());
     std::set<unsigned char> taught = {' '};
-    for (const auto &f : lessons) {
-        SCOPED_TRACE(f.filename().string());
-        const auto lines = Load(f);
-        ASSERT_GE(ErsteText, 1) << "a lesson begins with drill lines";
+    for (const Lesson &lesson : course) {
+        SCOPED_TRACE(lesson.name);
+        const auto &lines = lesson.lines;
+        ASSERT_GE(lesson.first, 1) << "a lesson begins with drill lines";
         for (const auto &l : lines)
             for (unsigned char c : l)
                 EXPECT_TRUE(c == ' ' || HomeOf(c)) << "no key types '" << Utf8(c) << "': " << Cp437ToUtf8(l);
-        std::set<unsigned char> fresh, paired;
-        for (int i = 0; i < ErsteText; i++) {
-            for (unsigned char c : lines[i])
-                if (!taught.count(c)) fresh.insert(c);
+        const std::set<unsigned char> &fresh = lesson.fresh;
+        std::set<unsigned char> paired;
+        for (int i = 0; i < lesson.first; i++)
             for (const auto &w : Words(lines[i]))
                 if (IsGroup(w) && IsHome(w[0])) paired.insert(w[0]);
-        }
-        for (int i = 0; i < ErsteText; i++)
+        for (int i = 0; i < lesson.first; i++)
             for (auto [home, key] : Pairs(lines[i])) {
                 if (!fresh.count(key) || !IsHome(home) || IsHome(key)) continue;
                 EXPECT_EQ(home, HomeOf(key)) << "'" << Utf8(key) << "' drilled from '" << Utf8(home)
@@ -222,7 +266,7 @@ TEST_F(CourseTest, LessonsDrillEveryKeyWithItsFingerBeforeTheirTextsUseIt) {
         for (unsigned char c : fresh)
             EXPECT_TRUE(c == ' ' || paired.count(c)) << "'" << Utf8(c) << "' is new but never drilled from its home key";
         taught.insert(fresh.begin(), fresh.end());
-        for (size_t i = size_t(ErsteText); i < lines.size(); i++)
+        for (size_t i = size_t(lesson.first); i < lines.size(); i++)
             for (unsigned char c : lines[i])
                 EXPECT_TRUE(taught.count(c)) << "'" << Utf8(c) << "' not drilled yet: " << Cp437ToUtf8(lines[i]);
     }
@@ -230,6 +274,115 @@ TEST_F(CourseTest, LessonsDrillEveryKeyWithItsFingerBeforeTheirTextsUseIt) {
         for (const char *signs : {k.plain, k.shift, k.altgr})
             for (const char *c = signs; *c; c++)
                 EXPECT_TRUE(taught.count((unsigned char)*c)) << "never drilled: " << Utf8(*c);
+}
+
+// A lesson fills a school lesson: 20 to 25 minutes at the pupil's pace.
+TEST_F(CourseTest, EveryLessonHasTheLengthOfASchoolLesson) {
+    for (const Lesson &lesson : Course()) {
+        size_t characters = 0;
+        for (const auto &l : lesson.lines) characters += l.size();
+        EXPECT_GE(characters, 1500u) << lesson.name;
+        EXPECT_LE(characters, 2000u) << lesson.name;
+    }
+}
+
+// From lesson 5 on a pupil types proper sentences: capitals and the full
+// stop are taught by then, each later letter comes with its capital, and
+// no sentence of a text begins with a small letter.
+TEST_F(CourseTest, CapitalsAndTheFullStopComeEarlyAndTextsAreSentencesFromThenOn) {
+    const auto course = Course();
+    ASSERT_GE(course.size(), 5u);
+    std::set<unsigned char> taught;
+    for (size_t n = 0; n < course.size(); n++) {
+        const Lesson &lesson = course[n];
+        SCOPED_TRACE(lesson.name);
+        taught.insert(lesson.fresh.begin(), lesson.fresh.end());
+        if (n == 4) {
+            EXPECT_TRUE(taught.count('.')) << "the full stop";
+            EXPECT_TRUE(taught.count(',')) << "the comma";
+            for (unsigned char c : taught)
+                if (CapitalOf(c)) {
+                    EXPECT_TRUE(taught.count(CapitalOf(c))) << "no capital of " << Utf8(c);
+                }
+        }
+        if (n < 4) continue;
+        for (unsigned char c : lesson.fresh)
+            if (CapitalOf(c)) {
+                EXPECT_TRUE(lesson.fresh.count(CapitalOf(c))) << "no capital of " << Utf8(c);
+            }
+        std::string text;
+        for (size_t i = size_t(lesson.first); i < lesson.lines.size(); i++) text += lesson.lines[i] + " ";
+        EXPECT_NE(text.find_first_of(".!?"), std::string::npos) << "no sentence";
+        const size_t start = text.find_first_not_of(' ');
+        ASSERT_NE(start, std::string::npos);
+        EXPECT_FALSE(CapitalOf((unsigned char)text[start])) << "the text begins with a small letter";
+        for (size_t end = text.find_first_of(".!?"); end != std::string::npos; end = text.find_first_of(".!?", end + 1)) {
+            const size_t next = text.find_first_not_of(' ', end + 1);
+            if (next == std::string::npos || next == end + 1) continue;
+            EXPECT_FALSE(CapitalOf((unsigned char)text[next]))
+                << "a sentence begins with a small letter: " << Cp437ToUtf8(text.substr(end > 30 ? end - 30 : 0, 50));
+        }
+    }
+}
+
+// Whether the heading names the Shift key of that side ("linke", "linken"
+// or "linker Umschalttaste").
+bool NamesShift(const std::string &heading, const std::string &side) {
+    const std::string shift = " Umschalttaste";
+    for (size_t at = heading.find(shift); at != std::string::npos; at = heading.find(shift, at + 1)) {
+        const size_t word = heading.rfind(' ', at - 1);
+        const std::string before = heading.substr(word == std::string::npos ? 0 : word + 1, at - (word + 1));
+        if (before == side || before == side + "n" || before == side + "r") return true;
+    }
+    return false;
+}
+
+// The heading is all a pupil needs: how to start and end, the goal, which
+// rises through the course, and for a sign typed with Shift or AltGr the
+// key to hold, Shift on the other hand.
+TEST_F(CourseTest, HeadingsTellHowToTypeAndTheGoal) {
+    int goal = 0, firstGoal = 0;
+    for (const Lesson &lesson : Course()) {
+        SCOPED_TRACE(lesson.name + ": " + Cp437ToUtf8(lesson.heading));
+        EXPECT_NE(lesson.heading.find("F5"), std::string::npos);
+        EXPECT_NE(lesson.heading.find("Esc"), std::string::npos);
+        const size_t at = lesson.heading.find("Ziel: ");
+        ASSERT_NE(at, std::string::npos);
+        int speed = 0, errors = 0;
+        ASSERT_EQ(sscanf(lesson.heading.c_str() + at, "Ziel: %d A/min, h\x94" "chstens %d %% Fehler", &speed, &errors), 2);
+        EXPECT_GE(speed, goal) << "the goal falls";
+        EXPECT_GT(errors, 0);
+        goal = speed;
+        if (!firstGoal) firstGoal = speed;
+        for (unsigned char c : lesson.fresh) {
+            if (KeyOf(c, &Key::shift) && !KeyOf(c, &Key::plain)) {
+                EXPECT_TRUE(NamesShift(lesson.heading, FingerOf(c) >= 4 ? "linke" : "rechte"))
+                    << "'" << Utf8(c) << "' without the Shift key of the other hand";
+            }
+            if (KeyOf(c, &Key::altgr)) {
+                EXPECT_NE(lesson.heading.find("AltGr"), std::string::npos) << Utf8(c);
+            }
+        }
+    }
+    EXPECT_GT(goal, firstGoal) << "the goal never rises";
+}
+
+// "Wiederholung" reviews what has been taught: it comes after the last new
+// key, AltGr included, and brings none of its own.
+TEST_F(CourseTest, ReviewLessonsComeAfterEveryKeyIsTaught) {
+    std::set<unsigned char> taught = {' '};
+    int reviews = 0;
+    for (const Lesson &lesson : Course()) {
+        taught.insert(lesson.fresh.begin(), lesson.fresh.end());
+        if (lesson.heading.find("Wiederholung") == std::string::npos) continue;
+        ++reviews;
+        EXPECT_TRUE(lesson.fresh.empty()) << lesson.name << " brings new keys";
+        for (const Key &k : Layout)
+            for (const char *signs : {k.plain, k.shift, k.altgr})
+                for (const char *c = signs; *c; c++)
+                    EXPECT_TRUE(taught.count((unsigned char)*c)) << lesson.name << " before " << Utf8(*c);
+    }
+    EXPECT_GT(reviews, 0);
 }
 
 std::string PrintThrough(const unsigned char *s) {

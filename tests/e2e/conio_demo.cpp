@@ -4,10 +4,15 @@
 //   string   an input box; shows the key that ended it and the code page
 //            437 codes of the text
 //   keys     shows the code of every key; Q ends normally, X calls exit(3),
-//            A aborts, K runs a command on the suspended screen
+//            A aborts, S faults on memory, K runs a command on the
+//            suspended screen
+//   crash    the keys scene with a handler of its own for SIGSEGV, set
+//            before the console starts, as a sanitizer sets one
 //   glyphs   all 256 code page 437 bytes and a row of colour samples
 //   typing   echoes typed characters with a keystroke counter in the
 //            bottom row, as a typing exercise does; Escape ends
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +88,12 @@ int KeysScene() {
         case 'Q': clrscr(); ConsoleEnd(); return 0;
         case 'X': exit(3);
         case 'A': abort();
+        case 'S': {
+            // Read at run time, so that no compiler sees the address.
+            volatile uintptr_t unmapped = 16;
+            *reinterpret_cast<volatile int *>(unmapped) = 0;
+            break;
+        }
         case 'K': {
             int r = RunCommand("echo KIND-LAEUFT; read x");
             gotoxy(3, 3);
@@ -92,6 +103,22 @@ int KeysScene() {
         default: LogKey(log, k); break;
         }
     }
+}
+
+// Ends with status 42 after a word on standard error, so that a test sees
+// that the signal reached it.
+void EarlierHandler(int) {
+    const char word[] = "FRUEHERER HANDLER\n";
+    ssize_t ignored = write(STDERR_FILENO, word, sizeof word - 1);
+    (void)ignored;
+    _exit(42);
+}
+
+int CrashScene() {
+    struct sigaction sa {};
+    sa.sa_handler = EarlierHandler;
+    sigaction(SIGSEGV, &sa, nullptr);
+    return KeysScene();
 }
 
 int GlyphsScene() {
@@ -154,8 +181,9 @@ int main(int argc, char **argv) {
     if (!strcmp(scene, "request")) return RequestScene();
     if (!strcmp(scene, "string")) return StringScene();
     if (!strcmp(scene, "keys")) return KeysScene();
+    if (!strcmp(scene, "crash")) return CrashScene();
     if (!strcmp(scene, "glyphs")) return GlyphsScene();
     if (!strcmp(scene, "typing")) return TypingScene();
-    fprintf(stderr, "usage: conio_demo request|string|keys|glyphs|typing\n");
+    fprintf(stderr, "usage: conio_demo request|string|keys|crash|glyphs|typing\n");
     return 64;
 }

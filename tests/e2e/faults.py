@@ -81,6 +81,14 @@ def kill(t, sig, name="velmor"):
 SIGNALS = (signal.SIGHUP, signal.SIGINT, signal.SIGTERM)
 
 
+def crash_defaults():
+    """The environment in which a sanitized build leaves the crash signals
+    to their default action (core dump, exit status 128 + n), which the
+    tests of the terminal's hand-back see; other builds ignore it."""
+    options = ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0"
+    return {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + options}
+
+
 def sanitized(build):
     """True for a build with AddressSanitizer, whose quarantine of freed
     memory makes the peak memory of a run say nothing about the program."""

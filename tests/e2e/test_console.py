@@ -6,6 +6,7 @@ import shlex
 import signal
 import time
 
+from faults import crash_defaults
 from harness import Terminal, main, program
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -155,7 +156,7 @@ def test_terminal_is_restored_on_every_way_out(build):
             ("key", "A", 134), ("key", "X", 3), ("key", "Q", 0)]
     for kind, how, status in ways:
         with Terminal(f"stty -g > before; {demo(build, 'keys')}; echo EXIT:$?; stty -g > after;"
-                      " echo ZURUECK; sleep 30") as t:
+                      " echo ZURUECK; sleep 30", env=crash_defaults()) as t:
             t.wait_for("BEREIT")
             assert t.alternate_screen() and not t.cursor()[2]
             if kind == "signal":

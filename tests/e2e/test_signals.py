@@ -1,10 +1,12 @@
 """Signals that end velmor wherever it is give the terminal back as it was:
-the same mode as before the start, the shell's screen again."""
+the same mode as before the start, the shell's screen again; a crash
+hands its signal on to the handler that was there before."""
 
+import os
 import signal
 import time
 
-from faults import SIGNALS, Workdir, between_stty, kill, stty_kept, to_main_screen
+from faults import SIGNALS, Workdir, between_stty, crash_defaults, kill, sanitized, stty_kept, to_main_screen
 from harness import main, program
 
 # The other signals whose default action ends a program (SIGXFSZ is a
@@ -42,7 +44,7 @@ def running_text(t):
 
 def check_all_signals(build, reach, signals=SIGNALS, name="velmor"):
     for sig in signals:
-        with Workdir() as wd, between_stty(program(build, name), wd) as t:
+        with Workdir() as wd, between_stty(program(build, name), wd, env=crash_defaults()) as t:
             reach(t)
             kill(t, sig, name)
             assert t.wait_exit() == 128 + sig, sig
@@ -73,6 +75,38 @@ def test_crash_signal_in_the_typing_exercise(build):
 
 def test_other_ending_signals_in_the_typing_exercise(build):
     check_all_signals(build, typing, OTHER_SIGNALS)
+
+
+def test_a_crash_reaches_the_handler_found_at_the_start(build):
+    # A fault of the program's own and a SIGSEGV sent from outside.
+    for crash in (lambda t: t.send("S"), lambda t: kill(t, signal.SIGSEGV, "conio_demo")):
+        with Workdir() as wd, between_stty(program(build, "conio_demo"), wd, "crash", stderr=True) as t:
+            t.wait_for("BEREIT")
+            crash(t)
+            assert t.wait_exit() == 42
+            assert "FRUEHERER HANDLER" in t.stderr()
+            assert stty_kept(t)
+            assert not t.alternate_screen()
+
+
+def test_a_sanitized_build_reports_a_crash(build):
+    # The sanitizer's handler gets the signal after the terminal is back;
+    # its report goes to a folder of this test's own, not the run's.
+    with Workdir() as wd:
+        reports = wd.file("reports")
+        os.mkdir(reports)
+        env = {"ASAN_OPTIONS": f"log_path={reports}/asan"}
+        with between_stty(program(build, "velmor"), wd, env=env) as t:
+            typing(t)
+            kill(t, signal.SIGSEGV)
+            code = t.wait_exit()
+            assert stty_kept(t)
+            assert not t.alternate_screen()
+        found = "".join(open(os.path.join(reports, f), errors="replace").read() for f in os.listdir(reports))
+        if sanitized(build):
+            assert "AddressSanitizer: SEGV" in found, (code, found)
+        else:
+            assert (code, found) == (128 + signal.SIGSEGV, "")
 
 
 def installer_welcome(t):

@@ -1,10 +1,13 @@
 """The terminal velmor finds: one that becomes too small during an
-exercise and large again, and one that cannot show a full screen."""
+exercise and large again, one that cannot show a full screen, and the
+shell's screen and cursor as they were once the program has ended."""
 
 import shlex
+import signal
 
-from faults import Workdir, to_main_screen, velmor
+from faults import Workdir, kill, to_main_screen, velmor
 from harness import Terminal, main, program
+from session import leave
 
 NOTICE = "Bitte das Terminal auf mindestens 80 x 25 Zeichen vergrößern."
 
@@ -82,6 +85,40 @@ def test_a_terminal_without_a_full_screen_is_refused_in_german(build):
             assert err.count("\n") == 1, (term, err)
             # Nothing but the shell's own line reached the screen.
             assert screen.strip().startswith("rc="), (term, screen)
+
+
+SHELL_LINES = ["eins", "zwei", "drei"]
+
+
+def leave_velmor(t):
+    to_main_screen(t)
+    leave(t)
+
+
+def leave_demo_by_exit(t):
+    t.wait_for("BEREIT")
+    t.send("X")
+
+
+def leave_demo_by_signal(t):
+    t.wait_for("BEREIT")
+    kill(t, signal.SIGTERM, "conio_demo")
+
+
+def test_the_shell_gets_its_screen_and_cursor_back(build):
+    # The shell's next output follows its own last line, not the bottom row.
+    ways = [("velmor", leave_velmor), ("conio_demo keys", leave_demo_by_exit),
+            ("conio_demo keys", leave_demo_by_signal)]
+    for term in ("tmux-256color", "xterm-256color", "screen"):
+        for name, leave_program in ways:
+            path, *args = name.split()
+            command = shlex.join([program(build, path), *args])
+            shell = "printf '%s\\n'" % "\\n".join(SHELL_LINES)
+            with Workdir() as wd, Terminal(f"{shell}; {command}; printf DANACH", cwd=wd.path, term=term) as t:
+                leave_program(t)
+                screen = t.wait_for("DANACH")
+                assert t.lines()[:4] == [*SHELL_LINES, "DANACH"], (term, name, screen)
+                assert t.cursor()[:2] == (7, 4), (term, name, t.cursor())
 
 
 if __name__ == "__main__":

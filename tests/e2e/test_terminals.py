@@ -1,14 +1,16 @@
 """The smoke path in other terminals than tmux's own: TERM=linux and
 TERM=vt100 inside tmux, and GNU screen (driven through tmux); and the keys
-as those terminals' own descriptions say they send them."""
+as those terminals' own descriptions say they send them, also right
+behind an Escape."""
 
 import os
 import shlex
 import subprocess
+import time
 
 import test_console
 from faults import Workdir, between_stty, stty_kept
-from harness import Terminal, main, program
+from harness import ESCAPE_PAUSE, Terminal, main, program
 from smoke import smoke_path
 
 # Terminfo's key capabilities and the DOS code each must arrive as.
@@ -66,6 +68,31 @@ def test_keys_as_each_terminal_sends_them(build):
                 t.send_hex(*(f"{b:02x}" for b in seq))
             t.send(".")
             expected = " ".join(code for _seq, code in keys) + " 46"
+            t.wait_for(lambda t: expected in test_console.log(t), timeout=5)
+
+
+# The terminal descriptions the tests run under.
+TERMS = ("tmux-256color", "xterm-256color", "xterm", "screen", "linux", "vt100")
+
+
+def test_escape_and_the_next_key_in_one_read(build):
+    # A slow link delivers Escape and the key typed after it in one read:
+    # Escape and then that key. Escape and a character is Alt with it.
+    for term in TERMS:
+        keys = [(seq, code) for seq, code in own_keys(term) if seq[0] == 0x1b]
+        assert len(keys) >= 8, (term, keys)
+        tail = [(b"\x1bx", "0,45"), (b"\x1b1", "0,120"), (b"\x1b\x7f", "0,14"), (b"\x1b\x1b", "27 27")]
+        command = shlex.quote(program(build, "conio_demo")) + " keys"
+        with Terminal(command, term=term) as t:
+            t.wait_for("BEREIT")
+            for seq, _code in keys:
+                t.send_hex("1b", *(f"{b:02x}" for b in seq))
+            for seq, _code in tail:
+                t.send_hex(*(f"{b:02x}" for b in seq))
+            # Past the escape wait, or the full stop would be Alt with it.
+            time.sleep(ESCAPE_PAUSE)
+            t.send(".")
+            expected = " ".join([f"27 {code}" for _seq, code in keys] + [code for _seq, code in tail]) + " 46"
             t.wait_for(lambda t: expected in test_console.log(t), timeout=5)
 
 

@@ -1,8 +1,10 @@
 """velmor in a real xterm on a private X display: a window too small at
-the start grows to 80 x 25 on request, the smoke path, and the keys of a
-German keyboard with AltGr and dead keys."""
+the start grows to 80 x 25 on request, the smoke path, the keys of a
+German keyboard with AltGr and dead keys, and Escape with the key typed
+right behind it."""
 
 import shlex
+import time
 
 from faults import Workdir
 from harness import main, program
@@ -63,6 +65,21 @@ def test_altgr_and_dead_keys_of_a_german_keyboard(build):
             assert key_log(t) == expected
     finally:
         display.layout("us")
+
+
+def test_escape_and_the_key_right_behind_it(build):
+    # Within the escape wait, as a slow link delivers them: Escape and then
+    # that key; only Escape and a letter is Alt with it.
+    cases = [("F8", "27 0,66"), ("Up", "27 0,72"), ("Prior", "27 0,73"), ("F1", "27 0,59"),
+             ("Escape", "27 27"), ("x", "0,45")]
+    with XTerm(display, shlex.quote(program(build, "conio_demo")) + " keys") as t:
+        t.wait_for("BEREIT")
+        for key, _code in cases:
+            display.run("xdotool", "key", "--delay", "1", "Escape", key)
+            time.sleep(0.05)
+        t.key("period")
+        expected = " ".join(code for _key, code in cases).split() + ["46"]
+        t.wait_for(lambda t: key_log(t)[-len(expected):] == expected)
 
 
 if __name__ == "__main__":

@@ -94,11 +94,13 @@ TEST(KeymapTest, AltKeysBecomePcScanCodes) {
     for (char32_t u : {U' ', U'.', U'[', U'\u00FC', U'\u20AC', char32_t(0)}) EXPECT_EQ(AltKey(u), -1) << uint32_t(u);
 }
 
-// The characters that a run of typed bytes gives in a locale.
-std::vector<char32_t> Decode(const char *locale, const std::string &bytes) {
+// The characters that a run of typed bytes gives in a locale, or read as
+// UTF-8 whatever the locale.
+std::vector<char32_t> Decode(const char *locale, const std::string &bytes, bool utf8 = false) {
     std::string old = setlocale(LC_CTYPE, nullptr);
     EXPECT_NE(setlocale(LC_CTYPE, locale), nullptr) << locale;
     TypedBytes typed;
+    typed.utf8 = utf8;
     std::vector<char32_t> out;
     for (unsigned char b : bytes) {
         char32_t u;
@@ -127,6 +129,26 @@ TEST(KeymapTest, TypedBytesThatAreNoCharacterAreDropped) {
         {"C", "\xFF\x1B", V{27}},
     };
     for (const auto &c : cases) EXPECT_EQ(Decode(c.locale, c.bytes), c.chars) << c.locale << " " << c.bytes;
+}
+
+TEST(KeymapTest, TypedUtf8IsDecodedUnderALocaleWithoutIt) {
+    using V = std::vector<char32_t>;
+    const struct {
+        std::string bytes;
+        V chars;
+    } cases[] = {
+        {"\xC3\xB6\xC3\xA4\xC3\xBC\xC3\x9F", V{U'\u00F6', U'\u00E4', U'\u00FC', U'\u00DF'}},
+        {"a\xE2\x82\xAC\xF0\x9F\x98\x80", V{U'a', U'\u20AC', U'\U0001F600'}},
+        {"\xFF" "x", V{U'x'}},                   // never a UTF-8 byte
+        {"\xC3" "x\r", V{U'x', U'\r'}},          // a lone lead byte
+        {"\xFC\x1B", V{27}},                     // Latin-1 ü, then Escape
+        {"\xC3\xC3\xBC", V{U'\u00FC'}},          // a new lead byte starts again
+        {"\xBC\xBC\xBC" "z", V{U'z'}},            // stray continuation bytes
+        {"\xC0\xAF" "q\xE0\x80\xAF" "r", V{U'q', U'r'}},  // overlong forms of /
+        {"\xED\xA0\x80" "s", V{U's'}},           // a surrogate
+        {"\xF4\x90\x80\x80" "t\xF5" "u", V{U't', U'u'}},  // beyond U+10FFFF
+    };
+    for (const auto &c : cases) EXPECT_EQ(Decode("C", c.bytes, true), c.chars) << c.bytes;
 }
 
 TEST(KeymapTest, TypedBytesAreDecodedByALatin1Locale) {
