@@ -35,7 +35,8 @@ int Auswertung(int lauf) {
         Redraw(BOTTOM_MENU);
         return 0;
     }
-    EnableResult();
+    ActivateCommand(Cmd::SaveResult);
+    ActivateCommand(Cmd::PrintResult);
     Redraw(BOTTOM_PLAIN);
     char text[160];
     snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", SummeFehler, AktBew.Sekunden,

@@ -14,7 +14,6 @@
 #include "settings.h"
 #include "velmor20.h"
 
-int ProgressMenuNr = 0;
 
 namespace {
 
@@ -85,30 +84,19 @@ std::string HistoryDir() {
 void SetUpProgressMenu() {
     const std::string rule(29, '\xC4');
     HauptMenue = AppendMenu(HauptMenue, " Fortschritt ");
-    int n = 0;
-    for (Menu *m = HauptMenue; m; m = m->Next) ++n;
-    ProgressMenuNr = n;
-    AddMenuEntry({"Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten"});
-    AddMenuEntry({"Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild"});
+    AddMenuEntry({"Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten", Cmd::History});
+    AddMenuEntry({"Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild", Cmd::KeyStats});
     AddMenuEntry({"\x9A" "bung f\x81r schwache Tasten", 0,
-                  "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden"});
-    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
+                  "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden", Cmd::WeakKeys});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr, Cmd::None});
     AddMenuEntry({"  Tastenhilfe", MI_TOGGLE,
-                  "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben"});
-}
-
-void ProgressCommand(int it) {
-    switch (it) {
-    case PROGRESS_HISTORY: ShowVerlauf(); break;
-    case PROGRESS_KEYS: ShowTastenstatistik(); break;
-    case PROGRESS_DRILL: MakeWeakKeyExercise(); break;
-    default: break;
-    }
+                  "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben", Cmd::KeyHint});
 }
 
 int ProgressMenuKey() {
-    int men = 0, it = 0, sub = 0;
-    if (GetMenuFrom(HauptMenue, ProgressMenuNr, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
+    int men = 0, it = 0, sub = 0, item = 0;
+    CommandPlace(Cmd::History, men, item);
+    if (GetMenuFrom(HauptMenue, men, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
     Redraw(BOTTOM_MENU);
     return 0;
 }
@@ -160,7 +148,6 @@ void ShowKeyHint(int c) {
 }
 
 void ResetProgress() {
-    ProgressMenuNr = 0;
     HistoryError = 0;
     HistoryWarned = false;
     HintLabel = 0;

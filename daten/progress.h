@@ -4,14 +4,9 @@
 #pragma once
 #include <string>
 
-// The number of the menu " Fortschritt " in the menu bar; 0 before it is
-// built.
-extern int ProgressMenuNr;
 
 // Appends " Fortschritt " after the menus built so far.
 void SetUpProgressMenu();
-// Carries out item it of the menu " Fortschritt ".
-void ProgressCommand(int it);
 // Opens the menu bar with " Fortschritt " pulled down (F7); 1 when the
 // program is to end.
 int ProgressMenuKey();

@@ -106,7 +106,7 @@ bool AskSaveFile() {
 } // namespace
 
 void SaveText() {
-    if (!FileItemActive(FILE_SAVE)) {
+    if (!CommandActive(Cmd::SaveResult)) {
         Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
              " das Ergebnis abspeichern\n k\x94nnen!\n\n");
         return;
@@ -159,7 +159,7 @@ int SaveLine(FILE *fp, const Zeile *z, int first) {
 }
 
 void PrintText() {
-    if (!FileItemActive(FILE_PRINT)) {
+    if (!CommandActive(Cmd::PrintResult)) {
         Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
              " das Ergebnis ausdrucken\n k\x94nnen!\n\n");
         return;

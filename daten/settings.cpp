@@ -2,7 +2,7 @@
 // Settings value of the run.
 #include "settings.h"
 
-#include "progress.h"
+#include "commands.h"
 #include "velmor20.h"
 
 Settings TheSettings;
@@ -22,6 +22,7 @@ constexpr int SPEED_CHOICES = 13;
 constexpr int LINE_END_SPACE = 1, LINE_END_RETURN = 2;
 
 // The switch items of " Konfiguration ", in the order of ConfigSwitch.
+constexpr int MENU_CONFIG = 4;
 constexpr int CONF_FIRST_SWITCH = 2;
 
 bool Marked(int m, int item, int sub) {
@@ -79,8 +80,15 @@ void ChooseKeyboard(int k) { CheckChoice(SET_KEYBOARD, KEYBOARD_ALL, k); }
 
 void SetReturnEndsLine(bool on) { CheckChoice(SET_LINE_END, LINE_END_RETURN, on ? LINE_END_RETURN : LINE_END_SPACE); }
 
-bool KeyHintOn() { return Marked(ProgressMenuNr, PROGRESS_HINT, 0); }
-void SetKeyHint(bool on) { Mark(ProgressMenuNr, PROGRESS_HINT, 0, on); }
+bool KeyHintOn() {
+    int menu, item;
+    return CommandPlace(Cmd::KeyHint, menu, item) && Marked(menu, item, 0);
+}
+
+void SetKeyHint(bool on) {
+    int menu, item;
+    if (CommandPlace(Cmd::KeyHint, menu, item)) Mark(menu, item, 0, on);
+}
 
 void SetConfigCheck(ConfigSwitch s, bool on) { Mark(MENU_CONFIG, CONF_FIRST_SWITCH + static_cast<int>(s), 0, on); }
 
@@ -92,16 +100,4 @@ void TakeConfigMarks() {
 
 void SetFlagsConfigMenu() {
     for (const ConfigBit &b : ConfigBits) SetConfigCheck(b.sw, ((*b.word & b.bit) != 0) != b.inverted);
-}
-
-bool FileItemActive(int item) { return !(MenuFlags(HauptMenue, MENU_FILE, item, 0) & MI_INACTIVE); }
-
-void EnableResult() {
-    MenuClearFlag(HauptMenue, MENU_FILE, FILE_SAVE, 0, MI_INACTIVE);
-    MenuClearFlag(HauptMenue, MENU_FILE, FILE_PRINT, 0, MI_INACTIVE);
-}
-
-void EnableExercises() {
-    MenuClearFlag(HauptMenue, MENU_EDIT, EDIT_TYPING, 0, MI_INACTIVE);
-    MenuClearFlag(HauptMenue, MENU_EDIT, EDIT_RUNNING, 0, MI_INACTIVE);
 }

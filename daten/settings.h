@@ -1,46 +1,14 @@
 // The trainer's settings by name. Those of " Einstellungen " are stored in
 // the main menu's check marks, where the learner changes them: each is one
 // entry's mark or the checked member of one group, read at the moment of
-// use. The others are one Settings value. Only settings.cpp and the menu
-// table know the marks' addresses behind the names.
+// use. The others are one Settings value. Only settings.cpp knows the
+// marks' addresses behind the names.
 #pragma once
 #include "filereq.h"
 #include "menue.h"
 
-// The menus of the bar, by position (the progress menu's number is found
-// when it is built: ProgressMenuNr).
-constexpr int MENU_FILE = 1;
-constexpr int MENU_EDIT = 2;
-constexpr int MENU_CONFIG = 4;
-
-// Items of " Datei ".
-constexpr int FILE_LOAD = 1;
-constexpr int FILE_SAVE = 2;
-constexpr int FILE_PRINT = 3;
-constexpr int FILE_DRIVER = 4;
-constexpr int FILE_HELP = 5;
-constexpr int FILE_ABOUT = 6;
-constexpr int FILE_LEAVE = 8;
-
-// Items of " Bearbeiten ".
-constexpr int EDIT_TYPING = 1;
-constexpr int EDIT_RUNNING = 2;
-
 // The members of the keyboard group, as KeyboardChoice gives them.
 constexpr int KEYBOARD_OFF = 1, KEYBOARD_ON = 2, KEYBOARD_ALL = 3;
-
-// Items of " Fortschritt ".
-constexpr int PROGRESS_HISTORY = 1;
-constexpr int PROGRESS_KEYS = 2;
-constexpr int PROGRESS_DRILL = 3;
-constexpr int PROGRESS_HINT = 5;
-
-// Command items of " Konfiguration ".
-constexpr int CONF_VMTDIR = 9;
-constexpr int CONF_PRINTER = 10;
-constexpr int CONF_LOAD = 12;
-constexpr int CONF_SAVE_LOCAL = 13;
-constexpr int CONF_SAVE_GLOBAL = 14;
 
 // Switch word bits.
 constexpr int FL_NOASK = 0x01;     // save without asking
@@ -114,10 +82,3 @@ enum class ConfigSwitch { NoAsk, Append, AskName, TwoTexts, Mono, FullRequester,
 void SetConfigCheck(ConfigSwitch s, bool on);
 void TakeConfigMarks();
 void SetFlagsConfigMenu();
-
-// " Datei "'s "Ergebnis speichern" and "Ergebnis drucken" (FILE_SAVE,
-// FILE_PRINT) are active once an exercise was evaluated.
-bool FileItemActive(int item);
-void EnableResult();
-// " Bearbeiten "'s two exercises are active once a text was read.
-void EnableExercises();

@@ -267,7 +267,8 @@ void ReadTextFile(const char *path, const char *fname) {
     Loaded result = fp ? LoadLines(fp, fname) : Loaded::Unreadable;
     if (fp) fclose(fp);
     if (result == Loaded::Yes) {
-        EnableExercises();
+        ActivateCommand(Cmd::StartTyping);
+        ActivateCommand(Cmd::StartRunning);
         ReadHeading(path, fname);
     }
     Refuse(result);
@@ -295,7 +296,8 @@ void UseTextLines(const std::vector<std::string> &lines, int ersteText, const ch
     Zeilen = static_cast<int>(TextLines.size());
     ErsteText = ersteText;
     AktZeile = 0;
-    EnableExercises();
+    ActivateCommand(Cmd::StartTyping);
+    ActivateCommand(Cmd::StartRunning);
 }
 
 bool ReadSmallText(const char *path, size_t max, std::string &text) {

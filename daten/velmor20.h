@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cells.h"
+#include "commands.h"
 #include "druckert.h"
 #include "menue.h"
 #include "platform.h"
@@ -113,11 +114,13 @@ void ShowText();
 extern Menu *HauptMenue;
 
 // One entry of a menu as built: title, flags (MI_ bits), help text (or
-// null); AddMenuEntry appends it to the last menu of HauptMenue.
+// null), and the command it stands for (Cmd::None for none); AddMenuEntry
+// appends it to the last menu of HauptMenue and notes the command's place.
 struct MenuEntry {
     const char *title;
     int flags;
     const char *help;
+    Cmd cmd;
 };
 void AddMenuEntry(const MenuEntry &e);
 
@@ -288,9 +291,12 @@ int CFGState(FILE *fp);
 int ReadConfig(const char *filename);
 // Writes the settings to the file; tells the learner when it cannot.
 void SaveConfig(const char *filename);
-// Carries out entry item of the configuration menu, after taking over its
-// switch marks.
-void ConfigMenu(int item);
+// The commands of the configuration menu (configmenu.cpp): choosing the
+// exercise directory, asking for the print destination, reading the local
+// configuration file again.
+void ChooseVMTDir();
+void AskPrintDestination();
+void LoadLocalConfig();
 // Sets or clears bit in word.
 void SetFlag(int &word, int bit, bool on);
 

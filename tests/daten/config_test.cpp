@@ -332,26 +332,26 @@ TEST_F(ConfigTest, MenuEntriesApplyTheSwitchMarksFirst) {
     for (int i : {2, 4, 6}) MenuSetFlag(HauptMenue, 4, i, 0, MI_CHECKED);
     for (int i : {7, 8}) MenuClearFlag(HauptMenue, 4, i, 0, MI_CHECKED);
     MenuSetFlag(HauptMenue, 4, 7, 0, MI_CHECKED);
-    ConfigMenu(8);
+    RunCommand(Cmd::ConfigMarks);
     EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_ASKNAME | FL_MONO | FL_CFGMENU);
     EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0);
     EXPECT_EQ(MENU_INACTIVE_COLOR, 15);
     EXPECT_EQ(MENU_ACTIVE_BACK, 0);
 
-    ConfigMenu(13);
+    RunCommand(Cmd::SaveConfigLocal);
     EXPECT_NE(ReadBytes("velmor.cfg").find("\r\nmonochrom an\r\n"), std::string::npos);
     std::filesystem::create_directory("global");
     strcpy(VMTDir, "global/");
-    ConfigMenu(14);
+    RunCommand(Cmd::SaveConfigGlobal);
     EXPECT_NE(ReadBytes("global/velmor.cfg").find("\r\nvmtverzeichnis global/\r\n"), std::string::npos);
 
     MenuClearFlag(HauptMenue, 4, 6, 0, MI_CHECKED);
-    ConfigMenu(12);  // reading sets the marks back from the file
+    RunCommand(Cmd::LoadConfig);  // reading sets the marks back from the file
     EXPECT_TRUE(TheSettings.Flags & FL_MONO);
     EXPECT_TRUE(Checked(4, 6, 0));
 
     std::filesystem::remove("velmor.cfg");
-    ConfigMenu(12);
+    RunCommand(Cmd::LoadConfig);
     EXPECT_TRUE(ScreenShows("  velmor.cfg nicht lesen!  "));
 }
 
@@ -359,13 +359,13 @@ TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
     TestKeys({8, 8, 8, 8});
     TestType("druck.prn");
     TestKey(13);
-    ConfigMenu(10);
+    RunCommand(Cmd::PrintDestination);
     EXPECT_STREQ(PrinterName, "druck.prn");
     EXPECT_TRUE(ScreenShows("  bzw. in welche Datei gedruckt werden  "));
 
     strcpy(VMTDir, "texte");
     TestKey(27);
-    ConfigMenu(9);
+    RunCommand(Cmd::ExerciseDir);
     EXPECT_TRUE(ScreenShows(" Verzeichnisauswahl abgebrochen! "));
     EXPECT_STREQ(VMTDir, "texte");
     kbhit();
@@ -375,7 +375,7 @@ TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
     TestKeys({0, SC_DEL, 0, SC_PGDN});
     TestType("x");
     TestKey(13);
-    ConfigMenu(9);
+    RunCommand(Cmd::ExerciseDir);
     EXPECT_STREQ(VMTDir, "texte/");
 }
 
@@ -462,7 +462,7 @@ TEST_F(ConfigTest, LongNamesAreNeverCut) {
     std::string vm = top + "/" + std::string(248 - top.size(), 'v');
     std::filesystem::create_directory(vm);
     strcpy(VMTDir, (vm + "/").c_str());
-    ConfigMenu(14);
+    RunCommand(Cmd::SaveConfigGlobal);
     EXPECT_TRUE(std::filesystem::exists(vm + "/velmor.cfg"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(vm), {}), 1);
 }
@@ -490,7 +490,7 @@ void SwitchByCommandLine(bool on) {
 
 void SwitchByMenu(bool on) {
     SetConfigCheck(ConfigSwitch::Mono, on);
-    ConfigMenu(8);
+    RunCommand(Cmd::ConfigMarks);
 }
 
 void SwitchByFile(bool on) {

@@ -45,7 +45,8 @@ protected:
         Zeilen = static_cast<int>(ptrs_.size());
         ErsteText = ersteText;
         AktZeile = 0;
-        EnableExercises();
+        ActivateCommand(Cmd::StartTyping);
+        ActivateCommand(Cmd::StartRunning);
     }
 
     // The typed lines, oldest first.

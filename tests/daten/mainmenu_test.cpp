@@ -1,6 +1,7 @@
 #include <string>
 
 #include "cp437.h"
+#include "progress.h"
 #include "trainer_fixture.h"
 
 namespace {
@@ -146,6 +147,62 @@ TEST_F(MainMenuTest, ChosenCommandRunsAndTheScreenIsRedrawn) {
     kbhit();
     EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
     EXPECT_FALSE(ScreenShows("Velmor   Version"));
+}
+
+} // namespace
+
+namespace {
+
+// The configuration menu moves " Fortschritt " one place to the right; its
+// entries, the key hint's mark and the configuration's commands are found
+// where the menus put them, never where another menu stands.
+TEST(CommandPlaceTest, EntriesAreFoundWhereverTheirMenuStands) {
+    struct Case {
+        bool configMenu;
+        int progressMenu;
+    };
+    for (const Case c : {Case{false, 4}, Case{true, 5}}) {
+        TestReset();
+        ResetVelmorState();
+        SetUpMenu();
+        if (c.configMenu) SetUpConfigMenu();
+        SetUpProgressMenu();
+        const struct {
+            int menu, item;
+            Cmd cmd;
+        } entries[] = {
+            {1, 1, Cmd::LoadText},           {1, 7, Cmd::None},
+            {1, 8, Cmd::Leave},              {2, 2, Cmd::StartRunning},
+            {3, 1, Cmd::None},               {c.progressMenu, 1, Cmd::History},
+            {c.progressMenu, 3, Cmd::WeakKeys}, {4, 12, c.configMenu ? Cmd::LoadConfig : Cmd::None},
+        };
+        for (const auto &e : entries) {
+            const Command *found = MenuCommand(e.menu, e.item);
+            EXPECT_EQ(found ? found->cmd : Cmd::None, e.cmd) << e.menu << "," << e.item << " " << c.configMenu;
+        }
+        SetKeyHint(true);
+        EXPECT_NE(MenuFlags(HauptMenue, c.progressMenu, 5, 0) & MI_CHECKED, 0) << c.configMenu;
+        EXPECT_TRUE(KeyHintOn());
+    }
+    ResetVelmorState();
+}
+
+// Every key of the main screen finds its command; keys without one, and a
+// plain key with an extended key's code, find none.
+TEST(CommandPlaceTest, KeysFindTheirCommands) {
+    const struct {
+        int key, scan;
+        Cmd cmd;
+    } keys[] = {
+        {0, SC_F2, Cmd::LoadText}, {0, SC_F7, Cmd::ProgressMenu}, {0, SC_F10, Cmd::MenuBar},
+        {13, 0, Cmd::MenuBar},     {27, 0, Cmd::MenuBar},         {0, SC_UP, Cmd::LineUp},
+        {0, SC_F9, Cmd::None},     {'x', 0, Cmd::None},           {SC_F2, 0, Cmd::None},
+        {0, 0, Cmd::None},
+    };
+    for (const auto &k : keys) {
+        const Command *found = KeyCommand(k.key, k.scan);
+        EXPECT_EQ(found ? found->cmd : Cmd::None, k.cmd) << k.key << "," << k.scan;
+    }
 }
 
 } // namespace
