@@ -4,7 +4,7 @@
 # trainer then does not start.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh
+scripts/ensure-packages.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 cd build/release/dist

@@ -5,7 +5,7 @@
 # then the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/ensure-packages.sh
+scripts/ensure-packages.sh test
 jobs=$(nproc)
 
 cmake --preset ci >/dev/null

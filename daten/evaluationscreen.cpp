@@ -2,6 +2,7 @@
 // the evaluation box, and the question when a setting is missing.
 #include <cstdio>
 
+#include "colours.h"
 #include "console.h"
 #include "exercise.h"
 #include "progress.h"
@@ -18,7 +19,7 @@ void AppendLine(const char *s) {
 }
 
 int ShowLastLines(const Zeile *z) {
-    Colors(TextFG, TextBG);
+    Colors(Scheme().TextFG, Scheme().TextBG);
     int shown = 0;
     for (int row = SHOWATY + 2 * DELTALINES; z && row >= SHOWATY; --row, z = z->Next, ++shown) {
         gotoxy(SHOWATX, row);

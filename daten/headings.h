@@ -8,8 +8,6 @@
 constexpr const char *HEADINGS_NAME = "TITEL.TXT";
 // Heading lines a text may have.
 constexpr int HEADING_LINES = 3;
-// Their colour: bright white, apart from the text's own cyan lines.
-constexpr int HEADING_FG = 15;
 
 // Reads the heading of text fname from the headings file in directory path
 // (code page 437 names); a text without one has no heading.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "colours.h"
 #include "console.h"
 #include "germankeys.h"
 #include "settings.h"
@@ -35,10 +36,6 @@ constexpr std::array<Tasten, 48> MakeTaste() {
 
 constexpr std::array<Tasten, 48> Taste = MakeTaste();
 
-const int DefFGColors[8] = {4, 14, 1, 10, 10, 1, 14, 4};
-const int DefBGColors[8] = {7, 7, 7, 7, 7, 7, 7, 7};
-const int MonoFGColors[8] = {0, 15, 0, 15, 15, 0, 15, 0};
-
 const char *const Picture[9] = {
     "\xDA\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xD2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xBF",
     "\xB3  1  \xB3  2  \xB3  3  \xB3  4  \xB3  5  \xB3  6  \xBA  7  \xB3  8  \xB3  9  \xB3  0  \xB3  \xE1  \xB3  '  \xB3  \xAE  \xB3",
@@ -57,14 +54,14 @@ constexpr const char *SHIFT_CELL = "          ";
 
 // The colours the picture gives a cap.
 void CapColours(char label, int &fg, int &bg) {
-    fg = 0;
-    bg = 15;
+    const ColourScheme &s = Scheme();
+    fg = s.PictureFG;
+    bg = s.PictureBG;
     if (Keyboard != 2) return;
-    bool mono = (TheSettings.Flags & FL_MONO) != 0;
     int g = ColouredFinger(label);
     if (g < 0) return;
-    bg = mono ? 7 : DefBGColors[g];
-    fg = mono ? MonoFGColors[g] : DefFGColors[g];
+    bg = s.DefBGColors[g];
+    fg = s.DefFGColors[g];
 }
 
 const Tasten *FindCap(char label) {
@@ -77,7 +74,7 @@ const Tasten *FindCap(char label) {
 
 void DrawPicture() {
     gotoxy(1, 3);
-    Colors(0, 15);
+    Colors(Scheme().PictureFG, Scheme().PictureBG);
     for (const char *line : Picture) cprintf("%s\r\n", line);
 }
 
@@ -87,9 +84,9 @@ int DrawKB() {
     if (Keyboard == 0) return 0;
     DrawPicture();
     if (Keyboard == 2) {
-        bool mono = (TheSettings.Flags & FL_MONO) != 0;
+        const ColourScheme &s = Scheme();
         for (int g = 0; g < 8; ++g) {
-            Colors(mono ? MonoFGColors[g] : DefFGColors[g], mono ? 7 : DefBGColors[g]);
+            Colors(s.DefFGColors[g], s.DefBGColors[g]);
             DrawKeys(FingerKeys[g]);
         }
     }
@@ -142,6 +139,19 @@ void RestoreKey(char label) {
     PaintKey(label, fg, bg, false);
 }
 
+void KeyHintColours(char label, int &fg, int &bg) {
+    int capFg, capBg;
+    CapColours(label, capFg, capBg);
+    fg = Scheme().HintFG;
+    bg = Scheme().HintBG;
+    // A cap drawn in the hint's own colours shows the hint in the
+    // picture's instead, so that it still stands out.
+    if (capFg == fg && capBg == bg) {
+        fg = Scheme().PictureFG;
+        bg = Scheme().PictureBG;
+    }
+}
+
 void PaintShift(bool on, int fg, int bg) {
     const char *cell = strstr(Picture[SHIFT_ROW], SHIFT_CELL);
     gotoxy(static_cast<int>(cell - Picture[SHIFT_ROW]) + 1 + 5, SHIFT_ROW + 3);
@@ -149,7 +159,7 @@ void PaintShift(bool on, int fg, int bg) {
         Colors(fg, bg);
         putch(0x18);
     } else {
-        Colors(0, 15);
+        Colors(Scheme().PictureFG, Scheme().PictureBG);
         putch(' ');
     }
 }

@@ -2,6 +2,7 @@
 // every exercise setting.
 #include <string>
 
+#include "colours.h"
 #include "commands.h"
 #include "filereq.h"
 #include "progress.h"
@@ -96,23 +97,10 @@ void SetUpMenu() {
     MENU_HELP_H = 1;
 }
 
-void DoColorMono() {
-    bool mono = (TheSettings.Flags & FL_MONO) != 0;
-    MENU_BORDER_COLOR = 15;
-    MENU_TEXT_COLOR = 0;
-    MENU_INACTIVE_COLOR = mono ? 15 : 8;
-    MENU_BACKGROUND_COLOR = 7;
-    MENU_ACTIVE_COLOR = mono ? 15 : 14;
-    MENU_ACTIVE_BACK = mono ? 0 : 1;
-}
+void DoColorMono() { UseColourScheme((TheSettings.Flags & FL_MONO) != 0); }
 
 void SetMonochrome(bool on) {
-    if (on) TheSettings.Flags |= FL_MONO;
-    else TheSettings.Flags &= ~FL_MONO;
-    FR_HI_FILE = on ? 7 : 0;
-    FR_HI_BACK = on ? 0 : 7;
-    InputBG = on ? 0 : 1;
-    FehlerCol = on ? 7 : 12;
+    SetFlag(TheSettings.Flags, FL_MONO, on);
     DoColorMono();
 }
 

@@ -2,6 +2,7 @@
 // name asked at start-up.
 #include <cstring>
 
+#include "colours.h"
 #include "console.h"
 #include "exercise.h"
 #include "velmor20.h"
@@ -27,7 +28,7 @@ void DropControls(char *s) {
 } // namespace
 
 void Redraw(int mode) {
-    textbackground(3);
+    textbackground(Scheme().ScreenBG);
     clrscr();
     DrawKB();
     ShowText();
@@ -64,12 +65,12 @@ void ShowName(int mode) {
 }
 
 void ShowEinZeile() {
-    Colors(ActFG, InputBG);
+    InputColours();
     gotoxy(SHOWATX, SHOWLINE);
     int col = 0;
     for (const char *p = EinZeile; *p && col < SHOWLEN; ++p) {
-        if (*p == ERR_START) textcolor(FehlerCol);
-        else if (*p == ERR_END) textcolor(ActFG);
+        if (*p == ERR_START) ErrorColours();
+        else if (*p == ERR_END) InputColours();
         else {
             // A wrong Return stays in the line; written as it stands it
             // would send the cursor back to column 1.
@@ -81,7 +82,7 @@ void ShowEinZeile() {
 }
 
 void ShowPositionMarks() {
-    Colors(MENU_TEXT_COLOR, 3);
+    Colors(Scheme().MarksFG, Scheme().ScreenBG);
     for (int p = 5; p < SHOWLEN; p += 5) {
         if (p % 10 == 0) {
             gotoxy(SHOWATX + p - 2, SHOWLINE + 1);
@@ -94,19 +95,18 @@ void ShowPositionMarks() {
 }
 
 void ShowTextStatus(int t) {
-    bool mono = (TheSettings.Flags & FL_MONO) != 0;
-    int back = mono ? 0 : 7, plain = mono ? 7 : 0, esc = mono ? 15 : 4, counters = mono ? 15 : 1;
-    Colors(plain, back);
+    const ColourScheme &s = Scheme();
+    Colors(s.StatusFG, s.StatusBG);
     gotoxy(1, 1);
     cprintf("%80s", "");
     gotoxy(1, 1);
     cputs("Text abschreiben!  ");
-    textcolor(esc);
+    textcolor(s.StatusEsc);
     cputs("ESC ");
-    textcolor(plain);
+    textcolor(s.StatusFG);
     cputs("Abbrechen  ");
     gotoxy(39, 1);
-    textcolor(counters);
+    textcolor(s.StatusCounters);
     cprintf("Zeit:%s Anschl\x84ge: %s Fehler:%s S%s", CounterField(t, TIME_MIN, TIME_MAX).c_str(),
             CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str(),
             CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
@@ -137,7 +137,7 @@ void EchoKey(int c) { putch(c >= 32 || c == 21 ? c : ' '); }
 
 void ShowLeftOut(int n) {
     if (n == 0) return;
-    textcolor(FehlerCol);
+    ErrorColours();
     // The marks stay within the input row whatever the position.
     for (int k = 0; k < n && wherex() < SHOWATX + SHOWLEN; ++k) putch('_');
 }

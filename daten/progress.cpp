@@ -139,10 +139,13 @@ void ShowKeyHint(int c) {
     KeyOf k = c ? KeyForChar(static_cast<unsigned char>(c)) : KeyOf{0, Modifier::None};
     bool shift = k.modifier == Modifier::Shift;
     if (k.label == HintLabel && shift == HintShift) return;
-    bool mono = (TheSettings.Flags & FL_MONO) != 0;
-    int fg = 15, bg = mono ? 0 : 4;
+    int fg, bg;
     if (HintLabel) RestoreKey(HintLabel);
-    if (HintShift != shift) PaintShift(shift, fg, bg);
+    if (HintShift != shift) {
+        KeyHintColours(0, fg, bg);
+        PaintShift(shift, fg, bg);
+    }
+    KeyHintColours(k.label, fg, bg);
     HintLabel = PaintKey(k.label, fg, bg, false) ? k.label : 0;
     HintShift = shift;
 }

@@ -39,11 +39,14 @@ void ResetProgress();
 // The keyboard picture's cells a view paints (keyboard.cpp). PaintKey
 // draws a cap's label cell (or the whole cap) in the given colours and is
 // false when the picture has no such cap; RestoreKey gives the label cell
-// its own colours back; PaintShift marks the Shift cap or clears it.
-// DrawPicture draws the plain picture; KeyCapAt gives the screen position
-// of a cap's first cell (false for a label that is no cap).
+// its own colours back; PaintShift marks the Shift cap or clears it;
+// KeyHintColours gives the colours that mark a cap (0: the Shift cap) as
+// the next key. DrawPicture draws the plain picture; KeyCapAt gives the
+// screen position of a cap's first cell (false for a label that is no
+// cap).
 void DrawPicture();
 bool KeyCapAt(char label, int &x, int &y);
 bool PaintKey(char label, int fg, int bg, bool wholeCap);
 void RestoreKey(char label);
 void PaintShift(bool on, int fg, int bg);
+void KeyHintColours(char label, int &fg, int &bg);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "colours.h"
 #include "console.h"
 #include "cp437.h"
 #include "drill.h"
@@ -74,9 +75,9 @@ std::string Cut(std::string s, size_t n) {
 
 // Colours and frame of a full-screen view below the menu bar.
 void OpenView(const std::string &title) {
-    Colors(MENU_BORDER_COLOR, MENU_BACKGROUND_COLOR);
+    Colors(Scheme().ViewFrame, Scheme().ViewBG);
     Border(title.c_str(), 1, 2, 80, 23);
-    textcolor(MENU_TEXT_COLOR);
+    textcolor(Scheme().ViewFG);
     for (int y = 3; y <= 23; ++y) {
         gotoxy(2, y);
         cprintf("%78s", "");
@@ -99,14 +100,14 @@ void Text(int x, int y, const std::string &s) {
 // A bar chart of values, one column each, eight rows of half blocks high,
 // with its scale on the left.
 void Chart(int x, int y, const char *title, const std::vector<double> &values, int colour, bool percent) {
-    textcolor(MENU_TEXT_COLOR);
+    textcolor(Scheme().ViewFG);
     Text(x, y, title);
     double top = 1;
     for (double v : values) top = std::max(top, v);
     std::string high = percent ? Comma(top) : std::to_string(static_cast<int>(std::lround(top)));
     Text(x, y + 1, Cut(high, 5));
     Text(x + 4, y + 8, "0");
-    textcolor((TheSettings.Flags & FL_MONO) ? MENU_TEXT_COLOR : colour);
+    textcolor(colour);
     for (size_t c = 0; c < values.size(); ++c) {
         int level = static_cast<int>(std::lround(values[c] / top * 16));
         for (int r = 0; r < 8; ++r) {
@@ -114,7 +115,7 @@ void Chart(int x, int y, const char *title, const std::vector<double> &values, i
             putch(level >= 2 * (r + 1) ? 0xDB : level == 2 * r + 1 ? 0xDC : ' ');
         }
     }
-    textcolor(MENU_TEXT_COLOR);
+    textcolor(Scheme().ViewFG);
     gotoxy(x + 5, y + 9);
     putch(0xC0);
     for (size_t c = 0; c < CHART_LEN; ++c) putch(0xC4);
@@ -164,56 +165,53 @@ std::string KeyName(char32_t ch) {
     return c > 32 ? std::string(1, static_cast<char>(c)) : "?";
 }
 
-// The background that shows an error rate on the heat map.
-int RateColour(double rate) {
-    bool mono = (TheSettings.Flags & FL_MONO) != 0;
-    if (rate <= 0.02) return mono ? 7 : 2;
-    if (rate <= 0.05) return mono ? 7 : 6;
-    if (rate <= 0.10) return mono ? 0 : 5;
-    return mono ? 0 : 4;
+// The step of the heat map that an error rate falls in.
+int RateStep(double rate) {
+    if (rate <= 0.02) return 0;
+    if (rate <= 0.05) return 1;
+    if (rate <= 0.10) return 2;
+    return 3;
 }
 
-int RateText(double rate) { return RateColour(rate) == 2 || RateColour(rate) == 7 ? 0 : 15; }
+void RateColours(double rate) { Colors(Scheme().RateFG[RateStep(rate)], Scheme().RateBG[RateStep(rate)]); }
 
-// Without colours the level shows as a shade on both sides of the label.
+// Without colours the step shows as a shade on both sides of the label.
 unsigned char RateShade(double rate) {
-    if (rate <= 0.02) return ' ';
-    if (rate <= 0.05) return 0xB0;
-    if (rate <= 0.10) return 0xB1;
-    return 0xB2;
+    static const unsigned char shades[] = {' ', 0xB0, 0xB1, 0xB2};
+    return shades[RateStep(rate)];
 }
 
 // Paints a cap as the heat map shows its rate.
 void PaintRate(char label, double rate) {
-    if (!(TheSettings.Flags & FL_MONO)) {
-        PaintKey(label, RateText(rate), RateColour(rate), true);
+    if (!Scheme().RateShades) {
+        PaintKey(label, Scheme().RateFG[RateStep(rate)], Scheme().RateBG[RateStep(rate)], true);
         return;
     }
     int x, y;
     if (!KeyCapAt(label, x, y)) return;
     unsigned char shade = RateShade(rate);
-    Colors(0, 7);
+    RateColours(rate);
     gotoxy(x, y);
     cprintf("%c%c%c%c%c", shade, shade, label, shade, shade);
 }
 
 void Legend(int y) {
-    Colors(0, 3);
+    Colors(Scheme().StatsFG, Scheme().StatsBG);
     Text(3, y, "Fehlerquote:");
     const struct {
         double rate;
         const char *label;
     } steps[] = {{0.0, " bis 2 % "}, {0.03, " bis 5 % "}, {0.07, " bis 10 % "}, {0.2, " \x81" "ber 10 % "}};
-    bool mono = (TheSettings.Flags & FL_MONO) != 0;
+    bool shades = Scheme().RateShades;
     int x = 16;
     for (const auto &s : steps) {
-        Colors(mono ? 0 : RateText(s.rate), mono ? 7 : RateColour(s.rate));
+        RateColours(s.rate);
         gotoxy(x, y);
-        if (mono) putch(RateShade(s.rate));
+        if (shades) putch(RateShade(s.rate));
         cputs(s.label);
-        x += static_cast<int>(strlen(s.label)) + (mono ? 2 : 1);
+        x += static_cast<int>(strlen(s.label)) + (shades ? 2 : 1);
     }
-    Colors(0, 15);
+    Colors(Scheme().PictureFG, Scheme().PictureBG);
     Text(x, y, " nicht getippt ");
 }
 
@@ -259,12 +257,12 @@ void ShowVerlauf() {
         speed.push_back(WholePerMinute(recs[k].anschlaege, recs[k].sekunden));
         errors.push_back(ErrorPercent(recs[k].fehler, recs[k].anschlaege));
     }
-    Chart(3, 12, "Anschl\x84ge pro Minute", speed, 1, false);
-    Chart(42, 12, "Fehler in Prozent", errors, 4, true);
+    Chart(3, 12, "Anschl\x84ge pro Minute", speed, Scheme().SpeedBars, false);
+    Chart(42, 12, "Fehler in Prozent", errors, Scheme().ErrorBars, true);
     std::string count = Exercises(recs.size()) + " im Verlauf, " +
                         (speed.size() == 1 ? std::string("der Balken zeigt sie")
                                            : "die Balken zeigen die letzten " + std::to_string(speed.size()) +
-                                                 " (rechts die neueste)");
+                                                 " (neueste rechts)");
     Text(3, 22, Cut(count, 76));
     std::string notes;
     if (!TheSettings.HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
@@ -274,7 +272,7 @@ void ShowVerlauf() {
                  " \x81" "bergangen";
     }
     Text(3, 23, Cut(notes, 76));
-    Colors(MENU_BORDER_COLOR, MENU_BACKGROUND_COLOR);
+    Colors(Scheme().ViewFrame, Scheme().ViewBG);
     WaitKey(24);
 }
 
@@ -290,12 +288,11 @@ void ShowTastenstatistik() {
         caps[label].first += r.soll;
         caps[label].second += r.falsch;
     }
-    textbackground(3);
+    Colors(Scheme().StatsFG, Scheme().StatsBG);
     for (int y = 2; y <= 24; ++y) {
         gotoxy(1, y);
         cprintf("%80s", "");
     }
-    textcolor(0);
     Text(3, 2, Cut("Tastenstatistik: " + std::string(UserName), 76));
     DrawPicture();
     for (const auto &[label, count] : caps) {
@@ -303,7 +300,7 @@ void ShowTastenstatistik() {
         PaintRate(label, rate);
     }
     Legend(13);
-    Colors(0, 3);
+    Colors(Scheme().StatsFG, Scheme().StatsBG);
     bool few = false;
     std::vector<KeyRate> weak = Weakest(rates, false, few);
     if (weak.empty()) {
@@ -321,7 +318,6 @@ void ShowTastenstatistik() {
     size_t n = std::min(h.records.size(), STATS_LEN);
     Text(3, 22, n == 1 ? std::string("Grundlage: Ihre letzte \x9A" "bung")
                        : "Grundlage: Ihre letzten " + Exercises(n));
-    textcolor(0);
     WaitKey(24);
 }
 

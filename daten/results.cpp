@@ -174,7 +174,7 @@ int PrintBew(const char *name, const char *msg, const char *truemsg, const char 
     if (Request("", msg, " OK | Abbrechen ") != 1) return 0;
     // The question leaves the screen before a spooler is waited for.
     ConsoleFlushOut();
-    FILE *fp = OpenPrinter(name);
+    FILE *fp = OpenPrinter(name, !PrinterSendsText());
     if (!fp) {
         if (IsSpooler(name) && errno == ENOENT) Tell(NoSpooler);
         else TellOpenFailed(name);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "colours.h"
 #include "console.h"
 #include "exercise.h"
 #include "keytally.h"
@@ -87,6 +88,7 @@ void SpeedKey(Lauf &z) {
     int scan = getch();
     if (scan == SC_PGUP) SetStopTime(z, z.stoptime * 7 / 10);
     else if (scan == SC_PGDN) SetStopTime(z, z.stoptime * 10 / 7);
+    Colors(Scheme().ActFG, Scheme().ActBG);
     gotoxy(1, 1);
     cprintf("Delay %3lld ", z.stoptime);
 }
@@ -108,7 +110,6 @@ void TypedKey(Lauf &z, int c) {
     }
     if (error) {
         ++Fehler;
-        textcolor(FehlerCol);
         int p = EinPos - 1;
         if (stored && MarkError(p)) EinPos = p + 1;
     }
@@ -122,16 +123,22 @@ void TypedKey(Lauf &z, int c) {
         ++z.typepos;
     }
 
-    textbackground(InputBG);
-    gotoxy(SHOWATX + z.keypos, SHOWLINE);
+    // A full row is cleared from its start before the key goes there.
     if (z.keypos >= SHOWLEN) {
-        for (int k = 0; k < SHOWLEN; ++k) putch(' ');
+        InputColours();
         gotoxy(SHOWATX, SHOWLINE);
+        for (int k = 0; k < SHOWLEN; ++k) putch(' ');
         z.keypos = 0;
     }
+    if (error) ErrorColours();
+    else InputColours();
+    gotoxy(SHOWATX + z.keypos, SHOWLINE);
     EchoKey(c);
     ++z.keypos;
 }
+
+// The terminal's cursor waits where the next typed key will show.
+void CursorToTyping(const Lauf &z) { gotoxy(SHOWATX + std::min(z.keypos, SHOWLEN), SHOWLINE); }
 
 void HandleKey(Lauf &z) {
     int c = getch();
@@ -139,9 +146,12 @@ void HandleKey(Lauf &z) {
         z.ok = 0;
         return;
     }
-    textcolor(ActFG);
-    if (c == 0) SpeedKey(z);
-    else TypedKey(z, c);
+    if (c == 0) {
+        SpeedKey(z);
+        CursorToTyping(z);
+    } else {
+        TypedKey(z, c);
+    }
 }
 
 // Counts a presented character, for the calibration's two measures.
@@ -188,6 +198,7 @@ void Step(Lauf &z) {
         if (now - z.testMs > z.deltat * 1000LL && z.anschlan > z.deltaan) Calibrate(z, now);
     }
     ShowLauf(z.laufline, z.laufpos, z.space, z.beginningspace, z.typeline, z.typepos);
+    CursorToTyping(z);
     if (z.flag_min10 && z.t >= 600) {
         z.ok = 0;
     } else {
@@ -246,19 +257,20 @@ int StartLaufschrift() {
 }
 
 void ClearLauf() {
-    Colors(TextFG, TextBG);
+    Colors(Scheme().TextFG, Scheme().TextBG);
     for (int row = SHOWATY; row <= SHOWATY + 2 * DELTALINES; ++row) {
         if (row == SHOWATY + DELTALINES) continue;
         gotoxy(SHOWATX, row);
         for (int k = 0; k < SHOWLEN; ++k) putch(' ');
     }
-    Colors(ActFG, InputBG);
+    InputColours();
     gotoxy(SHOWATX, SHOWLINE);
     for (int k = 0; k < SHOWLEN; ++k) putch(' ');
 }
 
 void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int typepos) {
-    Colors(ActFG, ActBG);
+    const ColourScheme &c = Scheme();
+    Colors(c.ActFG, c.ActBG);
     gotoxy(SHOWATX, SHOWATY + DELTALINES);
     // Only the first cell that stands for the next position to type gets the
     // marker: a short text can show that position more than once.
@@ -286,9 +298,9 @@ void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int
         }
     }
     if (marker > 0) {
-        textbackground(TextBG);
+        Colors(c.InputFG, c.TextBG);
         gotoxy(SHOWATX, SHOWATY + DELTALINES + 1);
         for (int k = 0; k < SHOWLEN; ++k) putch(k == marker ? '~' : ' ');
-        textbackground(ActBG);
+        Colors(c.ActFG, c.ActBG);
     }
 }

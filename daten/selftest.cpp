@@ -1,14 +1,27 @@
 // The integrity self-test of the program's own file.
 #include <unistd.h>
 
+#include <string>
+
 #include "checksum.h"
 #include "velmor20.h"
+
+// The slot the build stamps with the hash of the loaded segments. It lies
+// in read-only data that loads with the program, so a strip step keeps it;
+// the program reads it from its file, never from memory.
+[[gnu::section(".velmor_check"), gnu::used]] const char SegmentsSlot[SEGMENTS_SLOT_LEN] = {
+    'V', 'E', 'L', 'M', 'O', 'R', 'S', 'G'};
 
 int CheckProgramFile(const char *path) {
     ChecksumInfo info = ReadChecksum(path);
     if (!info.readable) return SELFTEST_UNREADABLE;
-    if (!info.hasTrailer) return SELFTEST_NO_CHECKSUM;
-    return info.stored == info.actual ? SELFTEST_OK : SELFTEST_CHANGED;
+    if (info.hasTrailer) return info.stored == info.actual ? SELFTEST_OK : SELFTEST_CHANGED;
+    // Stripped: what is left to check is every byte that runs.
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return SELFTEST_UNREADABLE;
+    SegmentsInfo segments = ReadSegments(bytes);
+    if (!segments.hasSlot) return SELFTEST_NO_CHECKSUM;
+    return segments.stored == segments.actual ? SELFTEST_OK : SELFTEST_CHANGED;
 }
 
 void SelfTestFile(const char *path) {

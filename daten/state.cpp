@@ -2,6 +2,7 @@
 // the way back to those values.
 #include <cstring>
 
+#include "colours.h"
 #include "filereq.h"
 #include "progress.h"
 #include "velmor20.h"
@@ -17,11 +18,9 @@ int AktZeile = 0;
 char AktText[256] = "";
 char AktTextName[256] = "";
 char VMTDir[256] = "";
-int TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
 
 Menu *HauptMenue = nullptr;
 
-int InputBG = 1, FehlerCol = 12;
 char EinZeile[240] = "";
 char UserName[80] = "";
 int Keyboard = 0;
@@ -30,7 +29,7 @@ Zeile *EinZeilen = nullptr;
 Bewertung AktBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
 Bewertung LastBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
 struct tm StartZeit = {}, StopZeit = {};
-const char *const WoTag[7] = {"Sonnntag", "Montag", "Dienstag", "Mittwoch",
+const char *const WoTag[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
                               "Donnerstag", "Freitag", "Samstag"};
 const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "Juni",
                                "Juli", "August", "September", "Oktober", "November", "Dezember"};
@@ -55,9 +54,7 @@ void ResetVelmorState() {
     TextZeile = nullptr;
     Zeilen = ErsteText = AktZeile = 0;
     AktText[0] = AktTextName[0] = VMTDir[0] = 0;
-    TextFG = 3, TextBG = 0, ActFG = 14, ActBG = 1;
     HauptMenue = nullptr;
-    InputBG = 1, FehlerCol = 12;
     EinZeile[0] = UserName[0] = 0;
     Keyboard = 0;
     EinZeilen = nullptr;
@@ -69,6 +66,8 @@ void ResetVelmorState() {
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
     ResetProgress();
+    // The toolkit's own colours come back after the trainer's.
+    UseColourScheme(false);
     ResetRequest();
     ResetFileReq();
     ResetMenue();

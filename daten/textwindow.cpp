@@ -1,22 +1,24 @@
 // The text window: seven rows of the text around the current line.
+#include "colours.h"
 #include "console.h"
 #include "headings.h"
 #include "velmor20.h"
 
 void ShowText() {
-    Colors(TextFG, TextBG);
+    const ColourScheme &s = Scheme();
+    Colors(s.TextFG, s.TextBG);
     for (int row = 0, i = AktZeile - DELTALINES; i <= AktZeile + DELTALINES; ++i, ++row) {
         gotoxy(SHOWATX, SHOWATY + row);
         if (i == AktZeile) {
-            Colors(ActFG, ActBG);
+            Colors(s.ActFG, s.ActBG);
         } else if (i == AktZeile + 1) {
-            Colors(TextFG, TextBG);
+            Colors(s.TextFG, s.TextBG);
         }
         const char *line = i >= 0 && i < Zeilen && TextZeile[i] ? TextZeile[i] : "";
         // Heading rows lie above line 0, so above the current line too.
         const char *heading = HeadingLine(i);
         if (heading) line = heading;
-        if (i < AktZeile) textcolor(heading ? HEADING_FG : TextFG);
+        if (i < AktZeile) textcolor(heading ? s.HeadingFG : s.TextFG);
         int col = 0;
         for (; col < SHOWLEN && line[col]; ++col) putch(static_cast<unsigned char>(line[col]));
         for (; col < SHOWLEN; ++col) putch(' ');

@@ -3,6 +3,7 @@
 // make it (or its whole block of repetitions) start again.
 #include <cstring>
 
+#include "colours.h"
 #include "console.h"
 #include "exercise.h"
 #include "keytally.h"
@@ -44,16 +45,13 @@ void ColoursCounters(const Run &r) {
     Colors(r.fg, r.bg);
 }
 
-void ColoursInput() {
-    Colors(ActFG, InputBG);
-}
 
 void ShowTimeAndStrokes(const Run &r) {
     gotoxy(39, 1);
     ColoursCounters(r);
     cprintf("Zeit:%s Anschl\x84ge: %s", CounterField(r.t, TIME_MIN, TIME_MAX).c_str(),
             CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str());
-    ColoursInput();
+    InputColours();
 }
 
 void ShowErrors(const Run &r) {
@@ -61,7 +59,7 @@ void ShowErrors(const Run &r) {
     ColoursCounters(r);
     cprintf("Fehler: %s S%s", CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
             CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
-    ColoursInput();
+    InputColours();
 }
 
 // Waits for a key the exercise takes; extended keys and other control
@@ -123,12 +121,12 @@ void WrongKey(Run &r, int c) {
         ++Fehler;
         ++SummeFehler;
         if (!r.flag_ab) putch(7);
-        textcolor(FehlerCol);
+        ErrorColours();
         EchoKey(c == ' ' || c == 13 ? '_' : c);
         MarkError(EinPos);
         ShowErrors(r);
     } else {
-        textcolor(ActFG);
+        InputColours();
         EchoKey(c);
     }
     if (!r.flag_ab && Fehler > TheSettings.MaxFehler) {
@@ -157,7 +155,7 @@ KeyResult KeyStroke(Run &r) {
     int expected = Expected(r);
     if (r.hint) {
         ShowKeyHint(expected);
-        ColoursInput();
+        InputColours();
     }
     if (r.i >= SHOWLEN) r.i = SHOWLEN - 1;
     gotoxy(SHOWATX + r.i, SHOWLINE);
@@ -281,19 +279,14 @@ int StartText(int) {
     r.hint = KeyHintOn() && Keyboard > 0;
     ShowTextStatus(0);
     gotoxy(SHOWATX, SHOWLINE);
-    ColoursInput();
+    InputColours();
     FreeLines(EinZeilen);
     EinZeilen = nullptr;
     StartZeit = Zeit();
     r.savedBefore = Saved;
     Saved = 0;
-    if (TheSettings.Flags & FL_MONO) {
-        r.fg = 15;
-        r.bg = InputBG;
-    } else {
-        r.fg = 1;
-        r.bg = 7;
-    }
+    r.fg = Scheme().StatusCounters;
+    r.bg = Scheme().StatusBG;
 
     while (TypeLine(r)) AktZeile = NextLine(AktZeile);
     if (r.hint) ShowKeyHint(0);

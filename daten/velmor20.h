@@ -40,8 +40,9 @@ int LeaveReally();
 // running (after saving with " Ja ", or with " Abbrechen ").
 int SaveBefore();
 
-// Checks the program file against the checksum the build appended to it;
-// warns in a requester when they differ.
+// Checks the program file against the checksums the build put into it (the
+// whole file, or what runs of a file that a strip step rewrote); warns in a
+// requester when they differ.
 void SelfTest(const char *argv0);
 
 // Outcomes of checking one program file.
@@ -87,8 +88,6 @@ extern char AktTextName[256];
 // The exercise directory (with its separator, or empty for the current
 // one).
 extern char VMTDir[256];
-// Colours of the text window: other lines, and the current line.
-extern int TextFG, TextBG, ActFG, ActBG;
 
 // Lets the learner choose a text in the exercise directory and reads it;
 // returns 1.
@@ -129,12 +128,11 @@ void AddMenuEntry(const MenuEntry &e);
 void SetUpMenu();
 // The configuration menu (configmenu.cpp): appends it and sets its marks.
 void SetUpConfigMenu();
-// Sets the menu colours from Flags' FL_MONO.
+// Takes the colour scheme (colours.h) that FL_MONO asks for.
 void DoColorMono();
-// Switches the monochrome colours on or off, the same way for the command
-// line, the configuration menu and the configuration file: the switch
-// word's bit, the file requester's highlight, the typed line's background
-// and error colour, and the menus (DoColorMono).
+// Switches monochrome on or off, the same way for the command line, the
+// configuration menu and the configuration file: the switch word's bit
+// and the colour scheme.
 void SetMonochrome(bool on);
 // Runs the menu bar and carries out the choice; 1 when the program is to
 // end.
@@ -147,8 +145,6 @@ int LoadPrinter();
 
 // --- main screen and keyboard picture (mainscreen.cpp, keyboard.cpp) ---
 
-// Background of the input row, and the colour of error marks there.
-extern int InputBG, FehlerCol;
 // The line being typed, error marks included.
 extern char EinZeile[240];
 // The learner's name, class included.

@@ -1,7 +1,9 @@
 # The parts of an installation that depend on the prefix it goes to, run
 # at install time: the global configuration in the system's etc (/etc for
 # /usr, as a package has it), the links from the shared tree to it and to
-# the program, and the manual pages naming these paths, compressed.
+# the program, and the manual pages naming these paths, compressed: the
+# English ones in man1, which every locale can show, the German ones in
+# de/man1.
 set(prefix ${CMAKE_INSTALL_PREFIX})
 if(prefix STREQUAL "/usr")
   set(etc /etc/velmor)
@@ -11,6 +13,7 @@ endif()
 set(VELMOR_SHARE ${prefix}/share/velmor)
 set(VELMOR_PROGRAMS ${prefix}/libexec/velmor)
 set(VELMOR_CONFIG ${etc}/velmor.cfg)
+set(VELMOR_DOC ${prefix}/share/doc/velmor)
 
 # The modes of a checkout follow its umask; installed files are writable by
 # their owner only, and executable where the source is.
@@ -40,11 +43,15 @@ function(install_gzipped source destination)
     COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-# Every page of this directory, so that a new program brings its own.
-file(GLOB pages RELATIVE ${VELMOR_SOURCE_DIR}/packaging ${VELMOR_SOURCE_DIR}/packaging/*.1.in)
-foreach(page ${pages})
-  string(REGEX REPLACE "[.]in$" "" page ${page})
-  configure_file(${VELMOR_SOURCE_DIR}/packaging/${page}.in ${VELMOR_BINARY_DIR}/packaging/${page} @ONLY)
-  install_gzipped(${VELMOR_BINARY_DIR}/packaging/${page} ${prefix}/share/man/man1)
+# Every page of these directories, so that a new program brings its own.
+foreach(language "" "de/")
+  file(GLOB pages RELATIVE ${VELMOR_SOURCE_DIR}/packaging/man/${language}
+    ${VELMOR_SOURCE_DIR}/packaging/man/${language}*.1.in)
+  foreach(page ${pages})
+    string(REGEX REPLACE "[.]in$" "" page ${page})
+    set(made ${VELMOR_BINARY_DIR}/packaging/man/${language}${page})
+    configure_file(${VELMOR_SOURCE_DIR}/packaging/man/${language}${page}.in ${made} @ONLY)
+    install_gzipped(${made} ${prefix}/share/man/${language}man1)
+  endforeach()
 endforeach()
 install_gzipped(${VELMOR_SOURCE_DIR}/packaging/changelog ${prefix}/share/doc/velmor)

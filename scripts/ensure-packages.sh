@@ -1,12 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages that are missing, when missing:
+#   scripts/ensure-packages.sh run    what building and running the trainer need
+#   scripts/ensure-packages.sh test   that and what the tests need (the default)
+# With --list first it names the packages of the set and installs nothing.
 set -euo pipefail
-needed=(cmake ninja-build g++ clang libclang-rt-14-dev libncurses-dev libgtest-dev tmux python3
-        groff-base less desktop-file-utils locales xvfb xfonts-base xterm xdotool
-        x11-xkb-utils screen dpkg-dev lintian chromium)
+list=0
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+fi
+set_name=${1:-test}
+case "$set_name" in
+  run | test) ;;
+  *) echo "Aufruf: $0 [--list] [run|test]" >&2; exit 2 ;;
+esac
+
+# Building (the build compiles the unit tests too) and running: the help
+# viewer pages with less.
+run=(cmake ninja-build g++ libncurses-dev libgtest-dev less)
+# The tests' tools, one package a word.
+test=(clang libclang-rt-14-dev tmux python3 groff-base desktop-file-utils locales xvfb xfonts-base
+      xterm xdotool x11-xkb-utils screen dpkg-dev lintian chromium poppler-utils)
 # The printing test runs a private scheduler of its own; the recommended
 # extras (browsing, scanning, colour management) are services it has no use for.
-bare=(cups-daemon cups-client)
+bare=(cups-daemon cups-client cups-filters)
+
+needed=("${run[@]}")
+[ "$set_name" = run ] || needed+=("${test[@]}")
+[ "$set_name" = run ] && bare=()
+if [ "$list" = 1 ]; then
+  printf '%s\n' "${needed[@]}" "${bare[@]}"
+  exit 0
+fi
 
 missing_of() {
   local p
@@ -34,7 +59,9 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#missing_bare[@]} -gt 0 ]; then
   [ ${#missing_bare[@]} -eq 0 ] || "${install[@]}" --no-install-recommends "${missing_bare[@]}"
 fi
 
-# The Latin-1 locale the terminal tests type umlauts in.
+# The Latin-1 locale the terminal tests type umlauts in; running the
+# trainer does not need it.
+[ "$set_name" = run ] && exit 0
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
   echo "Erzeuge die Locale de_DE.ISO-8859-1"
   "${as_root[@]}" sed -i 's/^# *\(de_DE ISO-8859-1\)$/\1/' /etc/locale.gen

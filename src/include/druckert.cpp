@@ -4,7 +4,9 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 
+#include "cp437.h"
 #include "platform.h"
 #include "request.h"
 
@@ -35,6 +37,20 @@ void Clear(PrinterChars &pc) {
 void SkipLine(FILE *fp) {
     while (getfullchar(fp) >= 0) {
     }
+}
+
+// The control bytes of a line printer's plain text: overstrike, tab, the
+// line ends and the page end.
+bool IsTextControl(long u) { return u == '\b' || u == '\t' || u == '\n' || u == '\r' || u == '\f'; }
+
+// A sequence a text filter sets as it stands: UTF-8 with no other control.
+bool IsPlainText(const PrinterChars &pc) {
+    std::string_view s(reinterpret_cast<const char *>(pc.Text), pc.Text ? static_cast<size_t>(pc.Length) : 0);
+    for (size_t pos = 0; pos < s.size();) {
+        long u = DecodeUtf8(s, pos);
+        if (u < 0 || u == 0x7F || (u < 0x20 && !IsTextControl(u))) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -134,6 +150,15 @@ void FreePrinter() {
     Clear(PrinterHead);
     Clear(PrinterFoot);
     for (PrinterChars &pc : PrinterChar) Clear(pc);
+}
+
+bool PrinterSendsText() {
+    if (!IsPlainText(PrinterHead) || !IsPlainText(PrinterFoot)) return false;
+    for (int c = 0; c < 256; ++c) {
+        const PrinterChars &pc = PrinterChar[c];
+        if (pc.Text ? !IsPlainText(pc) : c >= 0x80) return false;
+    }
+    return true;
 }
 
 int SetPrinterChar(int c, const unsigned char *s, int l) {

@@ -48,6 +48,13 @@ void Print(FILE *fp, const unsigned char *s);
 // Sends l bytes of s untranslated, each LF as CR LF.
 void PrintOut(FILE *fp, const unsigned char *s, int l);
 
+// True when every printout through the table is UTF-8 text that a print
+// spooler's text filter can set on a page: head, foot and every entry are
+// UTF-8 with no control byte but backspace (overstrike), tab, line ends
+// and form feed, and every byte beyond ASCII has an entry. Any other table
+// speaks a printer's own code, and its printouts go to the printer raw.
+bool PrinterSendsText();
+
 // Replaces entry c (0-255) of the table by a copy of the l bytes of s (the built-in
 // entries of the error marks). 0 when memory runs out: the entry is none then.
 int SetPrinterChar(int c, const unsigned char *s, int l);

@@ -8,6 +8,7 @@
 
 int MENU_BORDER_COLOR = 15, MENU_TEXT_COLOR = 0, MENU_INACTIVE_COLOR = 8, MENU_BACKGROUND_COLOR = 7;
 int MENU_ACTIVE_COLOR = 15, MENU_ACTIVE_BACK = 0, MENU_FLAGS = 450;
+int MENU_INACTIVE_ACTIVE_COLOR = -1;
 int MENU_HELP_X = 1, MENU_HELP_Y = 24, MENU_HELP_W = 40, MENU_HELP_H = 2;
 
 void ResetMenue() {
@@ -17,11 +18,22 @@ void ResetMenue() {
     MENU_BACKGROUND_COLOR = 7;
     MENU_ACTIVE_COLOR = 15;
     MENU_ACTIVE_BACK = 0;
+    MENU_INACTIVE_ACTIVE_COLOR = -1;
     MENU_FLAGS = 450;
     MENU_HELP_X = 1;
     MENU_HELP_Y = 24;
     MENU_HELP_W = 40;
     MENU_HELP_H = 2;
+}
+
+void SetMenuColours(const MenuColours &c) {
+    MENU_BORDER_COLOR = c.border;
+    MENU_TEXT_COLOR = c.text;
+    MENU_INACTIVE_COLOR = c.inactive;
+    MENU_BACKGROUND_COLOR = c.background;
+    MENU_ACTIVE_COLOR = c.active;
+    MENU_ACTIVE_BACK = c.activeBack;
+    MENU_INACTIVE_ACTIVE_COLOR = c.inactiveActive;
 }
 
 namespace {
@@ -89,7 +101,8 @@ int *FlagsOf(Menu *menu, int m, int i, int s) {
 
 // The colours of a bar title or entry row.
 void RowColors(bool highlighted, bool inactive) {
-    if (highlighted) Colors(inactive ? MENU_INACTIVE_COLOR : MENU_ACTIVE_COLOR, MENU_ACTIVE_BACK);
+    int inactiveActive = MENU_INACTIVE_ACTIVE_COLOR < 0 ? MENU_INACTIVE_COLOR : MENU_INACTIVE_ACTIVE_COLOR;
+    if (highlighted) Colors(inactive ? inactiveActive : MENU_ACTIVE_COLOR, MENU_ACTIVE_BACK);
     else Colors(inactive ? MENU_INACTIVE_COLOR : MENU_TEXT_COLOR, MENU_BACKGROUND_COLOR);
 }
 

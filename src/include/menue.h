@@ -43,7 +43,17 @@ constexpr int MF_BAR_ONLY = 0x100; // the bar without pull-downs
 // height); read at every draw.
 extern int MENU_BORDER_COLOR, MENU_TEXT_COLOR, MENU_INACTIVE_COLOR, MENU_BACKGROUND_COLOR;
 extern int MENU_ACTIVE_COLOR, MENU_ACTIVE_BACK, MENU_FLAGS;
+// The foreground of an inactive entry under the highlight; -1 takes
+// MENU_INACTIVE_COLOR. A grey scale has no one grey that reads on both the
+// plain and the highlighted background.
+extern int MENU_INACTIVE_ACTIVE_COLOR;
 extern int MENU_HELP_X, MENU_HELP_Y, MENU_HELP_W, MENU_HELP_H;
+
+// Every colour of the menus, to be set as one.
+struct MenuColours {
+    int border, text, inactive, background, active, activeBack, inactiveActive;
+};
+void SetMenuColours(const MenuColours &c);
 
 // Appends a menu titled title (copied; may be null) to the bar menu and
 // returns the bar's head: the new menu when menu is null, menu unchanged

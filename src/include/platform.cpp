@@ -253,7 +253,7 @@ std::vector<char *> SpoolerEnvironment() {
     return env;
 }
 
-FILE *StartSpooler() {
+FILE *StartSpooler(bool raw) {
     int in[2], said[2];
     if (pipe2(in, O_CLOEXEC) != 0) return nullptr;
     if (pipe2(said, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -267,7 +267,9 @@ FILE *StartSpooler() {
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&fa, said[1], 2);
     ChildAttr a;
-    char *argv[] = {const_cast<char *>("lp"), nullptr};
+    char lp[] = "lp", option[] = "-o", rawJob[] = "raw";
+    char *text[] = {lp, nullptr}, *untouched[] = {lp, option, rawJob, nullptr};
+    char **argv = raw ? untouched : text;
     std::vector<char *> env = SpoolerEnvironment();
     pid_t pid;
     int err = posix_spawnp(&pid, "lp", &fa, &a.attr, argv, env.data());
@@ -347,11 +349,11 @@ bool IsSpooler(const char *name) {
     return strcasecmp(name, DEFAULT_PRINTER) == 0;
 }
 
-FILE *OpenPrinter(const char *name) {
+FILE *OpenPrinter(const char *name, bool raw) {
     // A spooler or device that stops reading must show up as a write error
     // when the printout is closed, not end the program.
     signal(SIGPIPE, SIG_IGN);
-    if (IsSpooler(name)) return StartSpooler();
+    if (IsSpooler(name)) return StartSpooler(raw);
     return fopen(OsName(name).c_str(), "wb");
 }
 

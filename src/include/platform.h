@@ -123,7 +123,10 @@ bool IsSpooler(const char *name);
 // Opens the printer or file name for a printout, replacing a file of that
 // name. The default printer starts the spooler "lp" (no shell) with the
 // printout on its standard input; null when that is not possible, errno
-// ENOENT for the spooler meaning that there is no "lp" to start.
-FILE *OpenPrinter(const char *name);
+// ENOENT for the spooler meaning that there is no "lp" to start. A raw
+// printout, in a printer's own code, passes the spooler's filters
+// untouched (lp -o raw); any other is text that the spooler sets for its
+// printer.
+FILE *OpenPrinter(const char *name, bool raw = false);
 // Closes a printout and says what became of it.
 PrintResult ClosePrinter(FILE *fp);

@@ -17,6 +17,14 @@ void ResetRequest() {
     FR_HI_FILE = 0;
 }
 
+void SetRequesterColours(const RequesterColours &c) {
+    FR_BORDER = c.border;
+    FR_BACKGR = c.background;
+    FR_FILE = c.text;
+    FR_HI_BACK = c.highlightBack;
+    FR_HI_FILE = c.highlightText;
+}
+
 namespace {
 
 // A message box on the screen and the rectangle it covers.

@@ -9,6 +9,12 @@
 // Requester colours, read at every draw; the file requester uses them too.
 extern int FR_BORDER, FR_BACKGR, FR_FILE, FR_HI_BACK, FR_HI_FILE;
 
+// Every requester colour, to be set as one.
+struct RequesterColours {
+    int border, background, text, highlightBack, highlightText;
+};
+void SetRequesterColours(const RequesterColours &c);
+
 // Draws a double-line frame of w x h cells at column l, row t in the
 // current colours, title (may be null) centred in its top edge; the inside
 // stays. The result carries nothing.

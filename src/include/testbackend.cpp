@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 
 #include "backend.h"
 #include "console.h"
@@ -26,6 +27,7 @@ struct TestState {
     int cx = 1, cy = 1;
     bool cursor = true;
     int bells = 0, presents = 0, suspends = 0;
+    std::function<void()> watch;
 };
 
 TestState ts;
@@ -81,6 +83,7 @@ bool TestCursorVisible() { return ts.cursor; }
 int TestBells() { return ts.bells; }
 int TestPresents() { return ts.presents; }
 int TestSuspends() { return ts.suspends; }
+void TestWatchPresents(std::function<void()> watch) { ts.watch = std::move(watch); }
 
 bool BackendStart() { return true; }
 void BackendStop() {}
@@ -93,6 +96,7 @@ void BackendPresent(const Cell *cells, int x, int y, bool cursorVisible) {
     ++ts.presents;
     ts.now += ts.drawCosts[ts.nextCost];
     ts.nextCost = (ts.nextCost + 1) % ts.drawCosts.size();
+    if (ts.watch) ts.watch();
 }
 
 int BackendReadKey(int timeoutMs) {

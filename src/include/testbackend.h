@@ -3,6 +3,7 @@
 // millisecond counter and the local time.
 #pragma once
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ unsigned char TestAttr(int x, int y);
 int TestCursorX();
 int TestCursorY();
 bool TestCursorVisible();
+
+// Calls watch after every presentation, once the screen it presents can be
+// read; an empty one stops watching.
+void TestWatchPresents(std::function<void()> watch);
 
 // Number of bells sounded, presentations made, and suspensions (commands).
 int TestBells();

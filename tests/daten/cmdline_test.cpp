@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "colours.h"
 #include "cp437.h"
 #include "trainer_fixture.h"
 
@@ -88,13 +89,15 @@ TEST_F(CmdlineTest, PathsThatDoNotFitAreRefused) {
     EXPECT_EQ(SaveFile, full);
 }
 
+// A wrong character shows in inverse video, since no colour marks it.
 TEST_F(CmdlineTest, MonochromeSetsTheColours) {
     EXPECT_EQ(Run({"-m"}), -1);
     EXPECT_EQ(TheSettings.Flags, 0x12);
     EXPECT_EQ(FR_HI_FILE, 7);
     EXPECT_EQ(FR_HI_BACK, 0);
-    EXPECT_EQ(InputBG, 0);
-    EXPECT_EQ(FehlerCol, 7);
+    EXPECT_EQ(Scheme().InputBG, 0);
+    EXPECT_EQ(Scheme().FehlerCol, 0);
+    EXPECT_EQ(Scheme().ErrorBG, 7);
 }
 
 struct EndCase {

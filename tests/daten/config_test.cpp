@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "colours.h"
 #include "console.h"
 #include "progress.h"
 #include "settings.h"
@@ -34,11 +35,11 @@ protected:
         TheSettings.Flags |= FL_CFGMENU;
         SetUpMenu();
         SetUpConfigMenu();
-        getcwd(cwd_, sizeof cwd_);
-        chdir(dir.path().c_str());
+        ASSERT_TRUE(getcwd(cwd_, sizeof cwd_));
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
     }
     void TearDown() override {
-        chdir(cwd_);
+        EXPECT_EQ(chdir(cwd_), 0);
         ResetVelmorState();
     }
 
@@ -335,8 +336,8 @@ TEST_F(ConfigTest, MenuEntriesApplyTheSwitchMarksFirst) {
     RunCommand(Cmd::ConfigMarks);
     EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_ASKNAME | FL_MONO | FL_CFGMENU);
     EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0);
-    EXPECT_EQ(MENU_INACTIVE_COLOR, 15);
-    EXPECT_EQ(MENU_ACTIVE_BACK, 0);
+    EXPECT_EQ(MENU_INACTIVE_COLOR, 7);
+    EXPECT_EQ(MENU_ACTIVE_BACK, 7);
 
     RunCommand(Cmd::SaveConfigLocal);
     EXPECT_NE(ReadBytes("velmor.cfg").find("\r\nmonochrom an\r\n"), std::string::npos);
@@ -434,10 +435,10 @@ TEST_F(ConfigTest, ConfigurationFilesAreKnownByNameLinkAndIdentity) {
     strcpy(VMTDir, "vm/");
     WriteBytes("vm/velmor.cfg", "");
     WriteBytes("save_vmt.txt", "");
-    symlink("vm/velmor.cfg", "link.txt");
-    symlink("vm/VELMOR.CFG.new/../Velmor.Cfg", "dangling.txt");
-    symlink("save_vmt.txt", "harmless.txt");
-    link("vm/velmor.cfg", "hard.txt");
+    ASSERT_EQ(symlink("vm/velmor.cfg", "link.txt"), 0);
+    ASSERT_EQ(symlink("vm/VELMOR.CFG.new/../Velmor.Cfg", "dangling.txt"), 0);
+    ASSERT_EQ(symlink("save_vmt.txt", "harmless.txt"), 0);
+    ASSERT_EQ(link("vm/velmor.cfg", "hard.txt"), 0);
     const std::pair<const char *, bool> cases[] = {
         {"velmor.cfg", true},       {"VELMOR.CFG", true},    {"sub/Velmor.cfg", true}, {"link.txt", true},
         {"dangling.txt", true},     {"hard.txt", true},      {"save_vmt.txt", false},  {"harmless.txt", false},
@@ -472,13 +473,13 @@ namespace {
 // Every colour the monochrome switch decides.
 struct MonoColours {
     bool flag;
-    int hiFile, hiBack, inputBg, errorColour, active, activeBack, inactive;
+    int hiFile, hiBack, inputBg, errorColour, errorBack, active, activeBack, inactive;
     bool operator==(const MonoColours &) const = default;
 };
 
 MonoColours Colours() {
-    return {(TheSettings.Flags & FL_MONO) != 0, FR_HI_FILE, FR_HI_BACK,     InputBG, FehlerCol,
-            MENU_ACTIVE_COLOR,      MENU_ACTIVE_BACK, MENU_INACTIVE_COLOR};
+    return {(TheSettings.Flags & FL_MONO) != 0, FR_HI_FILE,        FR_HI_BACK,       Scheme().InputBG,   Scheme().FehlerCol,
+            Scheme().ErrorBG,       MENU_ACTIVE_COLOR, MENU_ACTIVE_BACK, MENU_INACTIVE_COLOR};
 }
 
 void SwitchByCommandLine(bool on) {

@@ -411,7 +411,7 @@ TEST_F(CourseTest, PrinterDriversTranslateUmlautsAndUnderlineErrors) {
         {"ASCII.VMP", "Ueb \bx\b_ss"},
         {"CP437.VMP", "\x9A" "b \bx\b_\xE1"},
         {"LATIN1.VMP", "\xDC" "b \bx\b_\xDF"},
-        {"UTF8.VMP", "\xC3\x9C" "b\xE2\x81\xA0x\xCC\xB2\xC3\x9F"},
+        {"UTF8.VMP", "\xC3\x9C" "b \bx\b_\xC3\x9F"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -478,11 +478,10 @@ TEST_F(CourseTest, GlobalConfigurationUsesKnownKeysAndValues) {
         {"anschlaege", Number},       {"tastatur", Keyboard},
     };
     const std::string raw = ReadAll(VM / "velmor.cfg");
-    // Written as the program writes it: code page 437, CR LF.
-    for (size_t lf = raw.find('\n'); lf != std::string::npos; lf = raw.find('\n', lf + 1))
-        ASSERT_TRUE(lf > 0 && raw[lf - 1] == '\r') << "line feed without carriage return at byte " << lf;
-    EXPECT_EQ(raw.find("\xC3"), std::string::npos) << "an umlaut in UTF-8";
-    EXPECT_NE(raw.find("\x9A" "bungsverzeichnis"), std::string::npos);
+    // As an administrator's editor shows it: UTF-8, line feeds alone.
+    EXPECT_EQ(raw.find('\r'), std::string::npos) << "a carriage return";
+    EXPECT_TRUE(IsUtf8Text(raw));
+    EXPECT_NE(raw.find("\xC3\x9C" "bungsverzeichnis"), std::string::npos);
     std::istringstream in(raw);
     std::string line;
     std::set<std::string> seen;
@@ -538,7 +537,7 @@ TEST_F(CourseTest, GlobalConfigurationLoadsItsDriverWhenStartedInItsDirectory) {
     EXPECT_EQ(ReadConfig("velmor.cfg"), 1);
     fs::current_path(before);
     EXPECT_FALSE(TestScriptExhausted()) << "a requester complained";
-    EXPECT_EQ(Entry(14), "\xCC\xB2");
+    EXPECT_EQ(Entry(0x84), "\xC3\xA4");  // the UTF-8 driver's ä
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "colours.h"
 #include "exercise_fixture.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(EvaluationTest, FreeWritingShowsTheLastSevenLines) {
         std::string want = std::string("line ") + static_cast<char>('2' + row - SHOWATY);
         want.resize(SHOWLEN, ' ');
         EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, row), want);
-        EXPECT_EQ(TestAttr(SHOWATX, row), TextFG | TextBG << 4);
+        EXPECT_EQ(TestAttr(SHOWATX, row), Scheme().TextFG | Scheme().TextBG << 4);
     }
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 4, SHOWATY - 1), "above");
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "colours.h"
 #include "headings.h"
 #include "support.h"
 #include "trainer_fixture.h"
@@ -66,7 +67,7 @@ TEST_F(HeadingsTest, TheHeadingStandsAboveTheFirstLineAndGoesWithTheText) {
     Present();
     EXPECT_EQ(TestText(5, 19, 15), "Lektion 1      ");
     EXPECT_EQ(TestText(5, 19, 16), "neue Tasten    ");
-    EXPECT_EQ(TestAttr(5, 16) & 0x0F, HEADING_FG);
+    EXPECT_EQ(TestAttr(5, 16) & 0x0F, Scheme().HeadingFG);
     EXPECT_EQ(TestText(5, 7, 17), "aaa");
     // Further down the text the heading scrolls out like a line.
     AktZeile = 2;
@@ -74,7 +75,7 @@ TEST_F(HeadingsTest, TheHeadingStandsAboveTheFirstLineAndGoesWithTheText) {
     Present();
     EXPECT_EQ(TestText(5, 15, 14), "neue Tasten");
     EXPECT_EQ(TestText(5, 7, 15), "aaa");
-    EXPECT_EQ(TestAttr(5, 15) & 0x0F, TextFG);
+    EXPECT_EQ(TestAttr(5, 15) & 0x0F, Scheme().TextFG);
     FreeText();
     EXPECT_EQ(HeadingLine(-1), nullptr);
 }

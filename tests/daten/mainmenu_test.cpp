@@ -44,7 +44,9 @@ TEST_F(MainMenuTest, ColourSetsFollowTheMonochromeSwitch) {
     struct Colours {
         int flags, border, text, inactive, back, active, activeBack;
     };
-    for (const Colours &c : {Colours{0x10, 15, 0, 8, 7, 14, 1}, Colours{0x12, 15, 0, 15, 7, 15, 0}}) {
+    // Monochrome: white on black, the highlight in inverse video, inactive
+    // entries grey.
+    for (const Colours &c : {Colours{0x10, 15, 0, 8, 7, 14, 1}, Colours{0x12, 15, 15, 7, 0, 0, 7}}) {
         TheSettings.Flags = c.flags;
         DoColorMono();
         EXPECT_EQ(MENU_BORDER_COLOR, c.border);

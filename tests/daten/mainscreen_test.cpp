@@ -131,7 +131,7 @@ TEST_F(MainScreenTest, PositionMarksStandUnderEveryFifthCharacter) {
 
 TEST_F(MainScreenTest, StatusRowHoldsTheCountersFromColumn39) {
     for (bool mono : {false, true}) {
-        TheSettings.Flags = mono ? FL_RULER | FL_MONO : FL_RULER;
+        SetMonochrome(mono);
         Anschlaege = 1234;
         Fehler = 5;
         SummeFehler = 67;
@@ -219,14 +219,14 @@ struct KeyColour {
 
 TEST_F(MainScreenTest, AllesColoursTheKeysByFinger) {
     const KeyColour keys[] = {
-        {8, 8, 'A', 0x74, 0x70},     {4, 4, '1', 0x74, 0x70},    {14, 8, 'S', 0x7E, 0x7F},
-        {19, 6, 'E', 0x71, 0x70},    {35, 10, 'B', 0x7A, 0x7F},  {38, 8, 'H', 0x7A, 0x7F},
-        {50, 8, 'K', 0x71, 0x70},    {58, 4, '0', 0x7E, 0x7F},   {67, 6, '\x9A', 0x74, 0x70},
+        {8, 8, 'A', 0x74, 0x70},     {4, 4, '1', 0x74, 0x70},    {14, 8, 'S', 0x7E, 0x0F},
+        {19, 6, 'E', 0x71, 0x70},    {35, 10, 'B', 0x7A, 0x0F},  {38, 8, 'H', 0x7A, 0x0F},
+        {50, 8, 'K', 0x71, 0x70},    {58, 4, '0', 0x7E, 0x0F},   {67, 6, '\x9A', 0x74, 0x70},
         {64, 4, '\xE1', 0x74, 0x70}, {70, 4, '\'', 0x70, 0x70}, {76, 4, '\xAE', 0x70, 0x70},
         {73, 6, '+', 0x70, 0x70},    {5, 10, '<', 0x70, 0x70},   {65, 10, '-', 0x74, 0x70},
     };
     for (bool mono : {false, true}) {
-        TheSettings.Flags = mono ? FL_RULER | FL_MONO : FL_RULER;
+        SetMonochrome(mono);
         Tastenfeld(3);
         Redraw(2);
         kbhit();

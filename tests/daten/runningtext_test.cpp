@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "colours.h"
 #include "exercise_fixture.h"
 
 namespace {
@@ -142,12 +143,12 @@ TEST_F(RunningTextTest, FirstStepShowsTheTextAtOffset47WithTheTildeUnderIt) {
     int row = SHOWATY + DELTALINES;
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, row),
               std::string(47, ' ') + "Hallo Welt du Hallo Welt ");
-    EXPECT_EQ(TestAttr(SHOWATX + 47, row), ActFG | ActBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 47, row), Scheme().ActFG | Scheme().ActBG << 4);
     // The row shows line 0 twice; the tilde marks the first, the one to type.
     std::string marker(SHOWLEN, ' ');
     marker[47] = '~';
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, row + 1), marker);
-    EXPECT_EQ(TestAttr(SHOWATX + 47, row + 1), ActFG | TextBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 47, row + 1), Scheme().InputFG | Scheme().TextBG << 4);
     EXPECT_EQ(TestText(1, 19, 25), "(Abbrechen mit ESC)");
 }
 
@@ -215,9 +216,9 @@ TEST_F(RunningTextTest, EchoShowsWrongKeysInTheErrorColour) {
     TypeAtOnce("axc");
     StartLaufschrift();
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 2, SHOWLINE), "axc");
-    EXPECT_EQ(TestAttr(SHOWATX, SHOWLINE), ActFG | InputBG << 4);
-    EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE), FehlerCol | InputBG << 4);
-    EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE), ActFG | InputBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX, SHOWLINE), Scheme().InputFG | Scheme().InputBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE), Scheme().FehlerCol | Scheme().ErrorBG << 4);
+    EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE), Scheme().InputFG | Scheme().InputBG << 4);
 }
 
 struct PageKeyCase {
@@ -440,3 +441,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalibrationTest,
                          CaseName());
 
 } // namespace
+
+struct RowCase {
+    const char *name;
+    int keys;       // typed, well past a row of the window for most
+    bool pageKey;   // a PgDn among them
+};
+
+void PrintTo(const RowCase &c, std::ostream *os) { *os << c.name; }
+
+class TypedRowTest : public RunningTextTest, public testing::WithParamInterface<RowCase> {};
+
+// A full typed row starts afresh at the window's first column, the ruler
+// below stays, and between keys, while the ticker moves, the cursor
+// waits where the next key will show.
+TEST_P(TypedRowTest, AFullRowStartsAfreshAndTheCursorWaitsThere) {
+    const RowCase &k = GetParam();
+    SetText({"abc de", "fg"});
+    Redraw(BOTTOM_MENU);
+    kbhit();
+    const std::string ruler = TestRow(SHOWLINE + 1);
+    std::string keys;
+    for (int i = 0; i < k.keys; ++i) keys += i % 9 == 4 ? 'x' : "abc de fg "[i % 10];
+    for (int i = 0; i < k.keys; ++i) {
+        if (k.pageKey && i == k.keys / 2) TestKey(ExtKey(SC_PGDN), 1000 + 40 * i);
+        TestKey(static_cast<unsigned char>(keys[i]), 1000 + 40 * i);
+    }
+    TestKey(27, 1000 + 40 * k.keys);
+    TestKey(13);
+    std::string row, attrs;
+    int cursorX = 0, strays = 0;
+    TestWatchPresents([&] {
+        if (ScreenShows(" Auswertung ")) return;
+        if (TestCursorY() != SHOWLINE || TestCursorX() < SHOWATX || TestCursorX() > SHOWATX + SHOWLEN) ++strays;
+        if (TestRow(SHOWLINE + 1) != ruler) ++strays;
+        row = TestText(SHOWATX, SHOWATX + SHOWLEN - 1, SHOWLINE);
+        attrs.clear();
+        for (int x = SHOWATX; x < SHOWATX + SHOWLEN; ++x) attrs += static_cast<char>(TestAttr(x, SHOWLINE));
+        cursorX = TestCursorX();
+    });
+    Speed(120);
+    StartLaufschrift();
+    TestWatchPresents(nullptr);
+    EXPECT_EQ(strays, 0) << "screens with the cursor off the typed row or the ruler changed";
+    int start = (k.keys - 1) / SHOWLEN * SHOWLEN;
+    std::string last = keys.substr(start);
+    EXPECT_EQ(row, last + std::string(SHOWLEN - last.size(), ' '));
+    EXPECT_EQ(cursorX, SHOWATX + static_cast<int>(last.size()));
+    const char input = static_cast<char>(Scheme().InputFG | Scheme().InputBG << 4);
+    EXPECT_EQ(attrs.substr(last.size()), std::string(SHOWLEN - last.size(), input));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TypedRowTest,
+                         testing::Values(RowCase{"OneRowShort", 71, false}, RowCase{"OneFullRow", 72, false},
+                                         RowCase{"OneKeyIntoTheSecondRow", 73, false},
+                                         RowCase{"ThreeRowsAndAPageKey", 150, true}),
+                         CaseName());

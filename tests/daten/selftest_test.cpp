@@ -1,3 +1,5 @@
+#include <link.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -40,6 +42,24 @@ TEST_F(SelfTestTest, CopiedProgramVerifiesAndChangedOneDoesNot) {
     }
     FlipByte(copy, size - 1);
     EXPECT_EQ(CheckProgramFile(copy.c_str()), SELFTEST_CHANGED);
+}
+
+// A distribution's strip step rewrites the file without the trailer; every
+// byte that runs is still checked. The first command is Debian's.
+TEST_F(SelfTestTest, StrippedProgramStillVerifiesAndChangedCodeDoesNot) {
+    for (const char *strip : {"strip --remove-section=.comment --remove-section=.note --strip-unneeded",
+                              "strip --strip-all", "strip --strip-debug"}) {
+        std::string copy = CopyOfProgram();
+        ASSERT_EQ(system((std::string(strip) + " " + copy).c_str()), 0) << strip;
+        EXPECT_EQ(CheckProgramFile(copy.c_str()), SELFTEST_OK) << strip;
+        // The entry point's first instruction; the linker lays code out at
+        // the file offset of its address.
+        ElfW(Ehdr) header;
+        std::ifstream(copy, std::ios::binary).read(reinterpret_cast<char *>(&header), sizeof header);
+        FlipByte(copy, static_cast<long>(header.e_entry));
+        EXPECT_EQ(CheckProgramFile(copy.c_str()), SELFTEST_CHANGED) << strip;
+        std::filesystem::remove(copy);
+    }
 }
 
 TEST_F(SelfTestTest, FilesWithoutTrailerOrUnreadableAreFlagged) {

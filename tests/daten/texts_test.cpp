@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "ordinaryuser.h"
 #include "trainer_fixture.h"
 
 namespace {
@@ -74,9 +75,7 @@ TEST_F(TextsTest, FilesThatCannotBeOpenedKeepTheOldText) {
     std::filesystem::create_directory(dir_ / "X.VMT");
     WriteFile("GESPERRT.VMT", "x\n");
     std::filesystem::permissions(dir_ / "GESPERRT.VMT", std::filesystem::perms::none);
-    bool root = geteuid() == 0;
-    for (const char *name : {"FEHLT.VMT", "X.VMT", "", "GESPERRT.VMT"}) {
-        if (root && std::string(name) == "GESPERRT.VMT") continue;
+    auto refused = [&](const char *name) {
         AktZeile = 0;
         TestKey(13);
         ReadTextFile(Dir().c_str(), name);
@@ -84,7 +83,9 @@ TEST_F(TextsTest, FilesThatCannotBeOpenedKeepTheOldText) {
         EXPECT_TRUE(ScreenShows(" Kann Text nicht \x94" "ffnen! ")) << name;
         EXPECT_EQ(Lines(), std::vector<std::string>{"alt"}) << name;
         EXPECT_STREQ(AktText, "A.VMT") << name;
-    }
+    };
+    for (const char *name : {"FEHLT.VMT", "X.VMT", ""}) refused(name);
+    AsOrdinaryUser(Dir(), [&] { refused("GESPERRT.VMT"); });
 }
 
 TEST_F(TextsTest, PathLongerThanTheBufferIsRefused) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "colours.h"
 #include "exercise_fixture.h"
 #include "support.h"
 
@@ -125,7 +126,7 @@ TEST_F(TypingTest, NothingIsMarkedOnScreenInCorrectionMode) {
     TestKey(27);
     StartText(0);
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 1, SHOWLINE), "ax");
-    EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE) & 0x0F, ActFG);
+    EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE) & 0x0F, Scheme().InputFG);
     EXPECT_EQ(TestBells(), 0);
     EXPECT_EQ(Recorded().back(), "a\x0Fx\x0E");
     EXPECT_EQ(SummeFehler, 1);
@@ -139,8 +140,8 @@ TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
     TestKey(27, 1000);
     StartText(0);
     EXPECT_EQ(TestChar(SHOWATX + 4, SHOWLINE), 'x');
-    EXPECT_EQ(TestAttr(SHOWATX + 4, SHOWLINE) & 0x0F, FehlerCol);
-    EXPECT_EQ(TestAttr(SHOWATX + 3, SHOWLINE) & 0x0F, ActFG);
+    EXPECT_EQ(TestAttr(SHOWATX + 4, SHOWLINE) & 0x0F, Scheme().FehlerCol);
+    EXPECT_EQ(TestAttr(SHOWATX + 3, SHOWLINE) & 0x0F, Scheme().InputFG);
     EXPECT_EQ(TestBells(), 1);
     EXPECT_EQ(TestText(65, 79, 1), "Fehler:  1 S  1");
     EXPECT_EQ(TestText(39, 63, 1), "Zeit:   0 Anschl\x84ge:    5");
@@ -162,7 +163,7 @@ TEST_F(TypingTest, ErrorBlankShowsAsUnderscore) {
     TestKey(27, 1000);
     StartText(0);
     EXPECT_EQ(TestChar(SHOWATX + 2, SHOWLINE), '_');
-    EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE) & 0x0F, FehlerCol);
+    EXPECT_EQ(TestAttr(SHOWATX + 2, SHOWLINE) & 0x0F, Scheme().FehlerCol);
 }
 
 TEST_F(TypingTest, ErrorLimitZeroRestartsTheLineAtOnce) {

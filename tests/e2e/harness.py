@@ -19,7 +19,9 @@ Typical use:
 Each test file test_*.py ends with main(globals()): it takes --build DIR,
 runs every function named test_* with the build directory, prints one line
 per test and exits non-zero if any failed. `-k WORD` runs only the tests
-whose name contains WORD.
+whose name contains WORD. A test that cannot run here calls skip(reason);
+a file with a skipped test and no failed one exits with SKIPPED, which
+ctest reports as skipped, not passed.
 """
 
 import argparse
@@ -37,10 +39,22 @@ WIDTH, HEIGHT = 80, 25
 DEFAULT_TERM = "tmux-256color"
 TARGET = "=t:"
 ESCAPE_PAUSE = 0.05
+# The exit status of a test file that skipped a test and failed none
+# (ctest's SKIP_RETURN_CODE).
+SKIPPED = 77
 
 
 class HarnessError(AssertionError):
     """A wait that timed out or a tmux command that failed."""
+
+
+class Skipped(Exception):
+    """A test that cannot run on this machine, and why."""
+
+
+def skip(reason):
+    """Ends the running test as skipped."""
+    raise Skipped(reason)
 
 
 def program(build, *parts):
@@ -398,11 +412,14 @@ def main(namespace):
     build = os.path.abspath(args.build)
     tests = [(n, f) for n, f in namespace.items()
              if n.startswith("test_") and callable(f) and args.k in n]
-    failed = 0
+    failed = skipped = 0
     for name, fn in tests:
         start = time.monotonic()
         try:
             fn(build)
+        except Skipped as why:
+            skipped += 1
+            print(f"skip {name}: {why}")
         except Exception:  # every failure is reported, then the next test runs
             failed += 1
             print(f"FAIL {name} ({time.monotonic() - start:.1f}s)")
@@ -410,5 +427,5 @@ def main(namespace):
         else:
             print(f"ok   {name} ({time.monotonic() - start:.1f}s)")
         sys.stdout.flush()
-    print(f"{len(tests) - failed} passed, {failed} failed")
-    sys.exit(1 if failed or not tests else 0)
+    print(f"{len(tests) - failed - skipped} passed, {failed} failed, {skipped} skipped")
+    sys.exit(1 if failed or not tests else SKIPPED if skipped else 0)

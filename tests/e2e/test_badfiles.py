@@ -8,7 +8,7 @@ import random
 import shutil
 
 from faults import Workdir, sanitized, to_main_screen, unprivileged, velmor, velmor_pid
-from harness import Terminal, main, program
+from harness import Terminal, main, program, skip
 
 CANNOT_OPEN = "Kann Text nicht öffnen!"
 DRIVER_REFUSED = "Ich kann den angegebenen Druckertreiber nicht laden!"
@@ -120,8 +120,7 @@ def test_a_directory_named_like_a_text_is_refused(build):
 def test_an_unreadable_text_is_refused(build):
     prefix = unprivileged()
     if prefix is None:
-        print("skipped: no way to run as an unprivileged user")
-        return
+        skip("no way to run as an unprivileged user")
     with Workdir({"SECRET.VMT": b"geheim\n"}) as wd:
         os.chmod(wd.path, 0o777)
         os.chmod(wd.file("SECRET.VMT"), 0)

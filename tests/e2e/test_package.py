@@ -1,14 +1,16 @@
 """The Debian package as a school's machine gets it: unpacked into a
-private root (no system is touched), its `velmor` starts for an ordinary
-user in an empty directory and writes the result, the history and the
-local settings there and nowhere else."""
+private root (no system is touched, and nothing of the system is read: its
+links to /etc lead into that root, as if it were /), its `velmor` starts
+for an ordinary user in an empty directory with the package's global
+settings and writes the result, the history and the local settings there
+and nowhere else."""
 import os
 import shutil
 import subprocess
 import tempfile
 
 from faults import unprivileged
-from harness import Terminal, main
+from harness import Terminal, main, skip
 from session import answer
 from test_installer import lesson_one
 from test_results import menu_entry
@@ -25,11 +27,27 @@ def snapshot(top):
     return found
 
 
+def into_root(root):
+    """Turns every absolute link below root into one to the same path
+    inside root; returns the targets it found, as the package named them."""
+    targets = []
+    for top, dirs, files in os.walk(root):
+        for name in dirs + files:
+            path = os.path.join(top, name)
+            target = os.readlink(path) if os.path.islink(path) else ""
+            if target.startswith("/"):
+                targets.append(target)
+                os.remove(path)
+                os.symlink(os.path.relpath(root + target, top), path)
+    return targets
+
+
 def test_the_installed_velmor_works_in_an_empty_directory(build):
     prefix = unprivileged()
-    if prefix is None or not shutil.which("dpkg-deb"):
-        print("skipped: no dpkg-deb, or no way to run as an unprivileged user")
-        return
+    if prefix is None:
+        skip("no way to run as an unprivileged user")
+    if not shutil.which("dpkg-deb"):
+        skip("no dpkg-deb")
     with tempfile.TemporaryDirectory() as scratch:
         os.chmod(scratch, 0o755)
         subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
@@ -37,6 +55,7 @@ def test_the_installed_velmor_works_in_an_empty_directory(build):
         deb = [f for f in os.listdir(os.path.join(scratch, "out")) if f.endswith(".deb")]
         root = os.path.join(scratch, "root")
         subprocess.run(["dpkg-deb", "-x", os.path.join(scratch, "out", deb[0]), root], check=True)
+        assert into_root(root) == ["/etc/velmor/velmor.cfg"]
         installed = snapshot(root)
         work = os.path.join(scratch, "klasse")
         os.mkdir(work)
@@ -45,7 +64,7 @@ def test_the_installed_velmor_works_in_an_empty_directory(build):
                       env={"HOME": work}) as t:
             lesson_one(t)
             t.key("F3")
-            answer(t, "Soll ich die Übung in die Datei")
+            answer(t, "Soll ich die Übung an die Datei")
             answer(t, " Übung ist abgespeichert. ")
             menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
             t.key("Enter")
@@ -58,6 +77,12 @@ def test_the_installed_velmor_works_in_an_empty_directory(build):
             os.listdir(work)
         with open(os.path.join(work, "save_vmt.txt"), "rb") as f:
             assert b"Name: Muster Lea 7b" in f.read()
+        # The package's global settings were read: they append results and
+        # load the UTF-8 driver beside them.
+        with open(os.path.join(work, "velmor.cfg"), "rb") as f:
+            saved = f.read()
+        assert b"\r\ndateianhaengen an\r\n" in saved, saved
+        assert b"/usr/share/velmor/VM/UTF8.VMP\r\n" in saved, saved
         assert snapshot(root) == installed
 
 

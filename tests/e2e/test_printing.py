@@ -1,28 +1,38 @@
 """Printing to "LPT1" through a real CUPS scheduler of the test's own (no
 system service, no network printer): the printout reaches the queue's file
 byte for byte, a stopped queue holds the job, a missing queue, a missing
-`lp` and a spooler that never ends each get their message.
+`lp` and a spooler that never ends each get their message. Through a queue
+that sets text on pages (cups-filters' texttopdf, as an ordinary CUPS
+printer has it) the printout of a text driver reads like the saved result,
+umlauts and error marks included; a driver in a printer's own code sends
+its job raw, past every filter.
 
-The scheduler listens only on a socket in its own directory; its queue's
-device is a file there. A queue without a driver gets no filter, and CUPS
-writes a file device only from a filter's output, so the queue carries a
-minimal PPD whose one filter passes the bytes through unchanged."""
+The scheduler listens only on a socket in its own directory; its queues'
+device is a backend of the test's own that writes each job to a file
+there, as a printer's backend sends it to the printer: filtered or, for a
+raw job, as it came. The queue "bytes" carries a minimal PPD whose one
+filter passes the bytes through unchanged, the queue "pdf" one that takes
+PDF as the printer's language."""
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
 import tempfile
 import time
 
+import session
 from harness import main
 from session import Folder, answer, leave
 from test_results import exercise, file_bytes, lesson, start
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-DRIVER = os.path.join(SOURCE, "dist", "VM", "LATIN1.VMP")
+DRIVERS = os.path.join(SOURCE, "dist", "VM")
+DRIVER = os.path.join(DRIVERS, "LATIN1.VMP")
 CUPS_DAEMON = "/usr/lib/cups/daemon"
+CUPS_FILTERS = "/usr/lib/cups/filter"
 
 PPD = """*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -55,6 +65,10 @@ PPD = """*PPD-Adobe: "4.3"
 *PaperDimension A4: "595 842"
 """
 
+# A printer whose language is PDF: CUPS turns a text job into PDF with
+# texttopdf and writes that to the device; a raw job passes as it is.
+PDF_PPD = PPD.replace('*cupsFilter: "text/plain 0 passthrough"', '*cupsFilter: "application/pdf 0 -"')
+
 
 def die_with_parent():
     """Run in the child: the scheduler gets SIGTERM when the test process
@@ -73,11 +87,20 @@ class Cups:
         os.chmod(self.dir, 0o755)
         self.socket = self.path("cups.sock")
         self.printed = self.path("out", "printed")
-        for d in ("spool", "cache", "state", "tmp", "log", "out", "bin/filter", "bin/daemon"):
+        for d in ("spool", "cache", "state", "tmp", "log", "out", "bin/filter", "bin/daemon", "bin/backend"):
             os.makedirs(self.path(d), mode=0o755)
         os.symlink(os.path.join(CUPS_DAEMON, "cups-exec"), self.path("bin", "daemon", "cups-exec"))
         self.write("bin/filter/passthrough", '#!/bin/sh\nexec cat "$6"\n', 0o755)
+        # The job's file is the sixth argument when no filter ran before;
+        # only root's own backend (mode 0700) runs as root and may write here.
+        self.write("bin/backend/tofile", '#!/bin/sh\n[ $# -ge 5 ] || exit 0\n'
+                   'if [ -n "$6" ]; then exec cat "$6"; else exec cat; fi > "${DEVICE_URI#tofile:}"\n', 0o700)
+        # The system's filters, texttopdf among them.
+        assert os.path.isdir(CUPS_FILTERS), "cups-filters is not installed (scripts/ensure-packages.sh installs it)"
+        for name in os.listdir(CUPS_FILTERS):
+            os.symlink(os.path.join(CUPS_FILTERS, name), self.path("bin", "filter", name))
         self.write("bytes.ppd", PPD)
+        self.write("pdf.ppd", PDF_PPD)
         self.write("cupsd.conf", f"""Listen {self.socket}
 Browsing No
 WebInterface No
@@ -92,8 +115,7 @@ LogLevel warn
   </Limit>
 </Policy>
 """)
-        self.write("cups-files.conf", f"""FileDevice Yes
-ServerRoot {self.dir}
+        self.write("cups-files.conf", f"""ServerRoot {self.dir}
 ServerBin {self.path("bin")}
 RequestRoot {self.path("spool")}
 CacheDir {self.path("cache")}
@@ -129,17 +151,22 @@ PageLog {self.path("log", "page_log")}
             f.write(text)
         os.chmod(self.path(name), mode)
 
-    def lp(self, *command, check=True):
-        """Runs a CUPS client command against this scheduler."""
+    def client_env(self):
+        """The environment of a CUPS client of this scheduler."""
         env = {k: v for k, v in os.environ.items() if k not in ("LPDEST", "PRINTER")}
         env.update({k: v for k, v in self.env.items() if v is not None}, LC_ALL="C")
-        r = subprocess.run(command, env=env, capture_output=True, text=True, timeout=20)
+        return env
+
+    def lp(self, *command, check=True):
+        """Runs a CUPS client command against this scheduler."""
+        r = subprocess.run(command, env=self.client_env(), capture_output=True, text=True, timeout=20)
         assert not check or r.returncode == 0, f"{command}: {r.stderr}"
         return r
 
-    def add_queue(self):
-        self.lp("lpadmin", "-p", "bytes", "-E", "-v", "file://" + self.printed, "-P", self.path("bytes.ppd"))
-        self.lp("lpadmin", "-d", "bytes")
+    def add_queue(self, name="bytes"):
+        """Adds the queue name ("bytes" or "pdf") as the default one."""
+        self.lp("lpadmin", "-p", name, "-E", "-v", "tofile:" + self.printed, "-P", self.path(name + ".ppd"))
+        self.lp("lpadmin", "-d", name)
 
     def jobs(self):
         return self.lp("lpstat", "-o").stdout
@@ -179,6 +206,33 @@ PageLog {self.path("log", "page_log")}
 
     def __exit__(self, *exc):
         self.close()
+
+
+def printed_page(cups, data):
+    """data printed as text through the default queue and the PDF it makes."""
+    r = subprocess.run(["lp"], input=data, env=cups.client_env(), capture_output=True, timeout=20)
+    assert r.returncode == 0, r.stderr
+    return cups.wait_printed()
+
+
+def page_rows(pdf):
+    """The first page of pdf rendered in grey at 100 dpi, as its rows of
+    pixels, top to bottom."""
+    with tempfile.NamedTemporaryFile(suffix=".pdf") as f:
+        f.write(pdf)
+        f.flush()
+        pgm = subprocess.run(["pdftoppm", "-gray", "-r", "100", "-f", "1", "-l", "1", f.name],
+                             capture_output=True, check=True).stdout
+    header = re.match(rb"P5\s+(\d+)\s+(\d+)\s+255\s", pgm)
+    width, height = int(header[1]), int(header[2])
+    pixels = pgm[header.end():]
+    return [pixels[y * width:(y + 1) * width] for y in range(height)]
+
+
+def differing_rows(a, b):
+    """The indices of the pixel rows in which two pages differ."""
+    assert len(a) == len(b)
+    return {y for y, (ra, rb) in enumerate(zip(a, b)) if ra != rb}
 
 
 def driven(saved):
@@ -233,6 +287,66 @@ def test_printout_goes_through_cups_to_the_queue(build):
             cups.lp("lpadmin", "-x", "bytes")
             print_result(t, " Es ist kein Drucker eingerichtet! ")
             leave(t)
+
+
+# A lesson with umlauts, typed with one wrong letter (ü for ö).
+UMLAUTS = "Grüße an Jörg und Änne.\r\nzwei\r\n"
+TYPED = "Grüße an Jürg und Änne. "
+
+
+def printout(build, cups, driver):
+    """Runs the lesson with driver, saves the result, prints it to the
+    default queue; the saved result and what the queue's device got."""
+    with Folder({"UMLAUTE.VMT": UMLAUTS.encode("cp437")}) as d, \
+            session.start(build, d, "-t" + os.path.join(DRIVERS, driver), env=cups.env, name="Eva Müller",
+                          choose=("u", "Enter")) as t:
+        t.key("F5")
+        t.wait_for("(Abbrechen mit ESC)")
+        t.send(TYPED)
+        time.sleep(0.3)
+        t.key("Escape")
+        t.wait_for(" Auswertung ")
+        t.key("Enter")
+        t.wait_for("(Menü mit ESC)")
+        save(t)
+        saved = file_bytes(t, "save_vmt.txt")
+        print_result(t, " Übung ist zum Drucken übergeben. ")
+        printed = cups.wait_printed()
+        leave(t)
+    os.remove(cups.printed)
+    return saved, printed
+
+
+def test_text_is_set_on_pages_and_printer_codes_go_raw(build):
+    with Cups() as cups:
+        cups.add_queue("pdf")
+        # Text drivers: CUPS sets the job on pages. The UTF-8 driver's page
+        # is the saved result's own, printed as UTF-8 text: the same glyphs,
+        # umlauts and underlined errors, pixel for pixel, but for the line
+        # with the moment of printing.
+        saved, printed = printout(build, cups, "UTF8.VMP")
+        assert b"\x08_" in saved, saved
+        text = saved.decode("cp437")
+        expected = page_rows(printed_page(cups, text.encode()))
+        moment = re.search("Aktueller Text: [^\r]*", text)[0]
+        moment_rows = differing_rows(expected, page_rows(printed_page(cups, text.replace(moment, "").encode())))
+        assert 0 < len(moment_rows) < 30, len(moment_rows)
+        assert differing_rows(page_rows(printed), expected) <= moment_rows
+        # A page without the umlauts' glyphs would look otherwise: the
+        # comparison sees them.
+        unset = re.sub("[äöüÄÖÜß]", "\ue000", text).encode()
+        assert differing_rows(page_rows(printed_page(cups, unset)), expected) - moment_rows
+
+        saved, printed = printout(build, cups, "ASCII.VMP")
+        assert printed.startswith(b"%PDF-")
+        assert any(min(row) < 128 for row in page_rows(printed))
+
+        # Printer codes reach the device as the driver made them: its code,
+        # a blank and a backspace before a wrong letter, the page feed.
+        for driver, code in (("LATIN1.VMP", "latin-1"), ("CP437.VMP", "cp437")):
+            saved, printed = printout(build, cups, driver)
+            made = re.sub(rb"(.)\x08_", b" \x08\\1\x08_", saved.decode("cp437").encode(code)) + b"\f"
+            assert without_time(printed) == without_time(made), (driver, printed)
 
 
 def test_without_lp_the_message_names_the_package(build):

@@ -8,7 +8,7 @@ import shlex
 import shutil
 
 from faults import Workdir, to_main_screen, type_first_line, unprivileged, velmor
-from harness import Terminal, main, program
+from harness import Terminal, main, program, skip
 from test_results import menu_entry
 
 FULL = "Diskette ist voll!"
@@ -99,8 +99,7 @@ def test_a_long_path_fits_the_message(build):
 def test_a_read_only_directory_keeps_the_old_result(build):
     prefix = unprivileged()
     if prefix is None:
-        print("skipped: no way to run as an unprivileged user")
-        return
+        skip("no way to run as an unprivileged user")
     with Workdir({"res.txt": OLD}) as wd:
         read_only_dir(build, wd, "res.txt")
         with Terminal(prefix + [wd.file("velmor"), "-F" + wd.file("res.txt")], cwd=wd.path) as t:
@@ -124,8 +123,7 @@ def test_a_writable_configuration_in_a_read_only_directory_is_saved(build):
     # The directory takes no temporary file: the file is rewritten in place.
     prefix = unprivileged()
     if prefix is None:
-        print("skipped: no way to run as an unprivileged user")
-        return
+        skip("no way to run as an unprivileged user")
     with Workdir({"velmor.cfg": b"monochrom aus\r\n"}) as wd:
         read_only_dir(build, wd, "velmor.cfg")
         with Terminal(prefix + [wd.file("velmor"), "-c"], cwd=wd.path) as t:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "druckert.h"
 #include "support.h"
@@ -190,6 +191,62 @@ TEST_F(DruckertTest, NothingHappensWithoutStreamOrText) {
                   EndPrinting(fp);
               }),
               "");
+}
+
+// Which tables make plain UTF-8 text for a spooler's text filter and which
+// speak a printer's own code. Tables are read on top of the two built-in
+// error marks, as the trainer reads them.
+class PlainTextTest : public DruckertTest {
+protected:
+    // The table as the trainer starts with it: the error marks alone.
+    void BuiltIn() {
+        FreePrinter();
+        SetPrinterChar(14, reinterpret_cast<const unsigned char *>("\b_"), 2);
+        SetPrinterChar(15, reinterpret_cast<const unsigned char *>(""), 0);
+    }
+};
+
+TEST_F(PlainTextTest, ShippedDriversForTextAndForPrinterCodes) {
+    for (auto [driver, text] : {std::pair<const char *, bool>{"UTF8.VMP", true}, {"ASCII.VMP", true},
+                                {"LATIN1.VMP", false}, {"CP437.VMP", false}}) {
+        BuiltIn();
+        ASSERT_EQ(ReadPrinter((std::string(VELMOR_SOURCE_DIR) + "/dist/VM/" + driver).c_str()), 1);
+        EXPECT_EQ(PrinterSendsText(), text) << driver;
+    }
+    // Without a driver, code page 437 goes out as it is.
+    BuiltIn();
+    EXPECT_FALSE(PrinterSendsText());
+}
+
+// Tables that map every byte beyond ASCII to "ä" but for the line under
+// test: head, foot, then one more entry.
+TEST_F(PlainTextTest, OneLineDecides) {
+    struct Case {
+        const char *what, *lines;
+        bool text;
+    } cases[] = {
+        {"every byte beyond ASCII as UTF-8", "\n\n", true},
+        {"a page feed at the end", "\n\\f\n", true},
+        {"overstrike and line ends", "\n\na \\b_\\015\\n\\t\n", true},
+        {"a printer's escape in the head", "\\e@\n\n", false},
+        {"a NUL in an entry", "\n\na \\000\n", false},
+        {"a Latin-1 byte in an entry", "\n\na \\xE4\n", false},
+        {"a cut UTF-8 character", "\n\na \\xC3\n", false},
+        {"a byte beyond ASCII without an entry", "\n\n\\xFF \n", false},
+    };
+    std::string everyByte;
+    for (int c = 0x80; c < 0x100; ++c) {
+        char line[16];
+        snprintf(line, sizeof line, "\\x%02X \xC3\xA4\n", c);
+        everyByte += line;
+    }
+    for (const Case &c : cases) {
+        BuiltIn();
+        std::string lines = c.lines;
+        size_t entries = lines.find('\n', lines.find('\n') + 1) + 1;
+        ASSERT_EQ(Load(lines.substr(0, entries) + everyByte + lines.substr(entries)), 1) << c.what;
+        EXPECT_EQ(PrinterSendsText(), c.text) << c.what;
+    }
 }
 
 } // namespace

@@ -116,6 +116,28 @@ TEST_F(MenuTest, BarShowsTitlesInTheirColoursAndFillsTheRow) {
     EXPECT_EQ(TestChar(80, 1), ' ');
 }
 
+// An inactive entry under the highlight takes the inactive colour unless
+// a colour of its own is set; the colours can be set as one.
+TEST_F(MenuTest, InactiveEntryUnderTheHighlight) {
+    const struct {
+        MenuColours colours;
+        int highlighted, plain;  // the inactive entry's attribute
+    } cases[] = {
+        {{15, 0, 8, 7, 15, 0, -1}, 0x08, 0x78},
+        {{15, 15, 7, 0, 0, 7, 0}, 0x70, 0x07},
+    };
+    for (const auto &c : cases) {
+        SetMenuColours(c.colours);
+        ShowMenuItem(tree->FirstItem, 10, 2, 11, 5, 2);
+        kbhit();
+        EXPECT_EQ(TestAttr(11, 4), c.highlighted);
+        EXPECT_EQ(TestAttr(11, 3), c.colours.text | c.colours.background << 4);
+        ShowMenuItem(tree->FirstItem, 10, 2, 11, 5, 1);
+        kbhit();
+        EXPECT_EQ(TestAttr(11, 4), c.plain);
+    }
+}
+
 TEST_F(MenuTest, RowsShowCheckMarksKeysAndSubMenuArrows) {
     ShowMenuItem(tree->FirstItem, 10, 2, 11, 5, 1);
     ShowMenuItem(tree->Next->FirstItem, 30, 2, 9, 8, 3);

@@ -11,8 +11,10 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "console.h"
+#include "ordinaryuser.h"
 #include "platform.h"
 #include "support.h"
 #include "testbackend.h"
@@ -192,10 +194,9 @@ TEST_F(PlatformTest, DirectoriesAreListedWithoutSize) {
 }
 
 TEST_F(PlatformTest, ReadOnlyFileCarriesTheReadOnlyBitForOrdinaryUsers) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
     dir.File("ro");
     chmod((dir / "ro").c_str(), 0444);
-    EXPECT_EQ(Search(dir / "*", 0)["ro"], FA_ARCH | FA_RDONLY);
+    AsOrdinaryUser(dir.path(), [&] { EXPECT_EQ(Search(dir / "*", 0)["ro"], FA_ARCH | FA_RDONLY); });
 }
 
 TEST_F(PlatformTest, FindcloseEndsASearchEarly) {
@@ -279,15 +280,19 @@ protected:
     std::string oldPath;
 };
 
+// Text goes to the spooler's filters, which set it for the printer; a
+// printout in a printer's own code passes them untouched.
 TEST_F(SpoolerTest, DefaultPrinterFeedsTheSpoolerAndKeepsItsOutputOffTheScreen) {
     FakeLp("echo \"$@\" > '" + (dir / "args") + "'\ncat > '" + (dir / "printed") +
            "'\necho request id is lp-1\necho warning >&2\n");
-    FILE *fp = OpenPrinter(DEFAULT_PRINTER);
-    ASSERT_TRUE(fp);
-    dosputs("Seite 1\n\f", fp);
-    EXPECT_EQ(ClosePrinter(fp), PRINT_HANDED_OVER);
-    EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
-    EXPECT_EQ(ReadBytes(dir / "args"), "\n");
+    for (auto [raw, args] : {std::pair<bool, const char *>{false, "\n"}, {true, "-o raw\n"}}) {
+        FILE *fp = OpenPrinter(DEFAULT_PRINTER, raw);
+        ASSERT_TRUE(fp);
+        dosputs("Seite 1\n\f", fp);
+        EXPECT_EQ(ClosePrinter(fp), PRINT_HANDED_OVER);
+        EXPECT_EQ(ReadBytes(dir / "printed"), "Seite 1\r\n\f");
+        EXPECT_EQ(ReadBytes(dir / "args"), args) << raw;
+    }
 }
 
 TEST_F(SpoolerTest, PrinterNameIsFoundWhateverItsCase) {

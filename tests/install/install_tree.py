@@ -4,11 +4,13 @@ shipped distribution tree under share/velmor byte for byte, executable
 where the source is, the trainer in libexec/velmor, the launcher and the
 installer in bin, the global configuration in etc/velmor, manual pages
 naming these paths, a desktop entry with its icon; never a file a learner
-left in the build's own tree."""
+left in the build's own tree. And the programs built with the
+distribution's hardening (ProgramHardening, a test of its own)."""
 import argparse
 import filecmp
 import gzip
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -41,6 +43,13 @@ def manifest():
 
 def shipped(rel):
     return dict(manifest())[rel]
+
+
+def sanitized():
+    """True for a build with the sanitizers, which has checks of its own
+    instead of the distribution's hardening."""
+    with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
+        return "VELMOR_SANITIZE:BOOL=ON" in f.read()
 
 
 class InstallTree(unittest.TestCase):
@@ -168,20 +177,36 @@ class InstallTree(unittest.TestCase):
                     self.assertEqual(out[2:-1], args + ["-v", "a b"])
 
     def test_manual_pages_and_desktop_entry(self):
-        man1 = os.path.join(self.prefix, "share", "man", "man1")
+        man = os.path.join(self.prefix, "share", "man")
+        doc = os.path.join(self.prefix, "share", "doc", "velmor")
         pages = {}
-        for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1"):
-            with gzip.open(os.path.join(man1, page + ".gz"), "rt", encoding="utf-8") as f:
-                pages[page] = f.read()
-            if shutil.which("groff"):
-                r = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z"], input=pages[page],
-                                   capture_output=True, text=True)
-                self.assertEqual((r.returncode, r.stderr), (0, ""), page)
+        # English pages in man1, readable in any locale; German ones in de/man1.
+        for language, device in (("", "ascii"), ("de/", "utf8")):
+            for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1"):
+                with gzip.open(os.path.join(man, language + "man1", page + ".gz"), "rt", encoding="utf-8") as f:
+                    pages[language + page] = text = f.read()
+                r = subprocess.run(["groff", "-man", "-T" + device, "-ww"], input=text,
+                                   capture_output=True, text=True, env={**os.environ, "LANG": "C"})
+                self.assertEqual((r.returncode, r.stderr), (0, ""), language + page)
+                if not language:
+                    self.assertTrue(r.stdout.isascii(), page)
+        self.assertIn("für", subprocess.run(["groff", "-man", "-Tutf8"], input=pages["de/velmor.1"],
+                                             capture_output=True, text=True).stdout)
+        # The trainer's pages name the class report, the history, restricted
+        # mode and the teacher's guide where the package puts it.
+        for language, restricted in (("", "RESTRICTED MODE"), ("de/", "EINGESCHR\\(:ANKTER MODUS")):
+            trainer = pages[language + "velmor.1"]
+            for words in ("velmor\\-bericht (1)", "velmor\\-verlauf.tsv", restricted,
+                          os.path.join(doc, "ANLEITUNG.TXT")):
+                self.assertIn(words, trainer, language)
+        self.assertTrue(filecmp.cmp(os.path.join(doc, "ANLEITUNG.TXT"), shipped("LEHRER/ANLEITUNG.TXT"),
+                                    shallow=False))
         # The pages name the paths of this installation's prefix.
-        for path in (self.share + "/VM/", os.path.join(self.prefix, "libexec", "velmor") + "/",
-                     os.path.join(self.prefix, "etc", "velmor", "velmor.cfg")):
-            self.assertIn(path, pages["velmor.1"])
-        self.assertIn(self.share + "/", pages["velmor-install.1"])
+        for language in ("", "de/"):
+            for path in (self.share + "/VM/", os.path.join(self.prefix, "libexec", "velmor") + "/",
+                         os.path.join(self.prefix, "etc", "velmor", "velmor.cfg")):
+                self.assertIn(path, pages[language + "velmor.1"])
+            self.assertIn(self.share + "/", pages[language + "velmor-install.1"])
         self.assertNotIn("/usr/", "".join(pages.values()).replace(self.prefix, ""))
         desktop = os.path.join(self.prefix, "share", "applications", "velmor.desktop")
         if shutil.which("desktop-file-validate"):
@@ -213,12 +238,20 @@ class InstallTree(unittest.TestCase):
         for path in ("./usr/bin/velmor", "./usr/bin/velmor-install", "./usr/bin/velmor-bericht",
                      "./usr/share/man/man1/velmor-bericht.1.gz", "./usr/libexec/velmor/velmor",
                      "./usr/share/velmor/velmor.sh", "./usr/share/man/man1/velmor.1.gz",
+                     "./usr/share/man/de/man1/velmor.1.gz", "./usr/share/doc/velmor/ANLEITUNG.TXT",
                      "./usr/share/applications/velmor.desktop", "./etc/velmor/velmor.cfg",
                      "./usr/share/doc/velmor/copyright", "./usr/share/doc/velmor/changelog.gz",
                      "./usr/share/velmor/VM/velmor -> ../../../libexec/velmor/velmor",
                      "./usr/share/velmor/VM/velmor.cfg -> /etc/velmor/velmor.cfg"):
             self.assertIn(" " + path + "\n", files)
         self.assertNotIn("save_vmt.txt", files)
+        # Every place of the package that the teacher's guide names is the
+        # package's, the class report's command among them.
+        with open(shipped("LEHRER/ANLEITUNG.TXT"), encoding="utf-8") as f:
+            named = {p.rstrip(".") for p in re.findall(r"/(?:usr|etc)/[\w./-]+", f.read())}
+        self.assertIn("/usr/bin/velmor-bericht", named)
+        for path in named:
+            self.assertIn(" ." + path + "\n", files, path)
         with tempfile.TemporaryDirectory() as root:
             run("dpkg-deb", "-x", deb, root)
             self.assertTrue(filecmp.cmp(os.path.join(root, "etc", "velmor", "velmor.cfg"),
@@ -235,9 +268,28 @@ class InstallTree(unittest.TestCase):
         self.assertEqual((r.returncode, tags), (0, []))
 
 
+class ProgramHardening(unittest.TestCase):
+    """The programs as the build makes them, and so as the package ships
+    them byte for byte: built with the distribution's hardening."""
+
+    def test_programs_carry_the_distribution_hardening(self):
+        if sanitized():
+            self.skipTest("a sanitizer build, whose checks are its own")
+        for rel in ("daten/velmor", "install/velmor-install", "bericht/velmor-bericht"):
+            path = os.path.join(BUILD, rel)
+            with self.subTest(program=rel):
+                # PIE, bindnow, relro, fortify.
+                self.assertRegex(run("readelf", "-hW", path).stdout, r"Type:\s+DYN ")
+                self.assertRegex(run("readelf", "-dW", path).stdout, r"\(FLAGS\)\s+BIND_NOW")
+                self.assertIn("GNU_RELRO", run("readelf", "-lW", path).stdout)
+                self.assertRegex(run("readelf", "--dyn-syms", "-W", path).stdout, r"__\w+_chk@")
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     args, rest = parser.parse_known_args()
     BUILD = os.path.abspath(args.build)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False).result
+    # A skipped check makes the whole run skipped for ctest, not passed.
+    sys.exit(1 if not result.wasSuccessful() else 77 if result.skipped else 0)

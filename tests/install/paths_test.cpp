@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "installtest.h"
+#include "ordinaryuser.h"
 
 namespace {
 
@@ -119,14 +120,14 @@ TEST_F(PathsTest, MissingParentsAreCreatedAndNotedForTheCleanUp) {
 }
 
 TEST_F(PathsTest, ReadOnlyDirectoryIsNotWritable) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
     tmp.Dir("ro");
     chmod((tmp / "ro").c_str(), 0555);
-    SetPath(path, tmp / "ro");
-    EXPECT_EQ(DirExists(path, PATHSIZE), 0);
-    EXPECT_EQ(DirError, EACCES);
-    EXPECT_EQ(TestKeysLeft(), 0u);
-    chmod((tmp / "ro").c_str(), 0755);
+    AsOrdinaryUser(tmp.path(), [&] {
+        SetPath(path, tmp / "ro");
+        EXPECT_EQ(DirExists(path, PATHSIZE), 0);
+        EXPECT_EQ(DirError, EACCES);
+        EXPECT_EQ(TestKeysLeft(), 0u);
+    });
 }
 
 } // namespace
