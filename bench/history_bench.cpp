@@ -14,6 +14,7 @@
 
 #include "history.h"
 #include "progress.h"
+#include "progressviews.h"
 #include "testbackend.h"
 #include "velmor20.h"
 

@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "progress.h"
+#include "progressviews.h"
 #include "velmor20.h"
 
 namespace {

@@ -11,7 +11,6 @@
 
 #include "cp437.h"
 #include "filereq.h"
-#include "progress.h"
 #include "safefile.h"
 #include "settings.h"
 #include "velmor20.h"

@@ -4,6 +4,7 @@
 
 #include "exercise.h"
 #include "figures.h"
+#include "keyboard.h"
 #include "settings.h"
 
 int Evaluate(int lauf) {

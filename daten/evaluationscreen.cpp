@@ -5,7 +5,7 @@
 #include "colours.h"
 #include "console.h"
 #include "exercise.h"
-#include "progress.h"
+#include "historylog.h"
 #include "settings.h"
 
 int ChoiceOrAssume(int choice, const char *msg, int assumed) {

@@ -5,7 +5,6 @@
 #include "colours.h"
 #include "commands.h"
 #include "filereq.h"
-#include "progress.h"
 #include "settings.h"
 #include "velmor20.h"
 

@@ -5,6 +5,7 @@
 #include "colours.h"
 #include "console.h"
 #include "exercise.h"
+#include "keyboard.h"
 #include "velmor20.h"
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include "colours.h"
 #include "filereq.h"
-#include "progress.h"
+#include "historylog.h"
+#include "keyboard.h"
+#include "keyhint.h"
+#include "keytally.h"
 #include "velmor20.h"
 
 int Saved = 1;
@@ -23,7 +26,6 @@ Menu *HauptMenue = nullptr;
 
 char EinZeile[240] = "";
 char UserName[80] = "";
-int Keyboard = 0;
 
 Zeile *EinZeilen = nullptr;
 Bewertung AktBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
@@ -65,7 +67,9 @@ void ResetVelmorState() {
     strcpy(SaveFile, "save_vmt.txt");
     Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
-    ResetProgress();
+    ResetHistoryLog();
+    ResetKeyHint();
+    ResetTally();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);
     ResetRequest();

@@ -6,8 +6,9 @@
 #include "colours.h"
 #include "console.h"
 #include "exercise.h"
+#include "keyboard.h"
+#include "keyhint.h"
 #include "keytally.h"
-#include "progress.h"
 #include "settings.h"
 
 namespace {

@@ -143,14 +143,12 @@ int OnMenu(int men, int it, int sub);
 // The menu command "Druckertreiber laden".
 int LoadPrinter();
 
-// --- main screen and keyboard picture (mainscreen.cpp, keyboard.cpp) ---
+// --- main screen (mainscreen.cpp) ---
 
 // The line being typed, error marks included.
 extern char EinZeile[240];
 // The learner's name, class included.
 extern char UserName[80];
-// The keyboard picture in force: 0 none, 1 plain, 2 coloured by finger.
-extern int Keyboard;
 
 // The modes of the bottom row: none drawn, only the names, or the names
 // with the hint of the menu or of the running exercise.
@@ -167,23 +165,10 @@ void ShowPositionMarks();
 // Draws row 1 of a running exercise: the hint and the counters, t the
 // seconds so far.
 void ShowTextStatus(int t);
-// Sets Keyboard from the settings and draws the picture it asks for;
-// returns 0.
-int DrawKB();
-// Draws the caps of the keys in s in the current colours; returns 0.
-int DrawKeys(const char *s);
 // Asks for the learner's name (at least 5 characters) into UserName and
 // shows it; returns its length.
 int GetName();
 
-// A key of the picture: the finger group that colours it (0 the left
-// little finger ... 7 the right one; -1 for a key left white) and the
-// offsets of its cap.
-struct KeyInfo {
-    int finger, x, y;
-};
-// False for a label the picture does not show.
-bool PictureKey(char label, KeyInfo &key);
 
 // --- clock (clock.cpp), typed lines (typedlines.cpp), evaluation figures
 // (evaluation.cpp) and what the learner sees of them (evaluationscreen.cpp) ---

@@ -13,7 +13,6 @@
 #include "console.h"
 #include "exercise.h"
 #include "menue.h"
-#include "progress.h"
 #include "testbackend.h"
 #include "velmor20.h"
 

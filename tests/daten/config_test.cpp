@@ -9,7 +9,6 @@
 
 #include "colours.h"
 #include "console.h"
-#include "progress.h"
 #include "settings.h"
 #include "support.h"
 #include "testbackend.h"

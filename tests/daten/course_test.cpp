@@ -18,6 +18,7 @@
 
 #include "cp437.h"
 #include "headings.h"
+#include "keyboard.h"
 #include "testbackend.h"
 #include "velmor20.h"
 

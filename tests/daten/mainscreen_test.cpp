@@ -4,6 +4,7 @@
 
 #include "cp437.h"
 #include "exercise.h"
+#include "keyboard.h"
 #include "trainer_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "exercise_fixture.h"
 #include "history.h"
 #include "progress.h"
+#include "progressviews.h"
 #include "settings.h"
 #include "support.h"
 

@@ -7,6 +7,7 @@
 
 #include "colours.h"
 #include "exercise_fixture.h"
+#include "keyboard.h"
 #include "support.h"
 
 namespace {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "history.h"
+#include "historylog.h"
 #include "progress.h"
+#include "progressviews.h"
 #include "support.h"
 #include "trainer_fixture.h"
 

@@ -1,0 +1,114 @@
+// The history record appended after every evaluation, and the one warning
+// a run gives when it could not be written.
+#include "historylog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "cp437.h"
+#include "cp437name.h"
+#include "history.h"
+#include "keytally.h"
+#include "velmor20.h"
+
+namespace {
+
+// The reason the last append failed (0: none), told once a run when the
+// learner opens a view of the history.
+int HistoryError = 0;
+bool HistoryWarned = false;
+
+// Local time in ISO 8601 with the offset from UTC.
+std::string IsoTime(const struct tm &t) {
+    char buf[100];
+    int off = static_cast<int>(std::clamp(t.tm_gmtoff, -86399L, 86399L));
+    char sign = off < 0 ? '-' : '+';
+    off = off < 0 ? -off : off;
+    snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+             t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, sign, off / 3600, off / 60 % 60);
+    return buf;
+}
+
+// Why the history could not be written, in German words; a file in its
+// place that is no ordinary file is the history's own refusal.
+std::string Reason(int error) {
+    return error == EINVAL ? "keine gew\x94hnliche Datei" : SystemReason(error);
+}
+
+// The loaded text's name as UTF-8: its name on disk where that is UTF-8,
+// else the name as the screen shows it.
+std::string TextName() {
+    if (!AktTextName[0] || strcmp(AktBew.Text, AktText) != 0) return Cp437ToUtf8(AktBew.Text);
+    std::string os = OsName(AktTextName);
+    bool ascii = std::all_of(os.begin(), os.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(AktBew.Text);
+}
+
+std::vector<CharCount> TalliedChars() {
+    std::vector<CharCount> out;
+    for (int c = 0; c < 256; ++c)
+        if (AktTally.Soll[c] > 0) out.push_back({Cp437ToUnicode(static_cast<unsigned char>(c)), AktTally.Soll[c],
+                                                  AktTally.Falsch[c]});
+    std::sort(out.begin(), out.end(), [](const CharCount &a, const CharCount &b) { return a.ch < b.ch; });
+    return out;
+}
+
+// The directory of the result file in force, with its separator; empty
+// for the current directory.
+std::string ResultDir() {
+    const char *slash = strrchr(SaveFile, PATHSEP);
+    return std::string(SaveFile, slash ? static_cast<size_t>(slash + 1 - SaveFile) : 0);
+}
+
+// Where the history lies, as a line of a message: the directory of the
+// result file, its start cut off when it is long.
+std::string HistoryDir() {
+    std::string dir = ResultDir();
+    if (dir.empty()) return "im aktuellen Verzeichnis";
+    dir = ShownName(dir);
+    constexpr size_t room = 50;
+    if (dir.size() > room) dir = "..." + dir.substr(dir.size() - room + 3);
+    return "im Verzeichnis " + dir;
+}
+
+} // namespace
+
+std::string HistoryPath() { return OsName((ResultDir() + HISTORY_NAME).c_str()); }
+
+void RecordHistory(int lauf) {
+    if (!TheSettings.HistoryOn) return;
+    HistoryRecord r;
+    r.name = Cp437ToUtf8(UserName);
+    r.zeit = IsoTime(StopZeit);
+    r.text = TextName();
+    r.lauftext = lauf != 0;
+    r.fehlergrenze = AktBew.FehlerMax;
+    r.wiederholungen = AktBew.RptZeilen;
+    r.nurAbschreiben = AktBew.Ab;
+    r.block = AktBew.Block;
+    r.korrektur = AktBew.Korr;
+    r.zehnMinuten = AktBew.Min10;
+    r.tempo = AktBew.AnschlLauf;
+    r.anschlaege = AktBew.Anschlaege;
+    r.fehler = AktBew.Fehler;
+    r.sekunden = AktBew.Sekunden;
+    r.zeichen = TalliedChars();
+    int error = 0;
+    if (!AppendRecord(HistoryPath(), r, error)) HistoryError = error;
+}
+
+void TellHistoryProblem() {
+    if (!HistoryError || HistoryWarned) return;
+    HistoryWarned = true;
+    std::string text = "\n  Ich konnte den Verlauf " + std::string(HISTORY_NAME) + "  \n  " + HistoryDir() +
+                       "  \n  nicht schreiben (" + Reason(HistoryError) +
+                       ").  \n  Die Ergebnisse bleiben erhalten und k\x94nnen  \n"
+                       "  wie immer gespeichert werden.  \n\n";
+    Request(" Problem ", text.c_str(), " OK ");
+}
+
+void ResetHistoryLog() {
+    HistoryError = 0;
+    HistoryWarned = false;
+}
