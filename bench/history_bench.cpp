@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "history.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "progress.h"
 #include "progressviews.h"
+#include "results.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {

@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "mainmenu.h"
 #include "puredir.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {

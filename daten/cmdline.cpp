@@ -4,8 +4,15 @@
 #include <string>
 
 #include "console.h"
+#include "druckert.h"
 #include "filereq.h"
-#include "velmor20.h"
+#include "mainmenu.h"
+#include "platform.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
+#include "settings.h"
+#include "texts.h"
 
 const char *OptionsHelp =
     "\n"

@@ -2,10 +2,21 @@
 // the places of the commands' entries in the menu tree.
 #include "commands.h"
 
+#include "cells.h"
+#include "config.h"
+#include "configmenu.h"
 #include "console.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "program.h"
 #include "progress.h"
 #include "progressviews.h"
-#include "velmor20.h"
+#include "results.h"
+#include "runningtext.h"
+#include "settings.h"
+#include "texts.h"
+#include "typing.h"
 
 namespace {
 

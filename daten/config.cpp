@@ -1,5 +1,7 @@
 // The configuration file: reading it on top of the current settings,
 // writing a snapshot of them.
+#include "config.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +12,17 @@
 #include <unistd.h>
 
 #include "cp437.h"
+#include "druckert.h"
+#include "evaluation.h"
 #include "filereq.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "platform.h"
+#include "request.h"
+#include "results.h"
 #include "safefile.h"
 #include "settings.h"
-#include "velmor20.h"
+#include "texts.h"
 
 namespace {
 
@@ -255,11 +264,6 @@ const char *UnwritableName() {
 }
 
 } // namespace
-
-void SetFlag(int &word, int bit, bool on) {
-    if (on) word |= bit;
-    else word &= ~bit;
-}
 
 void LimitLocalConfig(const char *global) {
     struct stat st;

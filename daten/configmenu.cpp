@@ -1,11 +1,20 @@
 // The configuration menu (with -c): its entries, its check marks from the
 // settings and back (settings.cpp), and its commands.
+#include "configmenu.h"
+
 #include <string>
 
+#include "commands.h"
+#include "config.h"
 #include "console.h"
+#include "druckert.h"
 #include "filereq.h"
+#include "mainmenu.h"
+#include "menue.h"
+#include "platform.h"
+#include "request.h"
 #include "settings.h"
-#include "velmor20.h"
+#include "texts.h"
 
 void ChooseVMTDir() {
     ShownCursor cursor;

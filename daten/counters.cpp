@@ -2,10 +2,14 @@
 // keystroke rule, error marks in the typed line, the realignment after a
 // left-out or extra character and the line-end comparison of the
 // correction mode.
+#include "counters.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "exercise.h"
+#include "mainscreen.h"
+#include "texts.h"
 
 int SatzZeichen(char c) {
     switch (c) {

@@ -1,9 +1,13 @@
 // The small dialogues of the main program: help, version, leaving.
 #include <cstdlib>
 
+#include "commands.h"
 #include "console.h"
 #include "filereq.h"
-#include "velmor20.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
+#include "settings.h"
 
 namespace {
 

@@ -1,11 +1,16 @@
 // The figures of an exercise just ended, and the two-stage queue
 // AktBew -> LastBew of the result records.
+#include "evaluation.h"
+
 #include <cstring>
 
+#include "counters.h"
 #include "exercise.h"
 #include "figures.h"
 #include "keyboard.h"
+#include "platform.h"
 #include "settings.h"
+#include "texts.h"
 
 int Evaluate(int lauf) {
     StopZeit = Zeit();

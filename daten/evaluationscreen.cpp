@@ -3,10 +3,16 @@
 #include <cstdio>
 
 #include "colours.h"
+#include "commands.h"
 #include "console.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise.h"
 #include "historylog.h"
+#include "mainscreen.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
 
 int ChoiceOrAssume(int choice, const char *msg, int assumed) {
     if (choice > 0) return choice;

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "velmor20.h"
+#include "mainscreen.h"
 
 // The longest typed line EinZeile holds; its terminating zero takes the
 // byte after it.

@@ -8,9 +8,15 @@
 
 #include "cp437.h"
 #include "cp437name.h"
+#include "evaluation.h"
 #include "history.h"
 #include "keytally.h"
-#include "velmor20.h"
+#include "mainscreen.h"
+#include "platform.h"
+#include "request.h"
+#include "results.h"
+#include "settings.h"
+#include "texts.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "console.h"
 #include "germankeys.h"
 #include "settings.h"
-#include "velmor20.h"
 
 int Keyboard = 0;
 

@@ -2,7 +2,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "velmor20.h"
+#include "program.h"
+
 
 int main(int argc, char **argv) {
     // Without TZ the C library looks at /etc/localtime again on every time

@@ -1,6 +1,8 @@
 // The main loop: one key per pass, each command run to its end.
 #include "commands.h"
 #include "console.h"
+#include "program.h"
+#include "texts.h"
 #include "velmor20.h"
 
 void MainLoop() {

@@ -1,12 +1,15 @@
 // The main menu: the command menu and, in its check marks, the store of
 // every exercise setting.
+#include "mainmenu.h"
+
 #include <string>
 
 #include "colours.h"
 #include "commands.h"
 #include "filereq.h"
+#include "mainscreen.h"
+#include "menue.h"
 #include "settings.h"
-#include "velmor20.h"
 
 void AddMenuEntry(const MenuEntry &e) {
     AppendMenuItem(HauptMenue, e.title, e.flags, 0);

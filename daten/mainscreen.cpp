@@ -1,12 +1,19 @@
 // The main screen: its rows drawn whole or one by one, and the learner's
 // name asked at start-up.
+#include "mainscreen.h"
+
 #include <cstring>
 
 #include "colours.h"
 #include "console.h"
+#include "counters.h"
 #include "exercise.h"
 #include "keyboard.h"
-#include "velmor20.h"
+#include "mainmenu.h"
+#include "menue.h"
+#include "request.h"
+#include "settings.h"
+#include "texts.h"
 
 namespace {
 

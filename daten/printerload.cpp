@@ -2,8 +2,13 @@
 #include <cstring>
 #include <string>
 
+#include "druckert.h"
 #include "filereq.h"
-#include "velmor20.h"
+#include "mainmenu.h"
+#include "platform.h"
+#include "request.h"
+#include "settings.h"
+#include "texts.h"
 
 int LoadPrinter() {
     char path[256];

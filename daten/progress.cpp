@@ -3,7 +3,11 @@
 
 #include <string>
 
-#include "velmor20.h"
+#include "commands.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+
 
 void SetUpProgressMenu() {
     const std::string rule(29, '\xC4');

@@ -16,9 +16,12 @@
 #include "historylog.h"
 #include "keyboard.h"
 #include "keystats.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "puredir.h"
+#include "request.h"
 #include "settings.h"
-#include "velmor20.h"
+#include "texts.h"
 
 namespace {
 

@@ -1,13 +1,24 @@
 // Saving a result to the result file and printing it.
+#include "results.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <strings.h>
 #include <vector>
 
+#include "commands.h"
+#include "config.h"
 #include "console.h"
+#include "counters.h"
 #include "cp437.h"
+#include "druckert.h"
+#include "evaluation.h"
 #include "filereq.h"
+#include "mainscreen.h"
+#include "platform.h"
+#include "program.h"
+#include "request.h"
 #include "resultblock.h"
 #include "safefile.h"
 #include "settings.h"

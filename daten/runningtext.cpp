@@ -3,14 +3,23 @@
 // the ticker measures its own rate against the clock and corrects its
 // step delay. Steps keep a schedule on the monotonic clock, and a key is
 // taken the moment it comes, between steps.
+#include "runningtext.h"
+
 #include <algorithm>
 #include <cstring>
 
+#include "cells.h"
 #include "colours.h"
 #include "console.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise.h"
 #include "keytally.h"
+#include "mainscreen.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
+#include "velmor20.h"
 
 namespace {
 

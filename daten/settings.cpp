@@ -3,7 +3,8 @@
 #include "settings.h"
 
 #include "commands.h"
-#include "velmor20.h"
+#include "mainmenu.h"
+#include "menue.h"
 
 Settings TheSettings;
 
@@ -88,6 +89,11 @@ bool KeyHintOn() {
 void SetKeyHint(bool on) {
     int menu, item;
     if (CommandPlace(Cmd::KeyHint, menu, item)) Mark(menu, item, 0, on);
+}
+
+void SetFlag(int &word, int bit, bool on) {
+    if (on) word |= bit;
+    else word &= ~bit;
 }
 
 void SetConfigCheck(ConfigSwitch s, bool on) { Mark(MENU_CONFIG, CONF_FIRST_SWITCH + static_cast<int>(s), 0, on); }

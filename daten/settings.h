@@ -82,3 +82,6 @@ enum class ConfigSwitch { NoAsk, Append, AskName, TwoTexts, Mono, FullRequester,
 void SetConfigCheck(ConfigSwitch s, bool on);
 void TakeConfigMarks();
 void SetFlagsConfigMenu();
+
+// Sets or clears bit in word.
+void SetFlag(int &word, int bit, bool on);

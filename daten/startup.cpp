@@ -3,9 +3,17 @@
 #include <cstring>
 #include <string>
 
+#include "config.h"
+#include "configmenu.h"
 #include "console.h"
+#include "druckert.h"
+#include "evaluation.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "program.h"
 #include "progress.h"
-#include "velmor20.h"
+#include "settings.h"
+#include "texts.h"
 
 namespace {
 

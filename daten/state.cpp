@@ -3,11 +3,23 @@
 #include <cstring>
 
 #include "colours.h"
+#include "config.h"
+#include "counters.h"
+#include "druckert.h"
+#include "evaluation.h"
 #include "filereq.h"
 #include "historylog.h"
 #include "keyboard.h"
 #include "keyhint.h"
 #include "keytally.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
+#include "settings.h"
+#include "texts.h"
 #include "velmor20.h"
 
 int Saved = 1;

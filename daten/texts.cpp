@@ -1,5 +1,7 @@
 // Exercise texts: reading a .VMT file into lines, and the choice of one.
 
+#include "texts.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,11 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "commands.h"
 #include "cp437.h"
 #include "filereq.h"
 #include "headings.h"
+#include "platform.h"
+#include "request.h"
 #include "settings.h"
-#include "velmor20.h"
 
 namespace {
 

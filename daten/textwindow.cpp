@@ -2,7 +2,7 @@
 #include "colours.h"
 #include "console.h"
 #include "headings.h"
-#include "velmor20.h"
+#include "texts.h"
 
 void ShowText() {
     const ColourScheme &s = Scheme();

@@ -2,7 +2,8 @@
 #include <cstring>
 #include <new>
 
-#include "velmor20.h"
+#include "evaluation.h"
+
 
 void StoreLine(const char *s) {
     Zeile *z = new (std::nothrow) Zeile;

@@ -1,15 +1,23 @@
 // The typing exercise: the learner copies the text line by line while
 // every key is compared, counted and marked; too many errors in a line
 // make it (or its whole block of repetitions) start again.
+#include "typing.h"
+
 #include <cstring>
 
 #include "colours.h"
 #include "console.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise.h"
 #include "keyboard.h"
 #include "keyhint.h"
 #include "keytally.h"
+#include "mainscreen.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
+#include "velmor20.h"
 
 namespace {
 

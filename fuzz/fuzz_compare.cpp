@@ -11,9 +11,15 @@
 #include <string>
 
 #include "console.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
 #include "menue.h"
 #include "testbackend.h"
+#include "texts.h"
+#include "typing.h"
 #include "velmor20.h"
 
 namespace {

@@ -5,6 +5,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "config.h"
+#include "configmenu.h"
+#include "mainmenu.h"
+#include "settings.h"
 #include "testbackend.h"
 #include "velmor20.h"
 

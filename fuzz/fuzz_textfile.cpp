@@ -10,6 +10,7 @@
 #include <string>
 
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -4,7 +4,14 @@
 
 #include "colours.h"
 #include "cp437.h"
+#include "druckert.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
+#include "settings.h"
+#include "texts.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 

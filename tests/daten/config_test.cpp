@@ -7,11 +7,23 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cells.h"
 #include "colours.h"
+#include "commands.h"
+#include "config.h"
+#include "configmenu.h"
 #include "console.h"
+#include "druckert.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
 #include "settings.h"
 #include "support.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {

@@ -8,16 +8,28 @@
 #include <set>
 #include <string>
 
+#include "cells.h"
 #include "colours.h"
+#include "commands.h"
+#include "configmenu.h"
 #include "contrast.h"
 #include "history.h"
 #include "historylog.h"
 #include "keyhint.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "platform.h"
 #include "progress.h"
 #include "progressviews.h"
+#include "request.h"
+#include "results.h"
+#include "runningtext.h"
 #include "settings.h"
 #include "support.h"
+#include "texts.h"
 #include "trainer_fixture.h"
+#include "typing.h"
 
 namespace {
 

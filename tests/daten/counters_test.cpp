@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "counters.h"
 #include "exercise.h"
 #include "exercise_fixture.h"
+#include "mainscreen.h"
 
 namespace {
 

@@ -16,10 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "cp437.h"
+#include "druckert.h"
 #include "headings.h"
 #include "keyboard.h"
+#include "mainmenu.h"
+#include "results.h"
+#include "settings.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,13 @@
 #include <string>
 
 #include "colours.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
+#include "mainmenu.h"
+#include "menue.h"
+#include "settings.h"
+#include "texts.h"
 
 namespace {
 

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "cells.h"
+#include "commands.h"
 #include "console.h"
+#include "evaluation.h"
+#include "mainmenu.h"
 #include "support.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 // Row y of the screen as the program last drew it, presented or not.

@@ -11,9 +11,16 @@
 
 #include "exercise_fixture.h"
 #include "history.h"
+#include "mainscreen.h"
+#include "platform.h"
+#include "program.h"
 #include "progress.h"
+#include "results.h"
+#include "runningtext.h"
 #include "settings.h"
 #include "support.h"
+#include "texts.h"
+#include "typing.h"
 
 namespace {
 

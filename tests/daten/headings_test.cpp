@@ -6,6 +6,7 @@
 #include "colours.h"
 #include "headings.h"
 #include "support.h"
+#include "texts.h"
 #include "trainer_fixture.h"
 
 namespace {

@@ -1,8 +1,15 @@
 #include <string>
 
+#include "cells.h"
+#include "commands.h"
+#include "configmenu.h"
 #include "cp437.h"
+#include "mainmenu.h"
+#include "menue.h"
 #include "progress.h"
+#include "settings.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 

@@ -2,10 +2,17 @@
 #include <string>
 #include <tuple>
 
+#include "counters.h"
 #include "cp437.h"
 #include "exercise.h"
 #include "keyboard.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "settings.h"
+#include "texts.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 

@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "cells.h"
+#include "configmenu.h"
 #include "cp437.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
 #include "progress.h"
+#include "settings.h"
 #include "trainer_fixture.h"
 
 namespace {

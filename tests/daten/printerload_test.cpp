@@ -4,8 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "cells.h"
+#include "druckert.h"
+#include "mainmenu.h"
+#include "platform.h"
 #include "support.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {

@@ -3,13 +3,22 @@
 #include <cstring>
 #include <sstream>
 
+#include "config.h"
 #include "cp437name.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
 #include "history.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "progress.h"
 #include "progressviews.h"
+#include "results.h"
+#include "runningtext.h"
 #include "settings.h"
 #include "support.h"
+#include "texts.h"
+#include "typing.h"
+#include "velmor20.h"
 
 namespace {
 

@@ -12,6 +12,16 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "cells.h"
+#include "druckert.h"
+#include "evaluation.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "platform.h"
+#include "program.h"
+#include "results.h"
+#include "settings.h"
 #include "support.h"
 #include "testbackend.h"
 #include "velmor20.h"

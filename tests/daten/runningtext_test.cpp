@@ -4,8 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "cells.h"
 #include "colours.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "runningtext.h"
+#include "settings.h"
+#include "texts.h"
+#include "velmor20.h"
 
 namespace {
 

@@ -1,6 +1,14 @@
 #include <string>
 #include <vector>
 
+#include "cells.h"
+#include "druckert.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "program.h"
+#include "settings.h"
+#include "texts.h"
 #include "trainer_fixture.h"
 
 namespace {

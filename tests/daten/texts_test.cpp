@@ -1,7 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "mainmenu.h"
+#include "menue.h"
 #include "ordinaryuser.h"
+#include "texts.h"
 #include "trainer_fixture.h"
 
 namespace {

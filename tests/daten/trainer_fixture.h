@@ -10,6 +10,7 @@
 #include "console.h"
 #include "support.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 class TrainerTest : public testing::Test {

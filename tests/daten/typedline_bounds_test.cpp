@@ -6,7 +6,12 @@
 #include <random>
 #include <string>
 
+#include "evaluation.h"
 #include "exercise_fixture.h"
+#include "mainscreen.h"
+#include "runningtext.h"
+#include "settings.h"
+#include "typing.h"
 
 namespace {
 

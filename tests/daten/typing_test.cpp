@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "colours.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
 #include "keyboard.h"
+#include "mainscreen.h"
+#include "settings.h"
 #include "support.h"
+#include "typing.h"
 
 namespace {
 

@@ -7,8 +7,12 @@
 
 #include "history.h"
 #include "historylog.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "progress.h"
 #include "progressviews.h"
+#include "results.h"
 #include "support.h"
 #include "trainer_fixture.h"
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "config.h"
+#include "mainmenu.h"
 #include "support.h"
 #include "trainer_fixture.h"
 

@@ -1,0 +1,33 @@
+// The configuration file: reading it on top of the settings and writing
+// them.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// The values of a switch in the file: "an", "aus", "alles".
+extern const char *CFG_On, *CFG_Off, *CFG_All;
+
+// Non-zero while a local file may change only the exercise and screen
+// settings: the teacher's settings restrict the learner, there is no
+// configuration menu, and the local file is not the global one.
+extern int ConfigLimited;
+// Sets ConfigLimited after the global file was read: what the command line
+// and the global file restrict, the local file cannot undo.
+void LimitLocalConfig(const char *global);
+
+// The global configuration file: in the exercise directory.
+std::string GlobalConfigPath();
+// True when name is, or leads by links to, a file named velmor.cfg (in any
+// case) or the global or the local configuration file itself.
+bool IsConfigFile(const char *name);
+
+// Reads the next token (comments skipped) into buf, at most max - 1
+// characters; returns the character that ended it, or EOF.
+int readtoken(FILE *fp, char *buf, int max);
+// Reads a switch value: 1 for "an", 2 for "alles", 0 for anything else.
+int CFGState(FILE *fp);
+// Reads the file on top of the settings; 1 when it could be read, else 0
+// (nothing changed, nothing reported).
+int ReadConfig(const char *filename);
+// Writes the settings to the file; tells the learner when it cannot.
+void SaveConfig(const char *filename);
