@@ -5,9 +5,6 @@
 constexpr char ERR_START = 15;
 constexpr char ERR_END = 14;
 
-// The keystrokes of the exercise, the errors of the line, all its errors,
-// and the write position in EinZeile.
-extern int Anschlaege, Fehler, SummeFehler, EinPos;
 
 // 1 when c separates words (Return, blank, ! , - . : ; ?), else 0.
 int SatzZeichen(char c);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "attempt.h"
 #include "counters.h"
 #include "exercise.h"
 #include "figures.h"
@@ -14,16 +15,16 @@
 
 int Evaluate(int lauf) {
     StopZeit = Zeit();
-    int sek = SecondsBetween(StartZeit, StopZeit);
+    int sek = SecondsBetween(TheAttempt.StartZeit, StopZeit);
     bool ab = SwitchOn(Switch::CopyOnly), block = SwitchOn(Switch::Block), korr = SwitchOn(Switch::Correction), min10 = SwitchOn(Switch::TenMinutes);
-    if (Anschlaege < 10) return 0;
+    if (TheAttempt.Anschlaege < 10) return 0;
 
     KillLines(&LastBew);
     LastBew = AktBew;
 
-    AktBew.Anschlaege = Anschlaege;
+    AktBew.Anschlaege = TheAttempt.Anschlaege;
     AktBew.AnschlLauf = lauf ? TheSettings.AnschlaegeLauf : 0;
-    AktBew.Fehler = SummeFehler;
+    AktBew.Fehler = TheAttempt.SummeFehler;
     AktBew.Sekunden = sek;
     AktBew.Ab = static_cast<unsigned char>(ab);
     AktBew.Block = static_cast<unsigned char>(block);
@@ -33,9 +34,9 @@ int Evaluate(int lauf) {
     AktBew.RptZeilen = static_cast<unsigned char>(TheSettings.RptZeilen);
     AktBew.ZEnde = static_cast<unsigned char>(TheSettings.CRTaste);
     AktBew.Tastenfeld = static_cast<unsigned char>(Keyboard);
-    AktBew.FirstLine = EinZeilen;
-    EinZeilen = nullptr;
-    AktBew.APMin = WholePerMinute(Anschlaege, sek);
+    AktBew.FirstLine = TheAttempt.EinZeilen;
+    TheAttempt.EinZeilen = nullptr;
+    AktBew.APMin = WholePerMinute(TheAttempt.Anschlaege, sek);
     strlcopy(AktBew.Text, AktText, sizeof AktBew.Text);
     return 1;
 }

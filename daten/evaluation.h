@@ -20,12 +20,10 @@ struct Bewertung {
     Zeile *FirstLine;
 };
 
-// The typed lines of the exercise in progress, newest first.
-extern Zeile *EinZeilen;
 // The result of the last exercise and of the one before.
 extern Bewertung AktBew, LastBew;
-// When the exercise in progress started, and when the last one ended.
-extern struct tm StartZeit, StopZeit;
+// When the last exercise ended.
+extern struct tm StopZeit;
 // German names of the weekdays (Sunday first) and of the months.
 extern const char *const WoTag[7];
 extern const char *const Monat[12];
@@ -36,7 +34,7 @@ struct tm Zeit();
 int Seconds(struct tm start);
 int SecondsBetween(struct tm from, struct tm to);
 
-// Puts a copy of s at the head of EinZeilen; a line that finds no memory is
+// Puts a copy of s at the head of TheAttempt.EinZeilen; a line that finds no memory is
 // left out.
 void StoreLine(const char *s);
 // Releases a record's typed lines; its FirstLine becomes null.

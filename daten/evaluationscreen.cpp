@@ -2,6 +2,7 @@
 // the evaluation box, and the question when a setting is missing.
 #include <cstdio>
 
+#include "attempt.h"
 #include "colours.h"
 #include "commands.h"
 #include "console.h"
@@ -21,7 +22,7 @@ int ChoiceOrAssume(int choice, const char *msg, int assumed) {
 
 void AppendLine(const char *s) {
     StoreLine(s);
-    if (Zeilen == 1) ShowLastLines(EinZeilen);
+    if (Zeilen == 1) ShowLastLines(TheAttempt.EinZeilen);
 }
 
 int ShowLastLines(const Zeile *z) {
@@ -46,7 +47,7 @@ int Auswertung(int lauf) {
     ActivateCommand(Cmd::PrintResult);
     Redraw(BOTTOM_PLAIN);
     char text[160];
-    snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", SummeFehler, AktBew.Sekunden,
+    snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", TheAttempt.SummeFehler, AktBew.Sekunden,
              AktBew.APMin);
     Request(" Auswertung ", text, " OK ");
     RecordHistory(lauf);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "attempt.h"
 #include "cp437.h"
 #include "cp437name.h"
 #include "evaluation.h"
@@ -54,8 +55,8 @@ std::string TextName() {
 std::vector<CharCount> TalliedChars() {
     std::vector<CharCount> out;
     for (int c = 0; c < 256; ++c)
-        if (AktTally.Soll[c] > 0) out.push_back({Cp437ToUnicode(static_cast<unsigned char>(c)), AktTally.Soll[c],
-                                                  AktTally.Falsch[c]});
+        if (TheAttempt.AktTally.Soll[c] > 0) out.push_back({Cp437ToUnicode(static_cast<unsigned char>(c)), TheAttempt.AktTally.Soll[c],
+                                                  TheAttempt.AktTally.Falsch[c]});
     std::sort(out.begin(), out.end(), [](const CharCount &a, const CharCount &b) { return a.ch < b.ch; });
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "attempt.h"
 #include "colours.h"
 #include "console.h"
 #include "counters.h"
@@ -76,7 +77,7 @@ void ShowEinZeile() {
     InputColours();
     gotoxy(SHOWATX, SHOWLINE);
     int col = 0;
-    for (const char *p = EinZeile; *p && col < SHOWLEN; ++p) {
+    for (const char *p = TheAttempt.EinZeile; *p && col < SHOWLEN; ++p) {
         if (*p == ERR_START) ErrorColours();
         else if (*p == ERR_END) InputColours();
         else {
@@ -116,9 +117,9 @@ void ShowTextStatus(int t) {
     gotoxy(39, 1);
     textcolor(s.StatusCounters);
     cprintf("Zeit:%s Anschl\x84ge: %s Fehler:%s S%s", CounterField(t, TIME_MIN, TIME_MAX).c_str(),
-            CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str(),
-            CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
-            CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
+            CounterField(TheAttempt.Anschlaege, STROKES_MIN, STROKES_MAX).c_str(),
+            CounterField(TheAttempt.Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(TheAttempt.SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
 }
 
 std::string CounterField(int value, int minWidth, int maxWidth) {

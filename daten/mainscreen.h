@@ -2,8 +2,6 @@
 // the status row.
 #pragma once
 
-// The line being typed, error marks included.
-extern char EinZeile[240];
 // The learner's name, class included.
 extern char UserName[80];
 

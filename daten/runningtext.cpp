@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "attempt.h"
 #include "cells.h"
 #include "colours.h"
 #include "console.h"
@@ -86,11 +87,11 @@ void Calibrate(Lauf &z, long long now) {
 
 // Completes the typed line: its errors join the total.
 void StoreTypedLine() {
-    SummeFehler += Fehler;
-    Fehler = 0;
-    CutAt(EinPos);
-    AppendLine(EinZeile);
-    EinPos = 0;
+    TheAttempt.SummeFehler += TheAttempt.Fehler;
+    TheAttempt.Fehler = 0;
+    CutAt(TheAttempt.EinPos);
+    AppendLine(TheAttempt.EinZeile);
+    TheAttempt.EinPos = 0;
 }
 
 void SpeedKey(Lauf &z) {
@@ -103,9 +104,9 @@ void SpeedKey(Lauf &z) {
 }
 
 void TypedKey(Lauf &z, int c) {
-    bool stored = StoreChar(EinPos, c);
-    if (stored) ++EinPos;
-    CountStroke(c, Anschlaege, z.umschalt);
+    bool stored = StoreChar(TheAttempt.EinPos, c);
+    if (stored) ++TheAttempt.EinPos;
+    CountStroke(c, TheAttempt.Anschlaege, z.umschalt);
 
     const char *line = LineText(z.typeline);
     bool lineEnd = z.typepos >= static_cast<int>(strlen(line));
@@ -118,9 +119,9 @@ void TypedKey(Lauf &z, int c) {
         z.wortfehler = 0;
     }
     if (error) {
-        ++Fehler;
-        int p = EinPos - 1;
-        if (stored && MarkError(p)) EinPos = p + 1;
+        ++TheAttempt.Fehler;
+        int p = TheAttempt.EinPos - 1;
+        if (stored && MarkError(p)) TheAttempt.EinPos = p + 1;
     }
     if (c == ' ') z.wortfehler = 1;
 
@@ -200,7 +201,7 @@ void Step(Lauf &z) {
     long long delay = z.stoptime * z.weight;
     if (now - z.due > StallMs) z.due = now;
     if (z.keys > 0) z.steps += z.weight;
-    z.t = Seconds(StartZeit);
+    z.t = Seconds(TheAttempt.StartZeit);
     if (z.t > z.lastt) {
         z.lastt = z.t;
         ShowTextStatus(z.t);
@@ -237,29 +238,29 @@ int StartLaufschrift() {
     z.laufline = z.typeline = AktZeile;
     z.ok = 1;
     z.wortfehler = 1;
-    Anschlaege = SummeFehler = Fehler = 0;
+    TheAttempt.Anschlaege = TheAttempt.SummeFehler = TheAttempt.Fehler = 0;
     ResetTally();
     int savedBefore = Saved;
     Saved = 0;
-    EinPos = 0;
-    EinZeile[0] = 0;
-    FreeLines(EinZeilen);
-    EinZeilen = nullptr;
+    TheAttempt.EinPos = 0;
+    TheAttempt.EinZeile[0] = 0;
+    FreeLines(TheAttempt.EinZeilen);
+    TheAttempt.EinZeilen = nullptr;
     z.deltat = 4;
     z.space = TheSettings.AnschlaegeLauf > 200 ? 1 : 0;
     SetStopTime(z, 60000 / TheSettings.AnschlaegeLauf / (z.space + 1));
     z.beginningspace = SHOWLEN * 2 / 3;
     z.anschlan = z.deltaan = z.beginningspace / (z.space + 1);
-    StartZeit = Zeit();
+    TheAttempt.StartZeit = Zeit();
     ClearLauf();
-    z.t = z.lastt = Seconds(StartZeit);
+    z.t = z.lastt = Seconds(TheAttempt.StartZeit);
     z.due = z.testMs = ConsoleMillis();
     z.weight = 1;
     ShowTextStatus(z.t);
 
     while (z.ok) Step(z);
 
-    if (EinPos > 0) StoreTypedLine();
+    if (TheAttempt.EinPos > 0) StoreTypedLine();
     // An exercise without a result leaves nothing new to save.
     if (!Auswertung(1)) Saved = savedBefore;
     return 0;

@@ -2,6 +2,7 @@
 // the way back to those values.
 #include <cstring>
 
+#include "attempt.h"
 #include "colours.h"
 #include "config.h"
 #include "counters.h"
@@ -36,13 +37,12 @@ char VMTDir[256] = "";
 
 Menu *HauptMenue = nullptr;
 
-char EinZeile[240] = "";
+Attempt TheAttempt;
 char UserName[80] = "";
 
-Zeile *EinZeilen = nullptr;
 Bewertung AktBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
 Bewertung LastBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
-struct tm StartZeit = {}, StopZeit = {};
+struct tm StopZeit = {};
 const char *const WoTag[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
                               "Donnerstag", "Freitag", "Samstag"};
 const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "Juni",
@@ -52,13 +52,12 @@ const char *CFG_On = "an", *CFG_Off = "aus", *CFG_All = "alles";
 
 char SaveFile[256] = "save_vmt.txt";
 
-int Anschlaege = 0, Fehler = 0, SummeFehler = 0, EinPos = 0;
 
 void ResetVelmorState() {
     FreeText();
     KillLines(&AktBew);
     KillLines(&LastBew);
-    FreeLines(EinZeilen);
+    FreeLines(TheAttempt.EinZeilen);
     FreeMenu(HauptMenue);
 
     TheSettings = Settings{};
@@ -69,19 +68,17 @@ void ResetVelmorState() {
     Zeilen = ErsteText = AktZeile = 0;
     AktText[0] = AktTextName[0] = VMTDir[0] = 0;
     HauptMenue = nullptr;
-    EinZeile[0] = UserName[0] = 0;
+    UserName[0] = 0;
     Keyboard = 0;
-    EinZeilen = nullptr;
+    TheAttempt = Attempt{};
     AktBew = Bewertung{};
     strcpy(AktBew.Text, "(kein Text)");
     LastBew = AktBew;
-    StartZeit = StopZeit = tm{};
+    StopZeit = tm{};
     strcpy(SaveFile, "save_vmt.txt");
-    Anschlaege = Fehler = SummeFehler = EinPos = 0;
 
     ResetHistoryLog();
     ResetKeyHint();
-    ResetTally();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);
     ResetRequest();

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "attempt.h"
 #include "evaluation.h"
 
 
@@ -15,8 +16,8 @@ void StoreLine(const char *s) {
         return;
     }
     memcpy(z->Text, s, n + 1);
-    z->Next = EinZeilen;
-    EinZeilen = z;
+    z->Next = TheAttempt.EinZeilen;
+    TheAttempt.EinZeilen = z;
 }
 
 void FreeLines(Zeile *z) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "attempt.h"
 #include "colours.h"
 #include "console.h"
 #include "counters.h"
@@ -59,15 +60,15 @@ void ShowTimeAndStrokes(const Run &r) {
     gotoxy(39, 1);
     ColoursCounters(r);
     cprintf("Zeit:%s Anschl\x84ge: %s", CounterField(r.t, TIME_MIN, TIME_MAX).c_str(),
-            CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str());
+            CounterField(TheAttempt.Anschlaege, STROKES_MIN, STROKES_MAX).c_str());
     InputColours();
 }
 
 void ShowErrors(const Run &r) {
     gotoxy(65, 1);
     ColoursCounters(r);
-    cprintf("Fehler: %s S%s", CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
-            CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
+    cprintf("Fehler: %s S%s", CounterField(TheAttempt.Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(TheAttempt.SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
     InputColours();
 }
 
@@ -87,35 +88,35 @@ int ReadKey() {
 // Free writing at the last column: what follows the last blank goes on in
 // a fresh line, the rest is stored as a finished one.
 void WrapLine(Run &r) {
-    int b = EinPos - 1;
-    while (b >= 1 && EinZeile[b] != ' ') --b;
-    CutAt(EinPos);
+    int b = TheAttempt.EinPos - 1;
+    while (b >= 1 && TheAttempt.EinZeile[b] != ' ') --b;
+    CutAt(TheAttempt.EinPos);
     if (b >= 1) {
-        EinZeile[b] = 0;
-        AppendLine(EinZeile);
-        int rest = EinPos - b - 1;
-        memmove(EinZeile, EinZeile + b + 1, rest + 1);
-        EinPos = r.i = rest;
+        TheAttempt.EinZeile[b] = 0;
+        AppendLine(TheAttempt.EinZeile);
+        int rest = TheAttempt.EinPos - b - 1;
+        memmove(TheAttempt.EinZeile, TheAttempt.EinZeile + b + 1, rest + 1);
+        TheAttempt.EinPos = r.i = rest;
     } else {
-        AppendLine(EinZeile);
-        EinZeile[0] = 0;
-        EinPos = r.i = 0;
+        AppendLine(TheAttempt.EinZeile);
+        TheAttempt.EinZeile[0] = 0;
+        TheAttempt.EinPos = r.i = 0;
     }
     ShowEinZeile();
     gotoxy(SHOWATX + r.i, SHOWLINE);
 }
 
 void Backspace(Run &r) {
-    if (r.flag_korr && EinPos > 0) {
+    if (r.flag_korr && TheAttempt.EinPos > 0) {
         cputs("\b \b");
-        Anschlaege -= 2 + Umgeschalten(EinZeile[EinPos - 1]);
+        TheAttempt.Anschlaege -= 2 + Umgeschalten(TheAttempt.EinZeile[TheAttempt.EinPos - 1]);
         r.i = r.i - 2 < -1 ? -1 : r.i - 2;
-        EinPos = EinPos - 2 < -1 ? -1 : EinPos - 2;
+        TheAttempt.EinPos = TheAttempt.EinPos - 2 < -1 ? -1 : TheAttempt.EinPos - 2;
     } else {
         // Undone by the step after every key: the Backspace changes nothing.
         --r.i;
-        --EinPos;
-        --Anschlaege;
+        --TheAttempt.EinPos;
+        --TheAttempt.Anschlaege;
     }
 }
 
@@ -124,29 +125,29 @@ void Backspace(Run &r) {
 // the errors pass the limit.
 void WrongKey(Run &r, int c) {
     bool separator = SatzZeichen(static_cast<char>(c));
-    if (separator) ShowLeftOut(Realign(r.text, c, r.i, EinPos, r.l, r.wortfehler, true));
+    if (separator) ShowLeftOut(Realign(r.text, c, r.i, TheAttempt.EinPos, r.l, r.wortfehler, true));
     if (AktZeile < ErsteText || r.wortfehler == 0) {
         ++r.wortfehler;
-        ++Fehler;
-        ++SummeFehler;
+        ++TheAttempt.Fehler;
+        ++TheAttempt.SummeFehler;
         if (!r.flag_ab) putch(7);
         ErrorColours();
         EchoKey(c == ' ' || c == 13 ? '_' : c);
-        MarkError(EinPos);
+        MarkError(TheAttempt.EinPos);
         ShowErrors(r);
     } else {
         InputColours();
         EchoKey(c);
     }
-    if (!r.flag_ab && Fehler > TheSettings.MaxFehler) {
+    if (!r.flag_ab && TheAttempt.Fehler > TheSettings.MaxFehler) {
         if (r.flag_block) r.rpt = 0;
-        CutAt(EinPos + 1);
-        AppendLine(EinZeile);
-        r.i = EinPos = -1;
+        CutAt(TheAttempt.EinPos + 1);
+        AppendLine(TheAttempt.EinZeile);
+        r.i = TheAttempt.EinPos = -1;
         r.wortfehler = 0;
-        EinZeile[0] = 0;
+        TheAttempt.EinZeile[0] = 0;
         ShowEinZeile();
-        Fehler = 0;
+        TheAttempt.Fehler = 0;
     }
     if (separator) r.wortfehler = 0;
 }
@@ -168,17 +169,17 @@ KeyResult KeyStroke(Run &r) {
     }
     if (r.i >= SHOWLEN) r.i = SHOWLEN - 1;
     gotoxy(SHOWATX + r.i, SHOWLINE);
-    r.t = Seconds(StartZeit);
+    r.t = Seconds(TheAttempt.StartZeit);
     int c = ReadKey();
 
     if (r.flag_leer) {
         if (c == 13 || (c == ' ' && r.i > SHOWLEN - 9)) return KeyResult::LineEnd;
-        if (EinPos > SHOWLEN - 2) WrapLine(r);
+        if (TheAttempt.EinPos > SHOWLEN - 2) WrapLine(r);
     }
-    StoreChar(EinPos, c);
+    StoreChar(TheAttempt.EinPos, c);
 
     if (c == 27 || (r.flag_min10 && r.t >= 600)) return KeyResult::Stop;
-    CountStroke(c, Anschlaege, r.umschalt);
+    CountStroke(c, TheAttempt.Anschlaege, r.umschalt);
     if (c != 8) TallyKey(expected, c);
 
     if (c == 8) {
@@ -196,10 +197,10 @@ KeyResult KeyStroke(Run &r) {
     }
 
     ++r.i;
-    ++EinPos;
+    ++TheAttempt.EinPos;
     // A key that found no room in EinZeile was not stored.
-    int len = static_cast<int>(strlen(EinZeile));
-    if (EinPos > len) EinPos = len;
+    int len = static_cast<int>(strlen(TheAttempt.EinZeile));
+    if (TheAttempt.EinPos > len) TheAttempt.EinPos = len;
     return KeyResult::Next;
 }
 
@@ -207,35 +208,35 @@ KeyResult KeyStroke(Run &r) {
 // its errors join the total.
 void CompareTyped(int l) {
     ZaehleFehler(AktZeile, l);
-    SummeFehler += Fehler;
-    EinPos = static_cast<int>(strlen(EinZeile));
+    TheAttempt.SummeFehler += TheAttempt.Fehler;
+    TheAttempt.EinPos = static_cast<int>(strlen(TheAttempt.EinZeile));
 }
 
 // Records the finished attempt. False when it failed and must be typed
 // again (in block mode from the first repetition on).
 bool LineEnd(Run &r) {
-    CutAt(EinPos);
+    CutAt(TheAttempt.EinPos);
     bool passed = true;
     if (r.flag_korr && !r.flag_leer) {
-        CompareTyped(static_cast<int>(strlen(EinZeile)));
-        if (!r.flag_ab && Fehler > TheSettings.MaxFehler) {
+        CompareTyped(static_cast<int>(strlen(TheAttempt.EinZeile)));
+        if (!r.flag_ab && TheAttempt.Fehler > TheSettings.MaxFehler) {
             passed = false;
             if (r.flag_block) r.rpt = 0;
-            Fehler = 0;
+            TheAttempt.Fehler = 0;
         }
     }
-    CutAt(EinPos);
-    AppendLine(EinZeile);
+    CutAt(TheAttempt.EinPos);
+    AppendLine(TheAttempt.EinZeile);
     return passed;
 }
 
 void EndExercise(const Run &r) {
-    if (r.flag_korr && !r.flag_leer) CompareTyped(EinPos);
-    CutAt(EinPos);
-    AppendLine(EinZeile);
+    if (r.flag_korr && !r.flag_leer) CompareTyped(TheAttempt.EinPos);
+    CutAt(TheAttempt.EinPos);
+    AppendLine(TheAttempt.EinZeile);
     // An exercise without a result leaves nothing new to save.
     if (!Auswertung(0)) Saved = r.savedBefore;
-    EinZeile[0] = 0;
+    TheAttempt.EinZeile[0] = 0;
 }
 
 // Types every repetition of the current line. False once the exercise ends.
@@ -248,12 +249,12 @@ bool TypeLine(Run &r) {
         ShowText();
     }
     for (r.rpt = 0; r.rpt <= TheSettings.RptZeilen;) {
-        r.t = Seconds(StartZeit);
+        r.t = Seconds(TheAttempt.StartZeit);
         ShowTextStatus(r.t);
-        EinZeile[0] = 0;
+        TheAttempt.EinZeile[0] = 0;
         ShowEinZeile();
         gotoxy(SHOWATX, SHOWLINE);
-        r.wortfehler = Fehler = r.i = EinPos = 0;
+        r.wortfehler = TheAttempt.Fehler = r.i = TheAttempt.EinPos = 0;
         KeyResult k;
         while ((k = KeyStroke(r)) == KeyResult::Next) {}
         if (k == KeyResult::Stop) {
@@ -283,15 +284,15 @@ int StartText(int) {
     r.flag_min10 = SwitchOn(Switch::TenMinutes);
 
     ShowName(BOTTOM_EXERCISE);
-    Anschlaege = Fehler = SummeFehler = EinPos = 0;
+    TheAttempt.Anschlaege = TheAttempt.Fehler = TheAttempt.SummeFehler = TheAttempt.EinPos = 0;
     ResetTally();
     r.hint = KeyHintOn() && Keyboard > 0;
     ShowTextStatus(0);
     gotoxy(SHOWATX, SHOWLINE);
     InputColours();
-    FreeLines(EinZeilen);
-    EinZeilen = nullptr;
-    StartZeit = Zeit();
+    FreeLines(TheAttempt.EinZeilen);
+    TheAttempt.EinZeilen = nullptr;
+    TheAttempt.StartZeit = Zeit();
     r.savedBefore = Saved;
     Saved = 0;
     r.fg = Scheme().StatusCounters;

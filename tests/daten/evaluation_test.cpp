@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "attempt.h"
 #include "colours.h"
 #include "counters.h"
 #include "evaluation.h"
@@ -79,7 +80,7 @@ TEST_F(EvaluationTest, AppendLineStoresCopiesNewestFirst) {
     s[0] = 'E';
     AppendLine("zwei\x0Fx\x0E");
     kbhit();
-    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"eins", "zwei\x0Fx\x0E"}));
+    EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"eins", "zwei\x0Fx\x0E"}));
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 3, 20), "    ") << "only free writing shows the lines";
 }
 
@@ -101,7 +102,7 @@ TEST_F(EvaluationTest, FreeWritingShowsTheLastSevenLines) {
 TEST_F(EvaluationTest, ShowLastLinesFillsRowsFromTheBottom) {
     AppendLine("alt");
     AppendLine("neu");
-    EXPECT_EQ(ShowLastLines(EinZeilen), 2);
+    EXPECT_EQ(ShowLastLines(TheAttempt.EinZeilen), 2);
     kbhit();
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 2, 20), "neu");
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 2, 19), "alt");
@@ -110,18 +111,18 @@ TEST_F(EvaluationTest, ShowLastLinesFillsRowsFromTheBottom) {
 
 TEST_F(EvaluationTest, KillLinesReleasesARecordsLines) {
     AppendLine("x");
-    AktBew.FirstLine = EinZeilen;
-    EinZeilen = nullptr;
+    AktBew.FirstLine = TheAttempt.EinZeilen;
+    TheAttempt.EinZeilen = nullptr;
     KillLines(&AktBew);
     EXPECT_EQ(AktBew.FirstLine, nullptr);
 }
 
 TEST_F(EvaluationTest, RunningTextResultCarriesItsSpeed) {
     strcpy(AktText, "L.VMT");
-    StartZeit = Zeit();
+    TheAttempt.StartZeit = Zeit();
     TestAdvance(30000);
-    Anschlaege = 50;
-    SummeFehler = 3;
+    TheAttempt.Anschlaege = 50;
+    TheAttempt.SummeFehler = 3;
     TheSettings.AnschlaegeLauf = 140;
     TestKey(13);
     Auswertung(1);
@@ -135,13 +136,13 @@ TEST_F(EvaluationTest, RunningTextResultCarriesItsSpeed) {
 }
 
 TEST_F(EvaluationTest, NineKeystrokesGiveNoResult) {
-    StartZeit = Zeit();
-    Anschlaege = 9;
+    TheAttempt.StartZeit = Zeit();
+    TheAttempt.Anschlaege = 9;
     AppendLine("x");
     Auswertung(0);
     EXPECT_EQ(TestPresents(), 0) << "no box";
     EXPECT_EQ(AktBew.Anschlaege, 0);
-    EXPECT_NE(EinZeilen, nullptr);
+    EXPECT_NE(TheAttempt.EinZeilen, nullptr);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
 }
 

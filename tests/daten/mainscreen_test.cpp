@@ -2,6 +2,7 @@
 #include <string>
 #include <tuple>
 
+#include "attempt.h"
 #include "counters.h"
 #include "cp437.h"
 #include "exercise.h"
@@ -76,7 +77,7 @@ TEST_F(MainScreenTest, NameLineModeZeroDrawsNothing) {
 }
 
 TEST_F(MainScreenTest, InputLineShowsMarkedCharactersInTheErrorColour) {
-    strcpy(EinZeile, "ab\x0F" "c\x0E" "d");
+    strcpy(TheAttempt.EinZeile, "ab\x0F" "c\x0E" "d");
     ShowEinZeile();
     kbhit();
     EXPECT_EQ(TestText(5, 9, 22), "abcd ");
@@ -85,8 +86,8 @@ TEST_F(MainScreenTest, InputLineShowsMarkedCharactersInTheErrorColour) {
     EXPECT_EQ(TestAttr(8, 22), 0x1E);
     EXPECT_EQ(TestText(5, 76, 22), "abcd" + std::string(68, ' '));
 
-    memset(EinZeile, 'w', 100);
-    EinZeile[100] = 0;
+    memset(TheAttempt.EinZeile, 'w', 100);
+    TheAttempt.EinZeile[100] = 0;
     ShowEinZeile();
     kbhit();
     EXPECT_EQ(TestText(5, 76, 22), std::string(72, 'w'));
@@ -107,7 +108,7 @@ TEST_F(MainScreenTest, InputLineShowsControlBytesAsBlanks) {
     };
     for (const ControlCase &c : cases) {
         TestReset();
-        strcpy(EinZeile, c.line.c_str());
+        strcpy(TheAttempt.EinZeile, c.line.c_str());
         ShowEinZeile();
         kbhit();
         EXPECT_EQ(TestText(5, 11, 22), c.shown) << c.line;
@@ -115,7 +116,7 @@ TEST_F(MainScreenTest, InputLineShowsControlBytesAsBlanks) {
         EXPECT_EQ(TestAttr(77, 22), 0x07) << c.line;
         EXPECT_EQ(TestAttr(76, 22), 0x1E) << c.line;
     }
-    strcpy(EinZeile, "ab\x0F\r\x0E" "cd");
+    strcpy(TheAttempt.EinZeile, "ab\x0F\r\x0E" "cd");
     ShowEinZeile();
     kbhit();
     EXPECT_EQ(TestAttr(7, 22), 0x1C);
@@ -140,9 +141,9 @@ TEST_F(MainScreenTest, PositionMarksStandUnderEveryFifthCharacter) {
 TEST_F(MainScreenTest, StatusRowHoldsTheCountersFromColumn39) {
     for (bool mono : {false, true}) {
         SetMonochrome(mono);
-        Anschlaege = 1234;
-        Fehler = 5;
-        SummeFehler = 67;
+        TheAttempt.Anschlaege = 1234;
+        TheAttempt.Fehler = 5;
+        TheAttempt.SummeFehler = 67;
         ShowTextStatus(98);
         kbhit();
         std::string row = "Text abschreiben!  ESC Abbrechen      Zeit:  98 Anschl\x84ge: 1234 Fehler: 5 S 67";
@@ -153,7 +154,7 @@ TEST_F(MainScreenTest, StatusRowHoldsTheCountersFromColumn39) {
         EXPECT_EQ(TestAttr(39, 1), mono ? 0x0F : 0x71);
         EXPECT_EQ(TestAttr(80, 1), mono ? 0x07 : 0x70);
     }
-    Anschlaege = Fehler = SummeFehler = 0;
+    TheAttempt.Anschlaege = TheAttempt.Fehler = TheAttempt.SummeFehler = 0;
     ShowTextStatus(0);
     kbhit();
     EXPECT_EQ(TestText(39, 78, 1), "Zeit:   0 Anschl\x84ge:    0 Fehler: 0 S  0");
@@ -173,9 +174,9 @@ TEST_F(MainScreenTest, StatusRowCountersStayInsideTheirFields) {
     kbhit();
     for (const Case &c : cases) {
         std::string before = TestRow(2);
-        Anschlaege = c.strokes;
-        Fehler = c.errors;
-        SummeFehler = c.total;
+        TheAttempt.Anschlaege = c.strokes;
+        TheAttempt.Fehler = c.errors;
+        TheAttempt.SummeFehler = c.total;
         ShowTextStatus(c.t);
         kbhit();
         EXPECT_EQ(TestText(39, 80, 1), c.text) << c.strokes;

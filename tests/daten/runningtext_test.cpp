@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "attempt.h"
 #include "cells.h"
 #include "colours.h"
 #include "counters.h"
@@ -30,7 +31,7 @@ protected:
         TestKey(27, 1);
     }
 
-    static std::vector<std::string> Recorded() { return Lines(EinZeilen ? EinZeilen : AktBew.FirstLine); }
+    static std::vector<std::string> Recorded() { return Lines(TheAttempt.EinZeilen ? TheAttempt.EinZeilen : AktBew.FirstLine); }
 
     // The column of the window where the text began when the exercise was
     // left: 47 in the first step, one less with every step.
@@ -204,9 +205,9 @@ TEST_P(ErrorCountTest, OneErrorPerWordAndLineEnds) {
     TestKey(13);
     StartLaufschrift();
     EXPECT_EQ(Recorded(), k.lines) << k.keys;
-    EXPECT_EQ(SummeFehler, k.errors) << k.keys;
-    EXPECT_EQ(Fehler, 0) << k.keys;
-    EXPECT_EQ(Anschlaege, k.strokes) << k.keys;
+    EXPECT_EQ(TheAttempt.SummeFehler, k.errors) << k.keys;
+    EXPECT_EQ(TheAttempt.Fehler, 0) << k.keys;
+    EXPECT_EQ(TheAttempt.Anschlaege, k.strokes) << k.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,8 +249,8 @@ TEST_P(PageKeyTest, PageKeysChangeTheDelay) {
     TestKey(27, 1);
     StartLaufschrift();
     EXPECT_EQ(TestRow(1).substr(0, strlen(k.shown)), k.shown);
-    EXPECT_EQ(Anschlaege, 0) << "extended keys are not counted";
-    EXPECT_EQ(EinZeilen, nullptr) << "nor stored";
+    EXPECT_EQ(TheAttempt.Anschlaege, 0) << "extended keys are not counted";
+    EXPECT_EQ(TheAttempt.EinZeilen, nullptr) << "nor stored";
 }
 
 // PgUp 25 times, then the given keys.
@@ -301,7 +302,7 @@ TEST_F(RunningTextTest, KeysEchoTheMomentTheyArrive) {
     StartLaufschrift();
     EXPECT_EQ(TestNow(), 600);
     EXPECT_EQ(TestChar(SHOWATX, SHOWLINE), 'a');
-    EXPECT_EQ(Anschlaege, 1);
+    EXPECT_EQ(TheAttempt.Anschlaege, 1);
     EXPECT_EQ(TickerOffset(), 47) << "the step is not cut short";
 }
 
@@ -360,10 +361,10 @@ TEST_F(RunningTextTest, EscapeBeforeTenKeystrokesGivesNoEvaluation) {
     StartLaufschrift();
     EXPECT_EQ(AktBew.Anschlaege, 0);
     EXPECT_EQ(Saved, 1);
-    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"abc"}));
     TypeAtOnce("");
     StartLaufschrift();
-    EXPECT_EQ(EinZeilen, nullptr) << "the next exercise discards them";
+    EXPECT_EQ(TheAttempt.EinZeilen, nullptr) << "the next exercise discards them";
 }
 
 TEST_F(RunningTextTest, LongTypedLinesStayWithinTheTypedLine) {
@@ -377,7 +378,7 @@ TEST_F(RunningTextTest, LongTypedLinesStayWithinTheTypedLine) {
     EXPECT_EQ(lines[0].size(), 79u * 3 + 1);
     EXPECT_EQ(lines[0].substr(0, 6), "\x0F \x0E\x0F \x0E");
     EXPECT_EQ(lines[0].back(), 'y') << "the last key is stored, its marks find no room";
-    EXPECT_EQ(SummeFehler, 80);
+    EXPECT_EQ(TheAttempt.SummeFehler, 80);
 }
 
 // The ticker lines of the calibration test: every window of the row is

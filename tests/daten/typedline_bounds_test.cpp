@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "attempt.h"
 #include "evaluation.h"
 #include "exercise_fixture.h"
 #include "mainscreen.h"
@@ -33,7 +34,7 @@ std::string RandomKeys(unsigned seed, size_t n) {
 }
 
 void ExpectBoundedLines(const Zeile *z) {
-    for (; z; z = z->Next) EXPECT_LT(strlen(z->Text), sizeof EinZeile);
+    for (; z; z = z->Next) EXPECT_LT(strlen(z->Text), sizeof TheAttempt.EinZeile);
 }
 
 // One run of random keys per seed, with settings that vary by seed.
@@ -48,7 +49,7 @@ TEST_P(TypedLineBoundsTest, TypingExercise) {
     TestKey(27);
     TestKey(13);
     StartText(0);
-    ExpectBoundedLines(EinZeilen);
+    ExpectBoundedLines(TheAttempt.EinZeilen);
     ExpectBoundedLines(AktBew.FirstLine);
 }
 
@@ -58,7 +59,7 @@ TEST_P(RunningTextBoundsTest, RunningText) {
     TestKey(27, 1);
     TestKey(13);
     StartLaufschrift();
-    ExpectBoundedLines(EinZeilen);
+    ExpectBoundedLines(TheAttempt.EinZeilen);
     ExpectBoundedLines(AktBew.FirstLine);
 }
 

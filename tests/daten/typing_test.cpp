@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "attempt.h"
 #include "colours.h"
 #include "counters.h"
 #include "evaluation.h"
@@ -29,7 +30,7 @@ protected:
     }
 
     // The lines recorded by the last run, oldest first, wherever they went.
-    static std::vector<std::string> Recorded() { return Lines(EinZeilen ? EinZeilen : AktBew.FirstLine); }
+    static std::vector<std::string> Recorded() { return Lines(TheAttempt.EinZeilen ? TheAttempt.EinZeilen : AktBew.FirstLine); }
 };
 
 struct CompareCase {
@@ -90,8 +91,8 @@ TEST_P(CompareTest, ComparesEveryKeyWithTheText) {
     ASSERT_EQ(lines.size(), 2u) << k.keys;
     EXPECT_EQ(lines[0], k.recorded) << k.text << " / " << k.keys;
     EXPECT_EQ(lines[1], "") << "the line Escape ended";
-    EXPECT_EQ(SummeFehler, k.errors) << k.text << " / " << k.keys;
-    EXPECT_EQ(Anschlaege, k.strokes) << k.text << " / " << k.keys;
+    EXPECT_EQ(TheAttempt.SummeFehler, k.errors) << k.text << " / " << k.keys;
+    EXPECT_EQ(TheAttempt.Anschlaege, k.strokes) << k.text << " / " << k.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompareTest, testing::ValuesIn(CompareCases), CompareName);
@@ -106,8 +107,8 @@ TEST_F(TypingTest, ALongLoadedLineIsTypedAsTheLinesItWasWrappedInto) {
     ChooseMaxErrors(5);
     Type(first + " cccc ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{first, "cccc", ""}));
-    EXPECT_EQ(SummeFehler, 0);
-    EXPECT_EQ(Anschlaege, 77);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.Anschlaege, 77);
     FreeText();
 }
 
@@ -116,12 +117,12 @@ TEST_F(TypingTest, CorrectionModeBackspaceTakesBackTheErasedKey) {
     SetSwitch(Switch::Correction, true);
     Type("Ax\bb cd ");
     EXPECT_EQ(Recorded()[0], "Ab cd");
-    EXPECT_EQ(SummeFehler, 0);
-    EXPECT_EQ(Anschlaege, 7);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.Anschlaege, 7);
 
     AktZeile = 0;
     Type("Ab\b");
-    EXPECT_EQ(Anschlaege, 2);
+    EXPECT_EQ(TheAttempt.Anschlaege, 2);
     EXPECT_EQ(Recorded().back(), "A");
 }
 
@@ -135,7 +136,7 @@ TEST_F(TypingTest, NothingIsMarkedOnScreenInCorrectionMode) {
     EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE) & 0x0F, Scheme().InputFG);
     EXPECT_EQ(TestBells(), 0);
     EXPECT_EQ(Recorded().back(), "a\x0Fx\x0E");
-    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 1);
 }
 
 TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
@@ -176,7 +177,7 @@ TEST_F(TypingTest, ErrorLimitZeroRestartsTheLineAtOnce) {
     SetText({"abc def", "zz"});
     Type("axabc def ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"a\x0Fx\x0E", "abc def", ""}));
-    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 1);
     EXPECT_EQ(TestBells(), 1);
 }
 
@@ -193,7 +194,7 @@ TEST_F(TypingTest, NurAbschreibenNeverRepeatsAndNeverBeeps) {
     SetSwitch(Switch::CopyOnly, true);
     Type("axc dxf zz ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"a\x0Fx\x0E" "c d\x0Fx\x0E" "f", "zz", ""}));
-    EXPECT_EQ(SummeFehler, 2);
+    EXPECT_EQ(TheAttempt.SummeFehler, 2);
     EXPECT_EQ(TestBells(), 0);
 }
 
@@ -215,7 +216,7 @@ TEST_P(RepetitionTest, WithAndWithoutBlockMode) {
     SetSwitch(Switch::Block, k.block);
     Type(k.keys);
     EXPECT_EQ(Recorded(), k.lines);
-    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 1);
     EXPECT_EQ(AktZeile, 1);
 }
 
@@ -234,7 +235,7 @@ TEST_F(TypingTest, FailedLineInCorrectionModeRepeats) {
     SetSwitch(Switch::Block, true);
     Type("ab ax " "ab ab cd ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "a\x0Fx\x0E", "ab", "ab", "cd", ""}));
-    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 1);
 }
 
 struct LineEndCase {
@@ -274,7 +275,7 @@ TEST_F(TypingTest, AfterTheLastLineComesTheFirst) {
     AktZeile = 1;
     Type("cd ab cd ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"cd", "ab", "cd", ""}));
-    EXPECT_EQ(SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
     EXPECT_EQ(AktZeile, 0) << "the next run starts where this one stopped";
 }
 
@@ -287,7 +288,7 @@ TEST_F(TypingTest, TenMinuteLimitActsOnTheFirstKeyReadAfter600Seconds) {
     TestKey('d', 600500);  // before waiting for it 600 s had passed
     TestKey('e', 601000);
     StartText(0);
-    EXPECT_EQ(Anschlaege, 3);
+    EXPECT_EQ(TheAttempt.Anschlaege, 3);
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"abc"}));
     EXPECT_EQ(TestKeysLeft(), 1u);
     EXPECT_FALSE(TestScriptExhausted());
@@ -313,7 +314,7 @@ TEST_F(TypingTest, FreeWritingEndsLinesAndWrapsAtTheLastBlank) {
     Type(keys);
     EXPECT_EQ(Recorded(), (std::vector<std::string>{first, "bbbbbbbbbbc", "x#?", std::string(63, 'd') + " e",
                                                     std::string(64, 'f'), std::string(71, 'g'), "gggg"}));
-    EXPECT_EQ(SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
 }
 
 TEST_F(TypingTest, FreeWritingShowsTheTypedLinesInTheTextWindow) {
@@ -348,7 +349,7 @@ TEST_P(StartTest, RefusalsAndAssumedSettings) {
     for (int a : k.answers) TestKey(a);
     TestKey(27);
     StartText(0);
-    EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
+    EXPECT_EQ(TheAttempt.EinZeilen != nullptr, k.starts) << "a run records its line";
     EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
     EXPECT_EQ(TheSettings.MaxFehler, k.maxFehler);
     EXPECT_EQ(TheSettings.RptZeilen, k.rptZeilen);
@@ -374,11 +375,11 @@ TEST_F(TypingTest, NoTextGivesTheLoadMessage) {
 TEST_F(TypingTest, FewerThanTenKeystrokesLeaveTheRecordsAlone) {
     SetText({"abcdefghi", "zz"});
     Type("abcdefghi");
-    EXPECT_EQ(Anschlaege, 9);
+    EXPECT_EQ(TheAttempt.Anschlaege, 9);
     EXPECT_EQ(AktBew.Anschlaege, 0);
     EXPECT_STREQ(AktBew.Text, "(kein Text)");
     EXPECT_EQ(AktBew.FirstLine, nullptr);
-    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"abcdefghi"}));
+    EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"abcdefghi"}));
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
     // The main screen is back whole, without the exercise's status rows.
@@ -398,7 +399,7 @@ TEST_F(TypingTest, ExerciseWithoutResultKeepsAnEarlierResultUnsaved) {
 TEST_F(TypingTest, EscapeAtOnceRecordsAnEmptyLine) {
     SetText({"ab", "cd"});
     Type("");
-    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{""}));
+    EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{""}));
     EXPECT_EQ(AktBew.FirstLine, nullptr);
 }
 
@@ -408,7 +409,7 @@ TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
     Type("abcdefghij ");
     EXPECT_EQ(AktBew.Anschlaege, 11);
     EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
-    EXPECT_EQ(EinZeilen, nullptr);
+    EXPECT_EQ(TheAttempt.EinZeilen, nullptr);
     EXPECT_STREQ(LastBew.Text, "(kein Text)");
     EXPECT_EQ(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_EQ(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
@@ -502,14 +503,14 @@ TEST_F(TypingTest, LongLinesStayWithinTheTypedLine) {
     Type(std::string(300, 'x'));
     std::vector<std::string> lines = Recorded();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_LE(lines[0].size(), sizeof EinZeile - 1);
-    EXPECT_EQ(SummeFehler, 300);
-    EXPECT_EQ(Anschlaege, 300);
+    EXPECT_LE(lines[0].size(), sizeof TheAttempt.EinZeile - 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 300);
+    EXPECT_EQ(TheAttempt.Anschlaege, 300);
 
     SetSwitch(Switch::CopyOnly, false);
     SetSwitch(Switch::Correction, true);
     Type(std::string(300, 'y'));
-    EXPECT_LE(Recorded()[0].size(), sizeof EinZeile - 1);
+    EXPECT_LE(Recorded()[0].size(), sizeof TheAttempt.EinZeile - 1);
 }
 
 } // namespace
