@@ -14,7 +14,7 @@
 #include "settings.h"
 #include "texts.h"
 
-const char *OptionsHelp =
+const char *const OptionsHelp =
     "\n"
     "  Kommandozeilen-Optionen sind:\n"
     "   -F<Dateiname> ... speichere ohne Nachfrage ...\n"

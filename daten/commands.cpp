@@ -46,8 +46,8 @@ const Command Commands[] = {
     {Cmd::MenuBar, 0, SC_F10, false, false, [] { return DoAllMenu() != 0; }},
     {Cmd::MenuBar, 13, 0, false, false, [] { return DoAllMenu() != 0; }},
     {Cmd::MenuBar, 27, 0, false, false, [] { return DoAllMenu() != 0; }},
-    {Cmd::LineUp, 0, SC_UP, false, false, [] { if (AktZeile > 0) --AktZeile; return false; }},
-    {Cmd::LineDown, 0, SC_DOWN, false, false, [] { if (AktZeile < Zeilen - 1) ++AktZeile; return false; }},
+    {Cmd::LineUp, 0, SC_UP, false, false, [] { if (TheText.AktZeile > 0) --TheText.AktZeile; return false; }},
+    {Cmd::LineDown, 0, SC_DOWN, false, false, [] { if (TheText.AktZeile < TheText.Zeilen - 1) ++TheText.AktZeile; return false; }},
 };
 
 // Where each command's entry is in the menu tree as built (0: nowhere).

@@ -5,7 +5,7 @@
 #include <string>
 
 // The values of a switch in the file: "an", "aus", "alles".
-extern const char *CFG_On, *CFG_Off, *CFG_All;
+extern const char *const CFG_On, *const CFG_Off, *const CFG_All;
 
 // Non-zero while a local file may change only the exercise and screen
 // settings: the teacher's settings restrict the learner, there is no

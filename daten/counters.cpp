@@ -36,11 +36,11 @@ int Umgeschalten(char ch) {
 }
 
 const char *LineText(int k) {
-    if (!TextZeile || k < 0 || k >= Zeilen || !TextZeile[k]) return "";
-    return TextZeile[k];
+    if (!TheText.TextZeile || k < 0 || k >= TheText.Zeilen || !TheText.TextZeile[k]) return "";
+    return TheText.TextZeile[k];
 }
 
-int NextLine(int k) { return k + 1 < Zeilen ? k + 1 : 0; }
+int NextLine(int k) { return k + 1 < TheText.Zeilen ? k + 1 : 0; }
 
 void CountStroke(int c, int &count, int &run) {
     count += 1;
@@ -107,7 +107,7 @@ int InsertWords(const char *text, int start, int end, int at, int len, bool typi
 
 int InsertErrors(int start, int end, int at, int len) {
     int inserted;
-    return InsertWords(LineText(AktZeile), start, end, at, len, true, inserted);
+    return InsertWords(LineText(TheText.AktZeile), start, end, at, len, true, inserted);
 }
 
 int Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing) {
@@ -150,7 +150,7 @@ int ZaehleFehler(int zeile, int l) {
                 Realign(text, c, i, p, l, wortfehler, false);
                 len = static_cast<int>(strlen(TheAttempt.EinZeile));
             }
-            if (zeile < ErsteText || wortfehler == 0) {
+            if (zeile < TheText.ErsteText || wortfehler == 0) {
                 ++wortfehler;
                 ++TheAttempt.Fehler;
                 if (p < len) {

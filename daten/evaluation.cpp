@@ -37,6 +37,6 @@ int Evaluate(int lauf) {
     AktBew.FirstLine = TheAttempt.EinZeilen;
     TheAttempt.EinZeilen = nullptr;
     AktBew.APMin = WholePerMinute(TheAttempt.Anschlaege, sek);
-    strlcopy(AktBew.Text, AktText, sizeof AktBew.Text);
+    strlcopy(AktBew.Text, TheText.AktText, sizeof AktBew.Text);
     return 1;
 }

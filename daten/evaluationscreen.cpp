@@ -22,7 +22,7 @@ int ChoiceOrAssume(int choice, const char *msg, int assumed) {
 
 void AppendLine(const char *s) {
     StoreLine(s);
-    if (Zeilen == 1) ShowLastLines(TheAttempt.EinZeilen);
+    if (TheText.Zeilen == 1) ShowLastLines(TheAttempt.EinZeilen);
 }
 
 int ShowLastLines(const Zeile *z) {

@@ -46,8 +46,8 @@ std::string Reason(int error) {
 // The loaded text's name as UTF-8: its name on disk where that is UTF-8,
 // else the name as the screen shows it.
 std::string TextName() {
-    if (!AktTextName[0] || strcmp(AktBew.Text, AktText) != 0) return Cp437ToUtf8(AktBew.Text);
-    std::string os = OsName(AktTextName);
+    if (!TheText.AktTextName[0] || strcmp(AktBew.Text, TheText.AktText) != 0) return Cp437ToUtf8(AktBew.Text);
+    std::string os = OsName(TheText.AktTextName);
     bool ascii = std::all_of(os.begin(), os.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(AktBew.Text);
 }

@@ -53,7 +53,7 @@ void ShowName(int mode) {
     Colors(MENU_TEXT_COLOR, MENU_BACKGROUND_COLOR);
     gotoxy(1, 25);
     cputs(hints[mode - BOTTOM_PLAIN]);
-    int f = TextZeile ? static_cast<int>(strlen(AktText)) : 0;
+    int f = TheText.TextZeile ? static_cast<int>(strlen(TheText.AktText)) : 0;
     int u = static_cast<int>(strlen(UserName));
     int r = 60;
     if (f > 0) {
@@ -61,7 +61,7 @@ void ShowName(int mode) {
         // A text name too long for the row is cut where the row ends.
         int shown = f < 60 - 2 * p ? f : 60 - 2 * p;
         cprintf("%*s", p, "");
-        PutCells(AktText, shown);
+        PutCells(TheText.AktText, shown);
         cprintf("%*s", p, "");
         r = 60 - shown - 2 * p;
     }

@@ -6,7 +6,7 @@
 // (non-zero), 0 otherwise.
 extern int AppendNameMode;
 // The text of -h: every option with its meaning.
-extern const char *OptionsHelp;
+extern const char *const OptionsHelp;
 
 // Reads the words after the program name. Returns -1 to go on, or the exit
 // code the program ends with.

@@ -221,11 +221,11 @@ void Step(Lauf &z) {
 } // namespace
 
 int StartLaufschrift() {
-    if (Zeilen <= 0) {
+    if (TheText.Zeilen <= 0) {
         Request(" Problem ", "\n  Sie m\x81ssen zuerst eine \x9A" "bung laden.  \n\n", " OK ");
         return 0;
     }
-    if (Zeilen == 1) {
+    if (TheText.Zeilen == 1) {
         Request(" Problem ", "\n  Sie k\x94nnen die Laufschrift-\x9A" "bung  \n  nicht mit einem leeren Text\n  durchf\x81hren\n\n",
                 " OK ");
         return 0;
@@ -235,7 +235,7 @@ int StartLaufschrift() {
     Lauf z{};
     z.flag_min10 = SwitchOn(Switch::TenMinutes);
     ShowName(BOTTOM_EXERCISE);
-    z.laufline = z.typeline = AktZeile;
+    z.laufline = z.typeline = TheText.AktZeile;
     z.ok = 1;
     z.wortfehler = 1;
     TheAttempt.Anschlaege = TheAttempt.SummeFehler = TheAttempt.Fehler = 0;
@@ -286,7 +286,7 @@ void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int
     // marker: a short text can show that position more than once.
     int marker = -1;
     int written = 0;
-    if (line < 0 || line >= Zeilen) {
+    if (line < 0 || line >= TheText.Zeilen) {
         for (; written < SHOWLEN; ++written) putch(' ');
     } else {
         for (; written < std::min(beginningspace, SHOWLEN); ++written) putch(' ');

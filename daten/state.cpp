@@ -27,12 +27,7 @@ int Saved = 1;
 int ConfigLimited = 0;
 int AppendNameMode = 0;
 
-char **TextZeile = nullptr;
-int Zeilen = 0;
-int ErsteText = 0;
-int AktZeile = 0;
-char AktText[256] = "";
-char AktTextName[256] = "";
+LoadedText TheText;
 char VMTDir[256] = "";
 
 Menu *HauptMenue = nullptr;
@@ -48,7 +43,7 @@ const char *const WoTag[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
 const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "Juni",
                                "Juli", "August", "September", "Oktober", "November", "Dezember"};
 
-const char *CFG_On = "an", *CFG_Off = "aus", *CFG_All = "alles";
+const char *const CFG_On = "an", *const CFG_Off = "aus", *const CFG_All = "alles";
 
 char SaveFile[256] = "save_vmt.txt";
 
@@ -64,9 +59,8 @@ void ResetVelmorState() {
     Saved = 1;
     ConfigLimited = 0;
     AppendNameMode = 0;
-    TextZeile = nullptr;
-    Zeilen = ErsteText = AktZeile = 0;
-    AktText[0] = AktTextName[0] = VMTDir[0] = 0;
+    TheText = LoadedText{};
+    VMTDir[0] = 0;
     HauptMenue = nullptr;
     UserName[0] = 0;
     Keyboard = 0;

@@ -225,13 +225,13 @@ Loaded LoadLines(FILE *fp, const char *fname) {
     if (result != Loaded::Yes) return result;
     FreeText();
     // Shown and recorded only, never opened again: the name as it shows.
-    strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
-    strlcopy(AktTextName, fname, sizeof AktTextName);
+    strlcopy(TheText.AktText, ShownName(fname).c_str(), sizeof TheText.AktText);
+    strlcopy(TheText.AktTextName, fname, sizeof TheText.AktTextName);
     TextBlock = std::move(f.buf);
     TextLines = std::move(b.lines);
-    TextZeile = TextLines.data();
-    Zeilen = static_cast<int>(TextLines.size());
-    ErsteText = b.ersteText;
+    TheText.TextZeile = TextLines.data();
+    TheText.Zeilen = static_cast<int>(TextLines.size());
+    TheText.ErsteText = b.ersteText;
     return Loaded::Yes;
 }
 
@@ -276,7 +276,7 @@ void ReadTextFile(const char *path, const char *fname) {
         ReadHeading(path, fname);
     }
     Refuse(result);
-    AktZeile = 0;
+    TheText.AktZeile = 0;
     ShowText();
 }
 
@@ -292,14 +292,14 @@ void UseTextLines(const std::vector<std::string> &lines, int ersteText, const ch
         w += l.size() + 1;
     }
     FreeText();
-    strlcopy(AktText, name, sizeof AktText);
-    AktTextName[0] = 0;
+    strlcopy(TheText.AktText, name, sizeof TheText.AktText);
+    TheText.AktTextName[0] = 0;
     TextBlock = std::move(block);
     TextLines = std::move(pointers);
-    TextZeile = TextLines.data();
-    Zeilen = static_cast<int>(TextLines.size());
-    ErsteText = ersteText;
-    AktZeile = 0;
+    TheText.TextZeile = TextLines.data();
+    TheText.Zeilen = static_cast<int>(TextLines.size());
+    TheText.ErsteText = ersteText;
+    TheText.AktZeile = 0;
     ActivateCommand(Cmd::StartTyping);
     ActivateCommand(Cmd::StartRunning);
 }
@@ -317,10 +317,10 @@ bool ReadSmallText(const char *path, size_t max, std::string &text) {
 
 int FreeText() {
     ClearHeading();
-    if (!TextZeile) return 0;
+    if (!TheText.TextZeile) return 0;
     TextLines = {};
     TextBlock.reset();
-    TextZeile = nullptr;
-    Zeilen = 0;
+    TheText.TextZeile = nullptr;
+    TheText.Zeilen = 0;
     return 1;
 }

@@ -12,18 +12,25 @@ constexpr int SHOWLEN = 72;
 constexpr int DELTALINES = 3;
 constexpr int SHOWLINE = 22;
 
-// The loaded text's lines (null before one is loaded), their number, the
-// number of the first line to type (those above are a heading), and the
-// current line.
-extern char **TextZeile;
-extern int Zeilen;
-extern int ErsteText;
-extern int AktZeile;
-// The loaded text's name as shown.
-extern char AktText[256];
-// The loaded text's file name inside the program, raw bytes kept (AktText
-// is the form shown); the history records it as the disk spells it.
-extern char AktTextName[256];
+// The loaded text as one value; a reset is an assignment of LoadedText{}
+// once FreeText released the lines.
+struct LoadedText {
+    // The lines (null before a text is loaded), their number, the number
+    // of the first line to type (those above are a heading), and the
+    // current line.
+    char **TextZeile = nullptr;
+    int Zeilen = 0;
+    int ErsteText = 0;
+    int AktZeile = 0;
+    // The name as shown.
+    char AktText[256] = "";
+    // The file name inside the program, raw bytes kept (AktText is the
+    // form shown); the history records it as the disk spells it.
+    char AktTextName[256] = "";
+};
+
+// The text the exercises use.
+extern LoadedText TheText;
 // The exercise directory (with its separator, or empty for the current
 // one).
 extern char VMTDir[256];

@@ -126,7 +126,7 @@ void Backspace(Run &r) {
 void WrongKey(Run &r, int c) {
     bool separator = SatzZeichen(static_cast<char>(c));
     if (separator) ShowLeftOut(Realign(r.text, c, r.i, TheAttempt.EinPos, r.l, r.wortfehler, true));
-    if (AktZeile < ErsteText || r.wortfehler == 0) {
+    if (TheText.AktZeile < TheText.ErsteText || r.wortfehler == 0) {
         ++r.wortfehler;
         ++TheAttempt.Fehler;
         ++TheAttempt.SummeFehler;
@@ -207,7 +207,7 @@ KeyResult KeyStroke(Run &r) {
 // The comparison of the correction mode over the first l typed characters;
 // its errors join the total.
 void CompareTyped(int l) {
-    ZaehleFehler(AktZeile, l);
+    ZaehleFehler(TheText.AktZeile, l);
     TheAttempt.SummeFehler += TheAttempt.Fehler;
     TheAttempt.EinPos = static_cast<int>(strlen(TheAttempt.EinZeile));
 }
@@ -241,7 +241,7 @@ void EndExercise(const Run &r) {
 
 // Types every repetition of the current line. False once the exercise ends.
 bool TypeLine(Run &r) {
-    r.text = LineText(AktZeile);
+    r.text = LineText(TheText.AktZeile);
     if (r.flag_leer) {
         r.l = 1000;
     } else {
@@ -269,14 +269,14 @@ bool TypeLine(Run &r) {
 } // namespace
 
 int StartText(int) {
-    if (Zeilen < 1) {
+    if (TheText.Zeilen < 1) {
         Request(" Problem ", "\n  Sie m\x81ssen zuerst eine \x9A" "bung laden.  \n\n", " OK ");
         return 0;
     }
     if (!ReadLimits()) return 0;
 
     Run r{};
-    r.flag_leer = Zeilen == 1;
+    r.flag_leer = TheText.Zeilen == 1;
     TheSettings.CRTaste = ReturnEndsLine();
     r.flag_ab = SwitchOn(Switch::CopyOnly);
     r.flag_block = SwitchOn(Switch::Block);
@@ -298,7 +298,7 @@ int StartText(int) {
     r.fg = Scheme().StatusCounters;
     r.bg = Scheme().StatusBG;
 
-    while (TypeLine(r)) AktZeile = NextLine(AktZeile);
+    while (TypeLine(r)) TheText.AktZeile = NextLine(TheText.AktZeile);
     if (r.hint) ShowKeyHint(0);
     return 0;
 }

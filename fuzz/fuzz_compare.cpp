@@ -78,7 +78,7 @@ void TypeExercise(const Input &in) {
     SetSetting(3, 0, in.a & 4);
     for (int s = 1; s <= 13; ++s) SetSetting(6, s, s == 1 + in.b % 6);
     for (int s = 1; s <= 13; ++s) SetSetting(7, s, s == 1 + in.c % 4);
-    Zeilen = in.a & 8 ? 1 : 2;
+    TheText.Zeilen = in.a & 8 ? 1 : 2;
     TestType(in.typed);
     TestKey(27);
     TestKey(13);
@@ -98,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TheSettings.HistoryOn = 0;
 
     char *lines[2] = {in.text.data(), in.text.data()};
-    TextZeile = lines;
-    Zeilen = 2;
-    ErsteText = in.mode & 4 ? 1 : -1;
-    AktZeile = in.mode & 8 ? 1 : 0;
+    TheText.TextZeile = lines;
+    TheText.Zeilen = 2;
+    TheText.ErsteText = in.mode & 4 ? 1 : -1;
+    TheText.AktZeile = in.mode & 8 ? 1 : 0;
     bool marksTyped = in.typed.find_first_of("\x0E\x0F") != std::string::npos;
     strncpy(TheAttempt.EinZeile, in.typed.c_str(), EINZEILE_MAX);
     TheAttempt.EinZeile[EINZEILE_MAX] = 0;
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 0: {
         int l = in.a - 8;
         TheAttempt.Fehler = -1;
-        int f = ZaehleFehler(AktZeile, l);
+        int f = ZaehleFehler(TheText.AktZeile, l);
         if (f != TheAttempt.Fehler || f < 0 || f > 7 * std::max(l, 0)) abort();
         break;
     }
@@ -136,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         break;
     }
     CheckLine(TheAttempt.EinZeile, sizeof TheAttempt.EinZeile, marksTyped);
-    TextZeile = nullptr;
-    Zeilen = 0;
+    TheText.TextZeile = nullptr;
+    TheText.Zeilen = 0;
     ResetVelmorState();
     return 0;
 }

@@ -119,7 +119,7 @@ std::vector<fs::path> TextFiles(const fs::path &dir) {
 std::vector<std::string> Load(const fs::path &p) {
     ReadTextFile(p.parent_path().c_str(), p.filename().c_str());
     std::vector<std::string> lines;
-    for (int i = 0; i < Zeilen; i++) lines.push_back(TextZeile[i] ? TextZeile[i] : "");
+    for (int i = 0; i < TheText.Zeilen; i++) lines.push_back(TheText.TextZeile[i] ? TheText.TextZeile[i] : "");
     return lines;
 }
 
@@ -148,9 +148,9 @@ TEST_F(CourseTest, EveryTextLoadsWithDrillAndTextLinesThatFitTheWindow) {
                 << "character U+" << std::hex << u;
         }
         const auto lines = Load(f);
-        EXPECT_EQ(AktText, f.filename().string());
-        ASSERT_GE(ErsteText, 0) << "no empty line before the text lines";
-        EXPECT_LT(ErsteText, Zeilen) << "no text line";
+        EXPECT_EQ(TheText.AktText, f.filename().string());
+        ASSERT_GE(TheText.ErsteText, 0) << "no empty line before the text lines";
+        EXPECT_LT(TheText.ErsteText, TheText.Zeilen) << "no text line";
         for (const auto &l : lines) {
             EXPECT_LE(l.size(), MAXLINE) << Cp437ToUtf8(l);
             EXPECT_TRUE(l.empty() || l.back() != ' ') << "trailing blank: " << Cp437ToUtf8(l);
@@ -214,7 +214,7 @@ std::vector<Lesson> Course() {
         Lesson l;
         l.name = f.filename().string();
         l.lines = Load(f);
-        l.first = ErsteText;
+        l.first = TheText.ErsteText;
         for (int k = -HEADING_LINES; k < 0; k++)
             if (HeadingLine(k)) l.heading += std::string(HeadingLine(k)) + " ";
         for (int i = 0; i < l.first && i < int(l.lines.size()); i++)

@@ -118,7 +118,7 @@ TEST_F(EvaluationTest, KillLinesReleasesARecordsLines) {
 }
 
 TEST_F(EvaluationTest, RunningTextResultCarriesItsSpeed) {
-    strcpy(AktText, "L.VMT");
+    strcpy(TheText.AktText, "L.VMT");
     TheAttempt.StartZeit = Zeit();
     TestAdvance(30000);
     TheAttempt.Anschlaege = 50;

@@ -35,8 +35,8 @@ protected:
     // The text stays owned by the fixture, whatever allocator the text
     // reader uses.
     void TearDown() override {
-        TextZeile = nullptr;
-        Zeilen = 0;
+        TheText.TextZeile = nullptr;
+        TheText.Zeilen = 0;
         ResetVelmorState();
     }
 
@@ -46,10 +46,10 @@ protected:
         text_ = std::move(lines);
         ptrs_.clear();
         for (std::string &s : text_) ptrs_.push_back(s.data());
-        TextZeile = ptrs_.data();
-        Zeilen = static_cast<int>(ptrs_.size());
-        ErsteText = ersteText;
-        AktZeile = 0;
+        TheText.TextZeile = ptrs_.data();
+        TheText.Zeilen = static_cast<int>(ptrs_.size());
+        TheText.ErsteText = ersteText;
+        TheText.AktZeile = 0;
         ActivateCommand(Cmd::StartTyping);
         ActivateCommand(Cmd::StartRunning);
     }

@@ -60,7 +60,7 @@ TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     // Jörg copies with one error (x for d): 12 keystrokes in 7 seconds,
     // 102.9 A/min, shown as 102 (the exercise starts at 0 ms).
     strcpy(UserName, "J\x94rg M\x81ller");
-    strcpy(AktText, "LEKT01.VMT");
+    strcpy(TheText.AktText, "LEKT01.VMT");
     SetText({"ab cd ef", "gh"});
     SetSwitch(Switch::CopyOnly, true);
     Type("ab cx ef gh ", 1000);
@@ -69,7 +69,7 @@ TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     // Then the running text at 120 A/min, saved with the copy exercise as
     // the previous result.
     ChooseSpeed(120);
-    strcpy(AktText, "LAUF.VMT");
+    strcpy(TheText.AktText, "LAUF.VMT");
     SetText({"ab", "cd"});
     for (int k = 0; k < 12; ++k) TestKey("ab cd ab cd "[k], 20000 + 250 * k);
     TestKey(27, 24000);
@@ -78,7 +78,7 @@ TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     Save();
     // Ben, whose name begins as a spreadsheet formula would.
     strcpy(UserName, "=Ben Kaya");
-    strcpy(AktText, "LEKT01.VMT");
+    strcpy(TheText.AktText, "LEKT01.VMT");
     SetText({"ab cd ef", "gh"});
     SetSwitch(Switch::CopyOnly, false);
     Type("ab cd ef gh ", 40000);

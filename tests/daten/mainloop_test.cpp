@@ -64,7 +64,7 @@ TEST_F(MainLoopTest, UpAndDownStayWithinTheText) {
         SetUpMenu();
         if (c.lines) LoadLines(c.lines);
         Loop(c.keys);
-        EXPECT_EQ(AktZeile, c.line) << c.lines << " lines, " << c.keys.size() << " keys";
+        EXPECT_EQ(TheText.AktZeile, c.line) << c.lines << " lines, " << c.keys.size() << " keys";
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(MainLoopTest, LeavingIsConfirmedFirst) {
     // Nein and Escape keep the program running; the Down keys in between
     // show that the loop went on.
     Loop({0, SC_F8, ExtKey(SC_RIGHT), 13, 0, SC_DOWN, 0, SC_F8, 27, 0, SC_DOWN});
-    EXPECT_EQ(AktZeile, 2);
+    EXPECT_EQ(TheText.AktZeile, 2);
 }
 
 struct SaveCase {
@@ -132,8 +132,8 @@ TEST_F(MainLoopTest, EndReleasesEverythingAndLeavesABlackScreen) {
     Redraw(2);
     _setcursortype(0);
     EXPECT_EQ(EndProgram(), 0);
-    EXPECT_EQ(TextZeile, nullptr);
-    EXPECT_EQ(Zeilen, 0);
+    EXPECT_EQ(TheText.TextZeile, nullptr);
+    EXPECT_EQ(TheText.Zeilen, 0);
     EXPECT_TRUE(TestCursorVisible());
     for (int y = 1; y <= 25; ++y)
         for (int x = 1; x <= 80; ++x) ASSERT_EQ(TestAttr(x, y) & 0x70, 0) << x << "," << y;

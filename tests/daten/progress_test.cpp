@@ -29,7 +29,7 @@ protected:
         SetUpProgressMenu();
         strlcopy(SaveFile, (dir / "res.txt").c_str(), sizeof SaveFile);
         strcpy(UserName, "Erika M\x81ller");
-        strcpy(AktText, "ABC.VMT");
+        strcpy(TheText.AktText, "ABC.VMT");
     }
 
     // Types keys, then Escape, and confirms the evaluation box.
@@ -80,8 +80,8 @@ TEST_F(ProgressTest, TheHistoryShowsTheEvaluationsAPerMin) {
 }
 
 TEST_F(ProgressTest, TheRecordNamesTheTextAsTheDiskSpellsIt) {
-    strlcopy(AktTextName, FromOsName("\xE2\x82\xAC" "URO.VMT").c_str(), sizeof AktTextName);
-    strlcopy(AktText, ShownName(AktTextName).c_str(), sizeof AktText);
+    strlcopy(TheText.AktTextName, FromOsName("\xE2\x82\xAC" "URO.VMT").c_str(), sizeof TheText.AktTextName);
+    strlcopy(TheText.AktText, ShownName(TheText.AktTextName).c_str(), sizeof TheText.AktText);
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
     HistoryRecord r;
@@ -106,11 +106,11 @@ TEST_F(ProgressTest, TheWeakKeyExerciseBecomesTheTextAndGoesWithIt) {
         TestKey(13);
         MakeWeakKeyExercise();
     }
-    EXPECT_STREQ(AktText, "Schwache Tasten");
-    ASSERT_GE(ErsteText, 1);
-    ASSERT_EQ(Zeilen, ErsteText + 1);
-    EXPECT_STREQ(TextZeile[0], "ded ded ded ded ede ede ede ede deed");
-    EXPECT_STREQ(TextZeile[ErsteText], "See leer. Der");
+    EXPECT_STREQ(TheText.AktText, "Schwache Tasten");
+    ASSERT_GE(TheText.ErsteText, 1);
+    ASSERT_EQ(TheText.Zeilen, TheText.ErsteText + 1);
+    EXPECT_STREQ(TheText.TextZeile[0], "ded ded ded ded ede ede ede ede deed");
+    EXPECT_STREQ(TheText.TextZeile[TheText.ErsteText], "See leer. Der");
 }
 
 TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {

@@ -52,7 +52,7 @@ TEST_F(StartupTest, FirstTextIsChosenInTheExerciseDirectory) {
     TestKeys({0, SC_F8, 13});
     EXPECT_EQ(Run({"-s" + Dir()}), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
-    EXPECT_STREQ(AktText, "BETA.VMT");
+    EXPECT_STREQ(TheText.AktText, "BETA.VMT");
     EXPECT_EQ(std::string(VMTDir), Dir() + "/");
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, 0);
 }

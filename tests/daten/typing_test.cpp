@@ -120,7 +120,7 @@ TEST_F(TypingTest, CorrectionModeBackspaceTakesBackTheErasedKey) {
     EXPECT_EQ(TheAttempt.SummeFehler, 0);
     EXPECT_EQ(TheAttempt.Anschlaege, 7);
 
-    AktZeile = 0;
+    TheText.AktZeile = 0;
     Type("Ab\b");
     EXPECT_EQ(TheAttempt.Anschlaege, 2);
     EXPECT_EQ(Recorded().back(), "A");
@@ -217,7 +217,7 @@ TEST_P(RepetitionTest, WithAndWithoutBlockMode) {
     Type(k.keys);
     EXPECT_EQ(Recorded(), k.lines);
     EXPECT_EQ(TheAttempt.SummeFehler, 1);
-    EXPECT_EQ(AktZeile, 1);
+    EXPECT_EQ(TheText.AktZeile, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,11 +272,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
 
 TEST_F(TypingTest, AfterTheLastLineComesTheFirst) {
     SetText({"ab", "cd"});
-    AktZeile = 1;
+    TheText.AktZeile = 1;
     Type("cd ab cd ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"cd", "ab", "cd", ""}));
     EXPECT_EQ(TheAttempt.SummeFehler, 0);
-    EXPECT_EQ(AktZeile, 0) << "the next run starts where this one stopped";
+    EXPECT_EQ(TheText.AktZeile, 0) << "the next run starts where this one stopped";
 }
 
 TEST_F(TypingTest, TenMinuteLimitActsOnTheFirstKeyReadAfter600Seconds) {
@@ -405,7 +405,7 @@ TEST_F(TypingTest, EscapeAtOnceRecordsAnEmptyLine) {
 
 TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
     SetText({"abcdefghij", "zz"});
-    strcpy(AktText, "T1.VMT");
+    strcpy(TheText.AktText, "T1.VMT");
     Type("abcdefghij ");
     EXPECT_EQ(AktBew.Anschlaege, 11);
     EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
@@ -414,8 +414,8 @@ TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
     EXPECT_EQ(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_EQ(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
 
-    strcpy(AktText, "T2.VMT");
-    AktZeile = 0;
+    strcpy(TheText.AktText, "T2.VMT");
+    TheText.AktZeile = 0;
     Type("abcdefghij zz ");
     EXPECT_EQ(LastBew.Anschlaege, 11);
     EXPECT_STREQ(LastBew.Text, "T1.VMT");
@@ -423,15 +423,15 @@ TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
     EXPECT_EQ(AktBew.Anschlaege, 14);
     EXPECT_STREQ(AktBew.Text, "T2.VMT");
 
-    strcpy(AktText, "T9.VMT");
-    AktZeile = 0;
+    strcpy(TheText.AktText, "T9.VMT");
+    TheText.AktZeile = 0;
     Type("abc");
     EXPECT_STREQ(LastBew.Text, "T1.VMT") << "a run without a result changes neither record";
     EXPECT_STREQ(AktBew.Text, "T2.VMT");
     EXPECT_EQ(AktBew.Anschlaege, 14);
 
-    strcpy(AktText, "T3.VMT");
-    AktZeile = 0;
+    strcpy(TheText.AktText, "T3.VMT");
+    TheText.AktZeile = 0;
     Type("abcdefghix");
     EXPECT_EQ(LastBew.Anschlaege, 14);
     EXPECT_STREQ(LastBew.Text, "T2.VMT");
