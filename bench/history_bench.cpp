@@ -19,6 +19,7 @@
 #include "progress.h"
 #include "progressviews.h"
 #include "results.h"
+#include "settings.h"
 #include "testbackend.h"
 #include "texts.h"
 #include "velmor20.h"
@@ -68,9 +69,9 @@ int main(int argc, char **argv) {
     ResetVelmorState();
     SetUpMenu();
     SetUpProgressMenu();
-    strlcopy(SaveFile, (dir + "/res.txt").c_str(), sizeof SaveFile);
+    strlcopy(TheSettings.SaveFile, (dir + "/res.txt").c_str(), sizeof TheSettings.SaveFile);
     strlcopy(UserName, "Sch\x81ler 7 7b", sizeof UserName);
-    strlcopy(VMTDir, texts.c_str(), sizeof VMTDir);
+    strlcopy(TheSettings.VMTDir, texts.c_str(), sizeof TheSettings.VMTDir);
 
     auto view = [](void (*fn)()) {
         return [fn] {

@@ -85,7 +85,7 @@ int ApplySwitch(const char *word) {
             ConsolePrintf("Bitte  -f<Dateiname>  angeben!\n");
             return 0;
         }
-        return CopyPath(SaveFile, value) ? -1 : 10;
+        return CopyPath(TheSettings.SaveFile, value) ? -1 : 10;
     case 'a': TheSettings.Flags |= FL_APPEND; return -1;
     case 'c': TheSettings.Flags |= FL_CFGMENU; return -1;
     case 'd': return CopyPath(PrinterName, value) ? -1 : 10;
@@ -97,8 +97,8 @@ int ApplySwitch(const char *word) {
     case 'r': TheSettings.FileReqFlags &= ~FR_RESTRICTED; return -1;
     case 's':
         // Room for the separator that is appended.
-        if (!CopyPath(VMTDir, value, 1)) return 10;
-        strlcopy(VMTDir, WithSeparator(VMTDir).c_str(), sizeof VMTDir);
+        if (!CopyPath(TheSettings.VMTDir, value, 1)) return 10;
+        strlcopy(TheSettings.VMTDir, WithSeparator(TheSettings.VMTDir).c_str(), sizeof TheSettings.VMTDir);
         return -1;
     case 't':
         if (!CopyPath(PrinterDriverName, value)) return 10;

@@ -108,7 +108,7 @@ std::string WriteSwitch(const ConfigKey &k) { return OnOff(SwitchOn(static_cast<
 
 // The names, each with its default for a file that names nothing.
 char *NameOf(const ConfigKey &k) {
-    char *const names[] = {SaveFile, VMTDir, PrinterDriverName, PrinterName};
+    char *const names[] = {TheSettings.SaveFile, TheSettings.VMTDir, PrinterDriverName, PrinterName};
     return names[k.arg];
 }
 void ReadNameKey(const ConfigKey &k, FILE *fp, const std::string &) { ReadName(fp, NameOf(k)); }
@@ -138,7 +138,7 @@ const ConfigKey ConfigKeys[] = {
      [](const ConfigKey &) -> std::string { return OnOff(!(TheSettings.FileReqFlags & FR_RESTRICTED)); }, nullptr},
     {"zeilenlineal", false, FL_RULER, ReadFlag, WriteFlag, nullptr},
     {"vmtverzeichnis", true, 1, ReadNameKey,
-     [](const ConfigKey &) -> std::string { return VMTDir[0] ? VMTDir : ".\\"; }, nullptr},
+     [](const ConfigKey &) -> std::string { return TheSettings.VMTDir[0] ? TheSettings.VMTDir : ".\\"; }, nullptr},
     {"crtaste", false, 0, [](const ConfigKey &, FILE *fp, const std::string &) { SetReturnEndsLine(CFGState(fp) != 0); },
      [](const ConfigKey &) -> std::string { return OnOff(ReturnEndsLine()); }, nullptr},
     {"abschreiben", false, static_cast<int>(Switch::CopyOnly), ReadSwitch, WriteSwitch, nullptr},
@@ -201,7 +201,7 @@ const char *const DefaultSaveFile = "velmor.out";
 // and the three numbers of the settings menu are put in force, so the
 // program goes on with what it wrote.
 void SettleSavedValues() {
-    for (auto [name, def] : {std::pair<char *, const char *>{SaveFile, DefaultSaveFile},
+    for (auto [name, def] : {std::pair<char *, const char *>{TheSettings.SaveFile, DefaultSaveFile},
                              {PrinterDriverName, DefaultDriver},
                              {PrinterName, DEFAULT_PRINTER}})
         if (!name[0]) strlcopy(name, def, 256);
@@ -258,7 +258,7 @@ bool IsToken(const char *s) {
 
 // The first name-valued setting that cannot be written as one token.
 const char *UnwritableName() {
-    for (const char *name : {SaveFile, VMTDir, PrinterDriverName, PrinterName})
+    for (const char *name : {TheSettings.SaveFile, TheSettings.VMTDir, PrinterDriverName, PrinterName})
         if (!IsToken(name)) return name;
     return nullptr;
 }
@@ -272,7 +272,7 @@ void LimitLocalConfig(const char *global) {
     ConfigLimited = (TheSettings.FileReqFlags & FR_RESTRICTED) && !(TheSettings.Flags & FL_CFGMENU) && !same;
 }
 
-std::string GlobalConfigPath() { return std::string(VMTDir) + "velmor.cfg"; }
+std::string GlobalConfigPath() { return std::string(TheSettings.VMTDir) + "velmor.cfg"; }
 
 bool IsConfigFile(const char *name) {
     std::string os = OsName(name);

@@ -19,12 +19,12 @@
 void ChooseVMTDir() {
     ShownCursor cursor;
     char path[256];
-    strlcopy(path, VMTDir, sizeof path);
+    strlcopy(path, TheSettings.VMTDir, sizeof path);
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.*";
     if (FileReq("W\x84hlen Sie das Velmor-Verzeichnis", path, name, wc, TheSettings.FileReqFlags & ~FR_RESTRICTED)) {
         std::string dir = WithSeparator(path);
-        if (!RefusePath(dir, sizeof VMTDir)) strlcopy(VMTDir, dir.c_str(), sizeof VMTDir);
+        if (!RefusePath(dir, sizeof TheSettings.VMTDir)) strlcopy(TheSettings.VMTDir, dir.c_str(), sizeof TheSettings.VMTDir);
     } else {
         Request("", "\n Verzeichnisauswahl abgebrochen! \n", " OK ");
     }

@@ -64,8 +64,8 @@ std::vector<CharCount> TalliedChars() {
 // The directory of the result file in force, with its separator; empty
 // for the current directory.
 std::string ResultDir() {
-    const char *slash = strrchr(SaveFile, PATHSEP);
-    return std::string(SaveFile, slash ? static_cast<size_t>(slash + 1 - SaveFile) : 0);
+    const char *slash = strrchr(TheSettings.SaveFile, PATHSEP);
+    return std::string(TheSettings.SaveFile, slash ? static_cast<size_t>(slash + 1 - TheSettings.SaveFile) : 0);
 }
 
 // Where the history lies, as a line of a message: the directory of the

@@ -12,7 +12,7 @@
 
 int LoadPrinter() {
     char path[256];
-    strlcopy(path, VMTDir, sizeof path);
+    strlcopy(path, TheSettings.VMTDir, sizeof path);
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.VMP";
     // Leaving the requester keeps the driver in use.

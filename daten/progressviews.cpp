@@ -344,7 +344,7 @@ void MakeWeakKeyExercise() {
     }
     std::vector<std::string> words;
     size_t bytes = 0;
-    TextsBelow(VMTDir, 1, words, bytes);
+    TextsBelow(TheSettings.VMTDir, 1, words, bytes);
     Drill d = MakeDrill(keys, words);
     UseTextLines(d.lines, d.ersteText, "Schwache Tasten");
     std::string text = "\n  Die \x9A" "bung f\x81r die Tasten" + names +

@@ -99,7 +99,7 @@ bool RefusedAsConfig(const char *name) {
 // learner left the requester.
 bool AskSaveFile() {
     char path[256];
-    strlcopy(path, SaveFile, sizeof path);
+    strlcopy(path, TheSettings.SaveFile, sizeof path);
     char *sep = strrchr(path, PATHSEP);
     if (sep) sep[1] = 0;
     else path[0] = 0;
@@ -109,8 +109,8 @@ bool AskSaveFile() {
     // (or below it) and cannot browse or write elsewhere.
     if (!FileReq("In welche Datei abspeichern?", path, name, wc, TheSettings.FileReqFlags)) return false;
     std::string full = JoinPath(path, name);
-    if (RefusePath(full, sizeof SaveFile)) return false;
-    strlcopy(SaveFile, full.c_str(), sizeof SaveFile);
+    if (RefusePath(full, sizeof TheSettings.SaveFile)) return false;
+    strlcopy(TheSettings.SaveFile, full.c_str(), sizeof TheSettings.SaveFile);
     return true;
 }
 
@@ -129,8 +129,8 @@ void SaveText() {
     bool append = TheSettings.Flags & FL_APPEND;
     char question[512];
     snprintf(question, sizeof question, "\n  Soll ich die \x9A" "bung %cn die Datei  \n  %s  \n  %s?\n\n",
-             append ? 'a' : 'i', SaveFile, append ? "anh\x84ngen" : "speichern");
-    SaveBew(SaveFile, question, "\n \x9A" "bung ist abgespeichert. \n\n", "\n Diskette ist voll! \n\n");
+             append ? 'a' : 'i', TheSettings.SaveFile, append ? "anh\x84ngen" : "speichern");
+    SaveBew(TheSettings.SaveFile, question, "\n \x9A" "bung ist abgespeichert. \n\n", "\n Diskette ist voll! \n\n");
 }
 
 int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {

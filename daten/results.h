@@ -4,9 +4,6 @@
 
 #include "evaluation.h"
 
-// The result file.
-extern char SaveFile[256];
-
 // The menu commands: save the result to SaveFile, print it on PrinterName.
 void SaveText();
 void PrintText();

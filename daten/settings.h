@@ -35,6 +35,10 @@ struct Settings {
     int MaxFehler = 0, RptZeilen = 0, AnschlaegeLauf = 60, CRTaste = 0;
     // 0 when the teacher switched the history off ("verlauf aus").
     int HistoryOn = 1;
+    // The result file, and the exercise directory (with its separator, or
+    // empty for the current one).
+    char SaveFile[256] = "save_vmt.txt";
+    char VMTDir[256] = "";
 };
 
 // The settings of this run. One value for the whole program: the command

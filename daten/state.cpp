@@ -28,7 +28,6 @@ int ConfigLimited = 0;
 int AppendNameMode = 0;
 
 LoadedText TheText;
-char VMTDir[256] = "";
 
 Menu *HauptMenue = nullptr;
 
@@ -45,7 +44,6 @@ const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "
 
 const char *const CFG_On = "an", *const CFG_Off = "aus", *const CFG_All = "alles";
 
-char SaveFile[256] = "save_vmt.txt";
 
 
 void ResetVelmorState() {
@@ -60,7 +58,6 @@ void ResetVelmorState() {
     ConfigLimited = 0;
     AppendNameMode = 0;
     TheText = LoadedText{};
-    VMTDir[0] = 0;
     HauptMenue = nullptr;
     UserName[0] = 0;
     Keyboard = 0;
@@ -69,7 +66,6 @@ void ResetVelmorState() {
     strcpy(AktBew.Text, "(kein Text)");
     LastBew = AktBew;
     StopZeit = tm{};
-    strcpy(SaveFile, "save_vmt.txt");
 
     ResetHistoryLog();
     ResetKeyHint();

@@ -255,12 +255,12 @@ void Refuse(Loaded result) {
 } // namespace
 
 int LoadText() {
-    char saved[sizeof VMTDir];
-    strlcopy(saved, VMTDir, sizeof saved);
+    char saved[sizeof TheSettings.VMTDir];
+    strlcopy(saved, TheSettings.VMTDir, sizeof saved);
     char name[FR_NAMELEN] = "";
     char pattern[15] = "*.VMT";
-    if (FileReq(" W\x84hle eine Datei! ", VMTDir, name, pattern, TheSettings.FileReqFlags)) ReadTextFile(VMTDir, name);
-    strlcopy(VMTDir, saved, sizeof VMTDir);
+    if (FileReq(" W\x84hle eine Datei! ", TheSettings.VMTDir, name, pattern, TheSettings.FileReqFlags)) ReadTextFile(TheSettings.VMTDir, name);
+    strlcopy(TheSettings.VMTDir, saved, sizeof TheSettings.VMTDir);
     return 1;
 }
 

@@ -31,9 +31,6 @@ struct LoadedText {
 
 // The text the exercises use.
 extern LoadedText TheText;
-// The exercise directory (with its separator, or empty for the current
-// one).
-extern char VMTDir[256];
 
 // Lets the learner choose a text in the exercise directory and reads it;
 // returns 1.

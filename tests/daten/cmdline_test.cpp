@@ -68,9 +68,9 @@ TEST_F(CmdlineTest, SwitchesSetTheirVariables) {
         std::string label = c.words.empty() ? "(none)" : c.words[0];
         EXPECT_EQ(Run(c.words), -1) << label;
         EXPECT_EQ(TheSettings.Flags, c.flags) << label;
-        EXPECT_STREQ(SaveFile, c.saveFile) << label;
+        EXPECT_STREQ(TheSettings.SaveFile, c.saveFile) << label;
         EXPECT_STREQ(PrinterName, c.printerName) << label;
-        EXPECT_STREQ(VMTDir, c.vmtDir) << label;
+        EXPECT_STREQ(TheSettings.VMTDir, c.vmtDir) << label;
         EXPECT_EQ(TheSettings.FileReqFlags, c.fileReqFlags) << label;
         EXPECT_EQ(out, "") << label;
     }
@@ -85,15 +85,15 @@ TEST_F(CmdlineTest, PathsThatDoNotFitAreRefused) {
         ResetVelmorState();
         EXPECT_EQ(Run({word}), 10) << word.substr(0, 2);
         EXPECT_NE(out.find("Pfad zu lang"), std::string::npos) << word.substr(0, 2);
-        EXPECT_STREQ(SaveFile, "save_vmt.txt");
+        EXPECT_STREQ(TheSettings.SaveFile, "save_vmt.txt");
         EXPECT_STREQ(PrinterName, "LPT1");
         EXPECT_STREQ(PrinterDriverName, "");
-        EXPECT_STREQ(VMTDir, "");
+        EXPECT_STREQ(TheSettings.VMTDir, "");
     }
     ResetVelmorState();
     EXPECT_EQ(Run({"-s" + fits, "-f" + full}), -1);
-    EXPECT_EQ(VMTDir, fits + "/");
-    EXPECT_EQ(SaveFile, full);
+    EXPECT_EQ(TheSettings.VMTDir, fits + "/");
+    EXPECT_EQ(TheSettings.SaveFile, full);
 }
 
 // A wrong character shows in inverse video, since no colour marks it.

@@ -152,14 +152,14 @@ TEST_F(ConfigTest, KeyboardPictureWords) {
 }
 
 TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
-    strcpy(SaveFile, "vorher.txt");
+    strcpy(TheSettings.SaveFile, "vorher.txt");
     ASSERT_EQ(Read("vmtverzeichnis C:\\VM\nspeichername daten\\erg.txt\ndrucker out.prn\n"
                    "speichername spaeter.txt\n" +
                    std::string(255, 'k') + "Xmonochrom an\n" +  // the 256th character goes
                    "zweitexte " + std::string(19, 'a') + "!dateiname an\n" + "tippfehler an\n"),
               1);
-    EXPECT_STREQ(VMTDir, "C:/VM");
-    EXPECT_STREQ(SaveFile, "spaeter.txt");
+    EXPECT_STREQ(TheSettings.VMTDir, "C:/VM");
+    EXPECT_STREQ(TheSettings.SaveFile, "spaeter.txt");
     EXPECT_STREQ(PrinterName, "out.prn");
     EXPECT_TRUE(TheSettings.Flags & FL_MONO);
     EXPECT_FALSE(TheSettings.Flags & FL_TWOTEXTS);
@@ -167,7 +167,7 @@ TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
 
     // A name key at the very end of the file names nothing.
     ASSERT_EQ(Read("speichername"), 1);
-    EXPECT_STREQ(SaveFile, "spaeter.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "spaeter.txt");
     ASSERT_EQ(Read("drucker\n# nichts mehr\n"), 1);
     EXPECT_STREQ(PrinterName, "out.prn");
 }
@@ -175,10 +175,10 @@ TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
 // Decided per file: UTF-8 as an editor writes it, or code page 437.
 TEST_F(ConfigTest, FilesInUtf8OrCodePage437) {
     ASSERT_EQ(Read("speichername /x/\xC3\x9C" "bungen/ergebnis.txt\ndrucker \xE2\x82\xAC\xC3\xA4\n"), 1);
-    EXPECT_STREQ(SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
     EXPECT_STREQ(PrinterName, "\x84");
     ASSERT_EQ(Read("speichername /x/\x9A" "bungen/ergebnis.txt\n"), 1);
-    EXPECT_STREQ(SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
 }
 
 TEST_F(ConfigTest, FilesThatChangeNothing) {
@@ -188,7 +188,7 @@ TEST_F(ConfigTest, FilesThatChangeNothing) {
     EXPECT_EQ(Read(""), 1);
     EXPECT_EQ(Read("# nur\n# Kommentare\n"), 1);
     EXPECT_EQ(TheSettings.Flags, flags);
-    EXPECT_STREQ(SaveFile, "save_vmt.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "save_vmt.txt");
     EXPECT_EQ(CheckedSubs(6, 6), std::vector<int>{1});
     EXPECT_FALSE(TestScriptExhausted());
 }
@@ -256,13 +256,13 @@ TEST_F(ConfigTest, SavedFileByteForByte) {
     EXPECT_STREQ(PrinterDriverName, "dj500.vmt");
 
     // Empty names are written with their defaults and keep them.
-    SaveFile[0] = PrinterName[0] = 0;
+    TheSettings.SaveFile[0] = PrinterName[0] = 0;
     SaveConfig("velmor.cfg");
     std::string file = ReadBytes("velmor.cfg");
     EXPECT_NE(file.find("\r\nspeichername velmor.out\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\ndrucker LPT1\r\n"), std::string::npos);
     EXPECT_STREQ(PrinterName, "LPT1");
-    EXPECT_STREQ(SaveFile, "velmor.out");
+    EXPECT_STREQ(TheSettings.SaveFile, "velmor.out");
 }
 
 TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
@@ -270,8 +270,8 @@ TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
     TheSettings.Flags = FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU;
     TheSettings.FileReqFlags = 0x04;
     SetFlagsConfigMenu();
-    strcpy(SaveFile, "erg/ebnis.txt");
-    strcpy(VMTDir, "texte/");
+    strcpy(TheSettings.SaveFile, "erg/ebnis.txt");
+    strcpy(TheSettings.VMTDir, "texte/");
     strcpy(PrinterDriverName, "laser.vmp");
     strcpy(PrinterName, "druck.prn");
     SetSwitch(Switch::CopyOnly, true);
@@ -294,8 +294,8 @@ TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
     ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
     EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU);
     EXPECT_EQ(TheSettings.FileReqFlags, 0x04);
-    EXPECT_STREQ(SaveFile, "erg/ebnis.txt");
-    EXPECT_STREQ(VMTDir, "texte/");
+    EXPECT_STREQ(TheSettings.SaveFile, "erg/ebnis.txt");
+    EXPECT_STREQ(TheSettings.VMTDir, "texte/");
     EXPECT_STREQ(PrinterDriverName, "laser.vmp");
     EXPECT_EQ(PrinterHead.Length, 5);
     EXPECT_STREQ(PrinterName, "druck.prn");
@@ -315,10 +315,10 @@ TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
     EXPECT_EQ(ReadBytes("velmor.cfg"), first);
 
     // The empty exercise directory is written as the current one.
-    VMTDir[0] = 0;
+    TheSettings.VMTDir[0] = 0;
     SaveConfig("velmor.cfg");
     ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
-    EXPECT_STREQ(VMTDir, "./");
+    EXPECT_STREQ(TheSettings.VMTDir, "./");
 }
 
 TEST_F(ConfigTest, SaveFailuresAreReported) {
@@ -353,7 +353,7 @@ TEST_F(ConfigTest, MenuEntriesApplyTheSwitchMarksFirst) {
     RunCommand(Cmd::SaveConfigLocal);
     EXPECT_NE(ReadBytes("velmor.cfg").find("\r\nmonochrom an\r\n"), std::string::npos);
     std::filesystem::create_directory("global");
-    strcpy(VMTDir, "global/");
+    strcpy(TheSettings.VMTDir, "global/");
     RunCommand(Cmd::SaveConfigGlobal);
     EXPECT_NE(ReadBytes("global/velmor.cfg").find("\r\nvmtverzeichnis global/\r\n"), std::string::npos);
 
@@ -375,11 +375,11 @@ TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
     EXPECT_STREQ(PrinterName, "druck.prn");
     EXPECT_TRUE(ScreenShows("  bzw. in welche Datei gedruckt werden  "));
 
-    strcpy(VMTDir, "texte");
+    strcpy(TheSettings.VMTDir, "texte");
     TestKey(27);
     RunCommand(Cmd::ExerciseDir);
     EXPECT_TRUE(ScreenShows(" Verzeichnisauswahl abgebrochen! "));
-    EXPECT_STREQ(VMTDir, "texte");
+    EXPECT_STREQ(TheSettings.VMTDir, "texte");
     kbhit();
     EXPECT_FALSE(TestCursorVisible());
 
@@ -388,7 +388,7 @@ TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
     TestType("x");
     TestKey(13);
     RunCommand(Cmd::ExerciseDir);
-    EXPECT_STREQ(VMTDir, "texte/");
+    EXPECT_STREQ(TheSettings.VMTDir, "texte/");
 }
 
 } // namespace
@@ -402,7 +402,7 @@ TEST_F(ConfigTest, ANameWithABlankIsNotWrittenAsFurtherKeys) {
 }
 
 TEST_F(ConfigTest, ALimitedFileChangesOnlyExerciseAndScreenSettings) {
-    strcpy(SaveFile, "klasse.txt");
+    strcpy(TheSettings.SaveFile, "klasse.txt");
     ConfigLimited = 1;
     ASSERT_EQ(Read("speichernabfrage an dateianhaengen an dateiname an speichername x.txt zweitexte an "
                    "dateierweitert an vmtverzeichnis / druckertreiber x.vmp drucker x.prn "
@@ -411,8 +411,8 @@ TEST_F(ConfigTest, ALimitedFileChangesOnlyExerciseAndScreenSettings) {
     EXPECT_EQ(TheSettings.Flags, FL_CFGMENU | FL_MONO | FL_RULER);
     EXPECT_EQ(TheSettings.HistoryOn, 1);  // the class's history is the teacher's
     EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0x20);
-    EXPECT_STREQ(SaveFile, "klasse.txt");
-    EXPECT_STREQ(VMTDir, "");
+    EXPECT_STREQ(TheSettings.SaveFile, "klasse.txt");
+    EXPECT_STREQ(TheSettings.VMTDir, "");
     EXPECT_STREQ(PrinterDriverName, "");
     EXPECT_STREQ(PrinterName, "LPT1");
     EXPECT_TRUE(Checked(3, 3, 0));
@@ -443,7 +443,7 @@ TEST_F(ConfigTest, TheLocalFileIsLimitedOnlyWhenRestrictedAndNotTheGlobalOne) {
 
 TEST_F(ConfigTest, ConfigurationFilesAreKnownByNameLinkAndIdentity) {
     std::filesystem::create_directory("vm");
-    strcpy(VMTDir, "vm/");
+    strcpy(TheSettings.VMTDir, "vm/");
     WriteBytes("vm/velmor.cfg", "");
     WriteBytes("save_vmt.txt", "");
     ASSERT_EQ(symlink("vm/velmor.cfg", "link.txt"), 0);
@@ -462,9 +462,9 @@ TEST_F(ConfigTest, ConfigurationFilesAreKnownByNameLinkAndIdentity) {
 // does not become a key. The global file of a long exercise directory is
 // saved under its full name, not a cut one.
 TEST_F(ConfigTest, LongNamesAreNeverCut) {
-    strcpy(SaveFile, "klasse.txt");
+    strcpy(TheSettings.SaveFile, "klasse.txt");
     ASSERT_EQ(Read("speichername " + std::string(255, 'a') + "bmonochrom an\nzeilenlineal an\n"), 1);
-    EXPECT_STREQ(SaveFile, "klasse.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "klasse.txt");
     EXPECT_EQ(TheSettings.Flags & FL_MONO, 0);
     EXPECT_NE(TheSettings.Flags & FL_RULER, 0);
     EXPECT_TRUE(ScreenShows(" Problem "));
@@ -473,7 +473,7 @@ TEST_F(ConfigTest, LongNamesAreNeverCut) {
     std::string top = std::filesystem::path(dir.path()).string();
     std::string vm = top + "/" + std::string(248 - top.size(), 'v');
     std::filesystem::create_directory(vm);
-    strcpy(VMTDir, (vm + "/").c_str());
+    strcpy(TheSettings.VMTDir, (vm + "/").c_str());
     RunCommand(Cmd::SaveConfigGlobal);
     EXPECT_TRUE(std::filesystem::exists(vm + "/velmor.cfg"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(vm), {}), 1);

@@ -42,8 +42,8 @@ protected:
         SetUpConfigMenu();
         SetUpProgressMenu();
         strcpy(UserName, "Erika M\x81ller 7b");
-        strlcopy(SaveFile, (dir_ / "res.txt").c_str(), sizeof SaveFile);
-        strlcopy(VMTDir, (Dir() + "/").c_str(), sizeof VMTDir);
+        strlcopy(TheSettings.SaveFile, (dir_ / "res.txt").c_str(), sizeof TheSettings.SaveFile);
+        strlcopy(TheSettings.VMTDir, (Dir() + "/").c_str(), sizeof TheSettings.VMTDir);
         WriteFile("TITEL.TXT", "A.VMT Lektion 1\n");
         WriteFile("A.VMT", "fff jjj fjf\n\nDer See ist leer, die Br\x81" "cke steht.\nZweite Zeile.\n");
         std::filesystem::create_directory(dir_ / "Unterordner");

@@ -525,7 +525,7 @@ TEST_F(CourseTest, GlobalConfigurationLeavesTheSwitchesInForce) {
         SCOPED_TRACE(flags);
         TheSettings.Flags = flags;
         TheSettings.FileReqFlags = flags == FL_RULER ? 0x24 : 0x04;
-        strcpy(SaveFile, "klasse.txt");
+        strcpy(TheSettings.SaveFile, "klasse.txt");
         strcpy(PrinterName, "druck.prn");
         const fs::path before = fs::current_path();
         fs::current_path(VM);
@@ -533,7 +533,7 @@ TEST_F(CourseTest, GlobalConfigurationLeavesTheSwitchesInForce) {
         fs::current_path(before);
         EXPECT_EQ(TheSettings.Flags, flags | FL_APPEND);
         EXPECT_EQ(TheSettings.FileReqFlags, flags == FL_RULER ? 0x24 : 0x04);
-        EXPECT_STREQ(SaveFile, "klasse.txt");
+        EXPECT_STREQ(TheSettings.SaveFile, "klasse.txt");
         EXPECT_STREQ(PrinterName, "druck.prn");
     }
 }

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         ExerciseTest::SetUp();
         SetUpProgressMenu();
-        strlcopy(SaveFile, (dir / "ergebnisse.txt").c_str(), sizeof SaveFile);
+        strlcopy(TheSettings.SaveFile, (dir / "ergebnisse.txt").c_str(), sizeof TheSettings.SaveFile);
         TheSettings.Flags |= FL_NOASK | FL_APPEND | FL_TWOTEXTS;
         AppendNameMode = 1;
     }

@@ -109,7 +109,7 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         // An evaluated result that is saved without the confirmation.
         MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
         TheSettings.Flags |= FL_NOASK;
-        strcpy(SaveFile, result.c_str());
+        strcpy(TheSettings.SaveFile, result.c_str());
         std::filesystem::remove(result);
         Saved = 0;
         TestKeys({0, SC_F8, 13});

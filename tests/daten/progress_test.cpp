@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         ExerciseTest::SetUp();
         SetUpProgressMenu();
-        strlcopy(SaveFile, (dir / "res.txt").c_str(), sizeof SaveFile);
+        strlcopy(TheSettings.SaveFile, (dir / "res.txt").c_str(), sizeof TheSettings.SaveFile);
         strcpy(UserName, "Erika M\x81ller");
         strcpy(TheText.AktText, "ABC.VMT");
     }
@@ -100,7 +100,7 @@ TEST_F(ProgressTest, TheWeakKeyExerciseBecomesTheTextAndGoesWithIt) {
     std::filesystem::create_directory(dir / "texte");
     WriteBytes(dir / "texte/T.VMT", "eee ddd\n\nDer See ist leer.\n");
     WriteBytes(dir / "texte/gross.txt", "Seele\n");
-    strlcopy(VMTDir, dir.path().c_str(), sizeof VMTDir);
+    strlcopy(TheSettings.VMTDir, dir.path().c_str(), sizeof TheSettings.VMTDir);
     // Made twice: the second replaces the first, and both are released.
     for (int k = 0; k < 2; ++k) {
         TestKey(13);
@@ -154,7 +154,7 @@ TEST_F(ProgressTest, NoHistoryWhenSwitchedOffOrWithoutEvaluation) {
 }
 
 TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldOnce) {
-    strlcopy(SaveFile, (dir / "missing/res.txt").c_str(), sizeof SaveFile);
+    strlcopy(TheSettings.SaveFile, (dir / "missing/res.txt").c_str(), sizeof TheSettings.SaveFile);
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
     EXPECT_EQ(AktBew.Anschlaege, 12);

@@ -58,7 +58,7 @@ protected:
         const unsigned char mark[] = {8, '_'};
         SetPrinterChar(14, mark, 2);
         SetPrinterChar(15, mark, 0);
-        strlcopy(SaveFile, (dir / "save_vmt.txt").c_str(), sizeof SaveFile);
+        strlcopy(TheSettings.SaveFile, (dir / "save_vmt.txt").c_str(), sizeof TheSettings.SaveFile);
         TheSettings.Flags |= FL_NOASK;
         Saved = 0;
         TestAdvance((3600 + 2 * 60 + 3) * 1000);  // 11:02:03 on Monday, 28 December 2026
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override { ResetVelmorState(); }
 
-    std::string Saved_() { return ReadBytes(SaveFile); }
+    std::string Saved_() { return ReadBytes(TheSettings.SaveFile); }
 
     TempDir dir;
 };
@@ -107,7 +107,7 @@ TEST_F(ResultsTest, TypingResultWithOneErrorAndTheLearnersName) {
 // A result file whose name the code page cannot spell, as the requester
 // gives it, is written under its bytes on disk.
 TEST_F(ResultsTest, ResultFileWhoseNameTheCodePageCannotSpell) {
-    strlcopy(SaveFile, (dir / "\x7F\xC5\x7F\x82" "ERG.txt").c_str(), sizeof SaveFile);
+    strlcopy(TheSettings.SaveFile, (dir / "\x7F\xC5\x7F\x82" "ERG.txt").c_str(), sizeof TheSettings.SaveFile);
     SaveText();
     EXPECT_EQ(ReadBytes(dir / "\xC5\x82" "ERG.txt"), Dos(TypingBlock));
 }
@@ -210,8 +210,8 @@ TEST_F(ResultsTest, QuestionNamesTheFileAndTheWayOfSaving) {
         EXPECT_TRUE(ScreenShows(append ? "  Soll ich die \x9A" "bung an die Datei  "
                                        : "  Soll ich die \x9A" "bung in die Datei  "));
         EXPECT_TRUE(ScreenShows(append ? "  anh\x84ngen?" : "  speichern?"));
-        EXPECT_TRUE(ScreenShows(std::string("  ") + SaveFile + "  "));
-        EXPECT_FALSE(std::filesystem::exists(SaveFile));
+        EXPECT_TRUE(ScreenShows(std::string("  ") + TheSettings.SaveFile + "  "));
+        EXPECT_FALSE(std::filesystem::exists(TheSettings.SaveFile));
         EXPECT_EQ(Saved, 0);
     }
     TestKeys({13, 13});
@@ -227,7 +227,7 @@ TEST_F(ResultsTest, NothingToSaveOrPrintBeforeTheFirstEvaluation) {
     EXPECT_TRUE(ScreenShows(" das Ergebnis abspeichern"));
     PrintText();
     EXPECT_TRUE(ScreenShows(" das Ergebnis ausdrucken"));
-    EXPECT_FALSE(std::filesystem::exists(SaveFile));
+    EXPECT_FALSE(std::filesystem::exists(TheSettings.SaveFile));
 }
 
 TEST_F(ResultsTest, AskedFileNameStartsInTheDirectoryOfTheLastOne) {
@@ -236,21 +236,21 @@ TEST_F(ResultsTest, AskedFileNameStartsInTheDirectoryOfTheLastOne) {
     TestKey(27);
     SaveText();
     EXPECT_TRUE(ScreenShows(" \x9A" "bung wurde nicht abgespeichert! "));
-    EXPECT_EQ(SaveFile, dir / "save_vmt.txt");
+    EXPECT_EQ(TheSettings.SaveFile, dir / "save_vmt.txt");
 
     // Del edits the rows, PgDn goes to the name row.
     TestKeys({0, SC_DEL, 0, SC_PGDN});
     TestType("neu.txt");
     TestKeys({13, 27});
     SaveText();
-    EXPECT_EQ(SaveFile, dir / "neu.txt");
+    EXPECT_EQ(TheSettings.SaveFile, dir / "neu.txt");
 
-    strcpy(SaveFile, "save_vmt.txt");
+    strcpy(TheSettings.SaveFile, "save_vmt.txt");
     TestKeys({0, SC_DEL, 0, SC_PGDN});
     TestType("ich.txt");
     TestKeys({13, 27});
     SaveText();
-    EXPECT_STREQ(SaveFile, "ich.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "ich.txt");
     EXPECT_FALSE(std::filesystem::exists("ich.txt"));
 }
 
@@ -278,7 +278,7 @@ TEST_F(ResultsTest, UnwritablePlacesAreReported) {
     for (bool append : {false, true})
         for (const Case &c : cases) {
             TheSettings.Flags = append ? TheSettings.Flags | FL_APPEND : TheSettings.Flags & ~FL_APPEND;
-            strlcopy(SaveFile, c.name.c_str(), sizeof SaveFile);
+            strlcopy(TheSettings.SaveFile, c.name.c_str(), sizeof TheSettings.SaveFile);
             SaveText();
             EXPECT_TRUE(ScreenShows(c.message)) << c.name;
             EXPECT_FALSE(ScreenShows("abgespeichert")) << c.name;
@@ -308,7 +308,7 @@ TEST_P(FullDiskTest, KeepsTheEarlierFile) {
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
     TheSettings.Flags = append ? TheSettings.Flags | FL_APPEND : TheSettings.Flags & ~FL_APPEND;
-    WriteBytes(SaveFile, old);
+    WriteBytes(TheSettings.SaveFile, old);
     rlimit small = saved;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
@@ -317,7 +317,7 @@ TEST_P(FullDiskTest, KeepsTheEarlierFile) {
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_TRUE(ScreenShows(" Diskette ist voll! ")) << append;
     EXPECT_EQ(Saved, 0);
-    EXPECT_EQ(ReadBytes(SaveFile), old) << append;
+    EXPECT_EQ(ReadBytes(TheSettings.SaveFile), old) << append;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -326,11 +326,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest,
                          CaseName());
 
 TEST_F(ResultsTest, ReplacingKeepsThePermissionsOfTheFile) {
-    WriteBytes(SaveFile, "old");
-    std::filesystem::permissions(SaveFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    WriteBytes(TheSettings.SaveFile, "old");
+    std::filesystem::permissions(TheSettings.SaveFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                                std::filesystem::perms::group_read);
     SaveText();
-    EXPECT_EQ(std::filesystem::status(SaveFile).permissions(),
+    EXPECT_EQ(std::filesystem::status(TheSettings.SaveFile).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
 }
@@ -477,13 +477,13 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
     }
     EXPECT_EQ(saved.size(), static_cast<size_t>(N - 1));
     // Each record as one learner alone writes it.
-    std::string data = ReadBytes(SaveFile), rest = data;
-    std::filesystem::remove(SaveFile);
+    std::string data = ReadBytes(TheSettings.SaveFile), rest = data;
+    std::filesystem::remove(TheSettings.SaveFile);
     for (int i : saved) {
         snprintf(UserName, sizeof UserName, "Lerner %02d", i);
         SaveText();
-        std::string record = ReadBytes(SaveFile);
-        std::filesystem::remove(SaveFile);
+        std::string record = ReadBytes(TheSettings.SaveFile);
+        std::filesystem::remove(TheSettings.SaveFile);
         size_t at = rest.find(record);
         ASSERT_NE(at, std::string::npos) << UserName;
         rest.erase(at, record.size());

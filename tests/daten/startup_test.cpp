@@ -53,7 +53,7 @@ TEST_F(StartupTest, FirstTextIsChosenInTheExerciseDirectory) {
     EXPECT_EQ(Run({"-s" + Dir()}), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_STREQ(TheText.AktText, "BETA.VMT");
-    EXPECT_EQ(std::string(VMTDir), Dir() + "/");
+    EXPECT_EQ(std::string(TheSettings.VMTDir), Dir() + "/");
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, 0);
 }
 
@@ -73,7 +73,7 @@ TEST_F(StartupTest, GlobalThenLocalConfigurationIsRead) {
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_EQ(MenuChecked(HauptMenue, 3, 6), 5);
     EXPECT_EQ(TheSettings.Flags & FL_RULER, 0);
-    EXPECT_EQ(std::string(VMTDir), Dir() + "/andere/");
+    EXPECT_EQ(std::string(TheSettings.VMTDir), Dir() + "/andere/");
 }
 
 TEST_F(StartupTest, BadSwitchEndsBeforeTheScreen) {

@@ -4,6 +4,7 @@
 #include "mainmenu.h"
 #include "menue.h"
 #include "ordinaryuser.h"
+#include "settings.h"
 #include "texts.h"
 #include "trainer_fixture.h"
 
@@ -241,14 +242,14 @@ TEST_F(TextsTest, WindowShowsThreeLinesAroundTheCurrentOne) {
 TEST_F(TextsTest, EscapeInTheRequesterReadsNothing) {
     WriteFile("A.VMT", "alt\n");
     ReadTextFile(Dir().c_str(), "A.VMT");
-    strcpy(VMTDir, (Dir() + "/").c_str());
+    strcpy(TheSettings.VMTDir, (Dir() + "/").c_str());
     TestKey(27);
     EXPECT_EQ(LoadText(), 1);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
     EXPECT_FALSE(ScreenShows("Kann Text nicht"));
     EXPECT_EQ(Lines(), std::vector<std::string>{"alt"});
-    EXPECT_EQ(std::string(VMTDir), Dir() + "/");
+    EXPECT_EQ(std::string(TheSettings.VMTDir), Dir() + "/");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "progress.h"
 #include "progressviews.h"
 #include "results.h"
+#include "settings.h"
 #include "support.h"
 #include "trainer_fixture.h"
 
@@ -25,7 +26,7 @@ protected:
         SetUpMenu();
         SetUpProgressMenu();
         strcpy(UserName, "Erika M\x81ller");
-        strlcopy(SaveFile, (dir_ / "res.txt").c_str(), sizeof SaveFile);
+        strlcopy(TheSettings.SaveFile, (dir_ / "res.txt").c_str(), sizeof TheSettings.SaveFile);
     }
 
     // A history of n exercises of the learner.
