@@ -14,29 +14,29 @@
 #include "texts.h"
 
 int Evaluate(int lauf) {
-    StopZeit = Zeit();
-    int sek = SecondsBetween(TheAttempt.StartZeit, StopZeit);
+    TheResults.StopZeit = Zeit();
+    int sek = SecondsBetween(TheAttempt.StartZeit, TheResults.StopZeit);
     bool ab = SwitchOn(Switch::CopyOnly), block = SwitchOn(Switch::Block), korr = SwitchOn(Switch::Correction), min10 = SwitchOn(Switch::TenMinutes);
     if (TheAttempt.Anschlaege < 10) return 0;
 
-    KillLines(&LastBew);
-    LastBew = AktBew;
+    KillLines(&TheResults.LastBew);
+    TheResults.LastBew = TheResults.AktBew;
 
-    AktBew.Anschlaege = TheAttempt.Anschlaege;
-    AktBew.AnschlLauf = lauf ? TheSettings.AnschlaegeLauf : 0;
-    AktBew.Fehler = TheAttempt.SummeFehler;
-    AktBew.Sekunden = sek;
-    AktBew.Ab = static_cast<unsigned char>(ab);
-    AktBew.Block = static_cast<unsigned char>(block);
-    AktBew.Korr = static_cast<unsigned char>(korr);
-    AktBew.Min10 = static_cast<unsigned char>(min10);
-    AktBew.FehlerMax = static_cast<unsigned char>(TheSettings.MaxFehler);
-    AktBew.RptZeilen = static_cast<unsigned char>(TheSettings.RptZeilen);
-    AktBew.ZEnde = static_cast<unsigned char>(TheSettings.CRTaste);
-    AktBew.Tastenfeld = static_cast<unsigned char>(Keyboard);
-    AktBew.FirstLine = TheAttempt.EinZeilen;
+    TheResults.AktBew.Anschlaege = TheAttempt.Anschlaege;
+    TheResults.AktBew.AnschlLauf = lauf ? TheSettings.AnschlaegeLauf : 0;
+    TheResults.AktBew.Fehler = TheAttempt.SummeFehler;
+    TheResults.AktBew.Sekunden = sek;
+    TheResults.AktBew.Ab = static_cast<unsigned char>(ab);
+    TheResults.AktBew.Block = static_cast<unsigned char>(block);
+    TheResults.AktBew.Korr = static_cast<unsigned char>(korr);
+    TheResults.AktBew.Min10 = static_cast<unsigned char>(min10);
+    TheResults.AktBew.FehlerMax = static_cast<unsigned char>(TheSettings.MaxFehler);
+    TheResults.AktBew.RptZeilen = static_cast<unsigned char>(TheSettings.RptZeilen);
+    TheResults.AktBew.ZEnde = static_cast<unsigned char>(TheSettings.CRTaste);
+    TheResults.AktBew.Tastenfeld = static_cast<unsigned char>(Keyboard);
+    TheResults.AktBew.FirstLine = TheAttempt.EinZeilen;
     TheAttempt.EinZeilen = nullptr;
-    AktBew.APMin = WholePerMinute(TheAttempt.Anschlaege, sek);
-    strlcopy(AktBew.Text, TheText.AktText, sizeof AktBew.Text);
+    TheResults.AktBew.APMin = WholePerMinute(TheAttempt.Anschlaege, sek);
+    strlcopy(TheResults.AktBew.Text, TheText.AktText, sizeof TheResults.AktBew.Text);
     return 1;
 }

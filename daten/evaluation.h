@@ -9,21 +9,26 @@ struct Zeile {
     char *Text;
 };
 
+// One result record; a record without a result names "(kein Text)".
 struct Bewertung {
-    int Anschlaege;
-    int Fehler;
-    int Sekunden;
-    int AnschlLauf;
-    int APMin;
-    unsigned char Ab, Block, Korr, FehlerMax, RptZeilen, ZEnde, Tastenfeld, Min10;
-    char Text[256];
-    Zeile *FirstLine;
+    int Anschlaege = 0;
+    int Fehler = 0;
+    int Sekunden = 0;
+    int AnschlLauf = 0;
+    int APMin = 0;
+    unsigned char Ab = 0, Block = 0, Korr = 0, FehlerMax = 0, RptZeilen = 0, ZEnde = 0, Tastenfeld = 0, Min10 = 0;
+    char Text[256] = "(kein Text)";
+    Zeile *FirstLine = nullptr;
 };
 
-// The result of the last exercise and of the one before.
-extern Bewertung AktBew, LastBew;
-// When the last exercise ended.
-extern struct tm StopZeit;
+// The results as one value: the record of the last exercise and of the
+// one before, and when the last exercise ended. A reset is an assignment
+// of Results{} once KillLines released the records' lines.
+struct Results {
+    Bewertung AktBew, LastBew;
+    struct tm StopZeit = {};
+};
+extern Results TheResults;
 // German names of the weekdays (Sunday first) and of the months.
 extern const char *const WoTag[7];
 extern const char *const Monat[12];

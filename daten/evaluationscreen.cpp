@@ -47,8 +47,8 @@ int Auswertung(int lauf) {
     ActivateCommand(Cmd::PrintResult);
     Redraw(BOTTOM_PLAIN);
     char text[160];
-    snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", TheAttempt.SummeFehler, AktBew.Sekunden,
-             AktBew.APMin);
+    snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", TheAttempt.SummeFehler, TheResults.AktBew.Sekunden,
+             TheResults.AktBew.APMin);
     Request(" Auswertung ", text, " OK ");
     RecordHistory(lauf);
     Redraw(BOTTOM_MENU);

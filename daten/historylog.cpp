@@ -46,10 +46,10 @@ std::string Reason(int error) {
 // The loaded text's name as UTF-8: its name on disk where that is UTF-8,
 // else the name as the screen shows it.
 std::string TextName() {
-    if (!TheText.AktTextName[0] || strcmp(AktBew.Text, TheText.AktText) != 0) return Cp437ToUtf8(AktBew.Text);
+    if (!TheText.AktTextName[0] || strcmp(TheResults.AktBew.Text, TheText.AktText) != 0) return Cp437ToUtf8(TheResults.AktBew.Text);
     std::string os = OsName(TheText.AktTextName);
     bool ascii = std::all_of(os.begin(), os.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(AktBew.Text);
+    return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(TheResults.AktBew.Text);
 }
 
 std::vector<CharCount> TalliedChars() {
@@ -87,19 +87,19 @@ void RecordHistory(int lauf) {
     if (!TheSettings.HistoryOn) return;
     HistoryRecord r;
     r.name = Cp437ToUtf8(UserName);
-    r.zeit = IsoTime(StopZeit);
+    r.zeit = IsoTime(TheResults.StopZeit);
     r.text = TextName();
     r.lauftext = lauf != 0;
-    r.fehlergrenze = AktBew.FehlerMax;
-    r.wiederholungen = AktBew.RptZeilen;
-    r.nurAbschreiben = AktBew.Ab;
-    r.block = AktBew.Block;
-    r.korrektur = AktBew.Korr;
-    r.zehnMinuten = AktBew.Min10;
-    r.tempo = AktBew.AnschlLauf;
-    r.anschlaege = AktBew.Anschlaege;
-    r.fehler = AktBew.Fehler;
-    r.sekunden = AktBew.Sekunden;
+    r.fehlergrenze = TheResults.AktBew.FehlerMax;
+    r.wiederholungen = TheResults.AktBew.RptZeilen;
+    r.nurAbschreiben = TheResults.AktBew.Ab;
+    r.block = TheResults.AktBew.Block;
+    r.korrektur = TheResults.AktBew.Korr;
+    r.zehnMinuten = TheResults.AktBew.Min10;
+    r.tempo = TheResults.AktBew.AnschlLauf;
+    r.anschlaege = TheResults.AktBew.Anschlaege;
+    r.fehler = TheResults.AktBew.Fehler;
+    r.sekunden = TheResults.AktBew.Sekunden;
     r.zeichen = TalliedChars();
     int error = 0;
     if (!AppendRecord(HistoryPath(), r, error)) HistoryError = error;

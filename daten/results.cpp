@@ -142,8 +142,8 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
         TellOpenFailed(name);
         return 0;
     }
-    bool ok = SaveRecord(sf.fp, AktBew, true, now);
-    if (TheSettings.Flags & FL_TWOTEXTS) ok = SaveRecord(sf.fp, LastBew, false, now) && ok;
+    bool ok = SaveRecord(sf.fp, TheResults.AktBew, true, now);
+    if (TheSettings.Flags & FL_TWOTEXTS) ok = SaveRecord(sf.fp, TheResults.LastBew, false, now) && ok;
     // A result that did not reach the disk whole is not saved: the file
     // keeps what it held before and the learner is told so.
     if (!CloseSafe(sf, ok)) {
@@ -192,7 +192,7 @@ int PrintBew(const char *name, const char *msg, const char *truemsg, const char 
         return 0;
     }
     StartPrinting(fp);
-    bool ok = PrintRecord(fp, AktBew, now);
+    bool ok = PrintRecord(fp, TheResults.AktBew, now);
     EndPrinting(fp);
     PrintResult r = ClosePrinter(fp);
     if (!ok && (r == PRINT_WRITTEN || r == PRINT_HANDED_OVER)) r = PRINT_FAILED;

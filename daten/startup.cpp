@@ -63,8 +63,8 @@ int RunVelmor(int argc, char **argv) {
 }
 
 int EndProgram() {
-    KillLines(&AktBew);
-    KillLines(&LastBew);
+    KillLines(&TheResults.AktBew);
+    KillLines(&TheResults.LastBew);
     FreeText();
     FreePrinter();
     textbackground(0);

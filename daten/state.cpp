@@ -34,9 +34,7 @@ Menu *HauptMenue = nullptr;
 Attempt TheAttempt;
 char UserName[80] = "";
 
-Bewertung AktBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
-Bewertung LastBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
-struct tm StopZeit = {};
+Results TheResults;
 const char *const WoTag[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
                               "Donnerstag", "Freitag", "Samstag"};
 const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "Juni",
@@ -48,8 +46,8 @@ const char *const CFG_On = "an", *const CFG_Off = "aus", *const CFG_All = "alles
 
 void ResetVelmorState() {
     FreeText();
-    KillLines(&AktBew);
-    KillLines(&LastBew);
+    KillLines(&TheResults.AktBew);
+    KillLines(&TheResults.LastBew);
     FreeLines(TheAttempt.EinZeilen);
     FreeMenu(HauptMenue);
 
@@ -62,10 +60,7 @@ void ResetVelmorState() {
     UserName[0] = 0;
     Keyboard = 0;
     TheAttempt = Attempt{};
-    AktBew = Bewertung{};
-    strcpy(AktBew.Text, "(kein Text)");
-    LastBew = AktBew;
-    StopZeit = tm{};
+    TheResults = Results{};
 
     ResetHistoryLog();
     ResetKeyHint();

@@ -84,7 +84,7 @@ void TypeExercise(const Input &in) {
     TestKey(13);
     StartText(0);
     CheckLines(TheAttempt.EinZeilen, false);
-    CheckLines(AktBew.FirstLine, false);
+    CheckLines(TheResults.AktBew.FirstLine, false);
 }
 
 } // namespace

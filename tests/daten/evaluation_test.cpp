@@ -111,10 +111,10 @@ TEST_F(EvaluationTest, ShowLastLinesFillsRowsFromTheBottom) {
 
 TEST_F(EvaluationTest, KillLinesReleasesARecordsLines) {
     AppendLine("x");
-    AktBew.FirstLine = TheAttempt.EinZeilen;
+    TheResults.AktBew.FirstLine = TheAttempt.EinZeilen;
     TheAttempt.EinZeilen = nullptr;
-    KillLines(&AktBew);
-    EXPECT_EQ(AktBew.FirstLine, nullptr);
+    KillLines(&TheResults.AktBew);
+    EXPECT_EQ(TheResults.AktBew.FirstLine, nullptr);
 }
 
 TEST_F(EvaluationTest, RunningTextResultCarriesItsSpeed) {
@@ -126,13 +126,13 @@ TEST_F(EvaluationTest, RunningTextResultCarriesItsSpeed) {
     TheSettings.AnschlaegeLauf = 140;
     TestKey(13);
     Auswertung(1);
-    EXPECT_EQ(AktBew.AnschlLauf, 140);
-    EXPECT_EQ(AktBew.Anschlaege, 50);
-    EXPECT_EQ(AktBew.Fehler, 3);
-    EXPECT_EQ(AktBew.Sekunden, 30);
-    EXPECT_EQ(AktBew.APMin, 100);
+    EXPECT_EQ(TheResults.AktBew.AnschlLauf, 140);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 50);
+    EXPECT_EQ(TheResults.AktBew.Fehler, 3);
+    EXPECT_EQ(TheResults.AktBew.Sekunden, 30);
+    EXPECT_EQ(TheResults.AktBew.APMin, 100);
     EXPECT_TRUE(ScreenShows("  3 Fehler in 30 Sekunden  "));
-    EXPECT_EQ(StopZeit.tm_sec, 30);
+    EXPECT_EQ(TheResults.StopZeit.tm_sec, 30);
 }
 
 TEST_F(EvaluationTest, NineKeystrokesGiveNoResult) {
@@ -141,7 +141,7 @@ TEST_F(EvaluationTest, NineKeystrokesGiveNoResult) {
     AppendLine("x");
     Auswertung(0);
     EXPECT_EQ(TestPresents(), 0) << "no box";
-    EXPECT_EQ(AktBew.Anschlaege, 0);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 0);
     EXPECT_NE(TheAttempt.EinZeilen, nullptr);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
 }

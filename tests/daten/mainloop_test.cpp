@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cells.h"
+#include "commands.h"
 #include "mainmenu.h"
 #include "mainscreen.h"
 #include "menue.h"
@@ -107,7 +108,7 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         SetUpMenu();
         LoadLines(3);
         // An evaluated result that is saved without the confirmation.
-        MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
+        ActivateCommand(Cmd::SaveResult);
         TheSettings.Flags |= FL_NOASK;
         strcpy(TheSettings.SaveFile, result.c_str());
         std::filesystem::remove(result);

@@ -71,7 +71,7 @@ TEST_F(ProgressTest, TheHistoryShowsTheEvaluationsAPerMin) {
     TestKey(27, 7000);
     TestKey(13);
     StartText(0);
-    ASSERT_EQ(AktBew.APMin, 102);
+    ASSERT_EQ(TheResults.AktBew.APMin, 102);
     TestKey(13);
     ShowVerlauf();
     EXPECT_TRUE(ScreenShows("ABC.VMT             102    102       0       0,0")) << TestRow(4);
@@ -157,7 +157,7 @@ TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldOnce) {
     strlcopy(TheSettings.SaveFile, (dir / "missing/res.txt").c_str(), sizeof TheSettings.SaveFile);
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
-    EXPECT_EQ(AktBew.Anschlaege, 12);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 12);
     EXPECT_EQ(Saved, 0);
     EXPECT_FALSE(ScreenShows("Verlauf"));
     TestKey(13);

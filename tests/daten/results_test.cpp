@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "cells.h"
+#include "commands.h"
 #include "druckert.h"
 #include "evaluation.h"
 #include "mainmenu.h"
@@ -53,8 +54,8 @@ protected:
         TestReset();
         ResetVelmorState();
         SetUpMenu();
-        MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
-        MenuClearFlag(HauptMenue, 1, 3, 0, MI_INACTIVE);
+        ActivateCommand(Cmd::SaveResult);
+        ActivateCommand(Cmd::PrintResult);
         const unsigned char mark[] = {8, '_'};
         SetPrinterChar(14, mark, 2);
         SetPrinterChar(15, mark, 0);
@@ -63,17 +64,10 @@ protected:
         Saved = 0;
         TestAdvance((3600 + 2 * 60 + 3) * 1000);  // 11:02:03 on Monday, 28 December 2026
         // A typing result with one wrong letter.
-        AktBew.Anschlaege = 123;
-        AktBew.Fehler = 1;
-        AktBew.Sekunden = 61;
-        AktBew.APMin = 120;
-        AktBew.Ab = 1;
-        AktBew.Korr = 1;
-        AktBew.FehlerMax = 2;
-        AktBew.RptZeilen = 3;
-        AktBew.Tastenfeld = 1;
-        strcpy(AktBew.Text, "LEKTION1.VMT");
-        Type(AktBew, {"Das ist ein Test", "Ha\x0fx\x0elo Welt"});
+        TheResults.AktBew = {.Anschlaege = 123, .Fehler = 1, .Sekunden = 61, .APMin = 120, .Ab = 1, .Korr = 1,
+                             .FehlerMax = 2, .RptZeilen = 3, .Tastenfeld = 1};
+        strcpy(TheResults.AktBew.Text, "LEKTION1.VMT");
+        Type(TheResults.AktBew, {"Das ist ein Test", "Ha\x0fx\x0elo Welt"});
     }
     void TearDown() override { ResetVelmorState(); }
 
@@ -113,17 +107,11 @@ TEST_F(ResultsTest, ResultFileWhoseNameTheCodePageCannotSpell) {
 }
 
 TEST_F(ResultsTest, RunningTextResultWithTheTenMinuteLine) {
-    KillLines(&AktBew);
-    AktBew = Bewertung{};
-    AktBew.Anschlaege = 300;
-    AktBew.Sekunden = 600;
-    AktBew.AnschlLauf = 120;
-    AktBew.APMin = 30;
-    AktBew.Tastenfeld = 2;
-    AktBew.Min10 = 1;
-    AktBew.ZEnde = 1;
-    strcpy(AktBew.Text, "LAUF.VMT");
-    Type(AktBew, {"Im Lauf"});
+    KillLines(&TheResults.AktBew);
+    TheResults.AktBew = {.Anschlaege = 300, .Sekunden = 600, .AnschlLauf = 120, .APMin = 30, .ZEnde = 1, .Tastenfeld = 2,
+                         .Min10 = 1};
+    strcpy(TheResults.AktBew.Text, "LAUF.VMT");
+    Type(TheResults.AktBew, {"Im Lauf"});
     SaveText();
     EXPECT_EQ(Saved_(), Dos("Aktueller Text: (7777)       28.12.2026  11:02:03\n"
                             "  Anschl\x84ge:   300     Markierungen:     0     Sekunden:   600\n"
@@ -151,11 +139,11 @@ TEST_F(ResultsTest, PreviousResultWithItsReturnKeySetting) {
                             "  Tastenfeld:    Aus\n"
                             "\n"));
 
-    LastBew = AktBew;
-    AktBew.FirstLine = nullptr;
-    LastBew.ZEnde = 1;
-    LastBew.Block = 1;
-    AktBew.ZEnde = 1;
+    TheResults.LastBew = TheResults.AktBew;
+    TheResults.AktBew.FirstLine = nullptr;
+    TheResults.LastBew.ZEnde = 1;
+    TheResults.LastBew.Block = 1;
+    TheResults.AktBew.ZEnde = 1;
     SaveText();
     std::string file = Saved_();
     EXPECT_EQ(file.find("Aktueller Text"), 0u);
@@ -184,7 +172,7 @@ TEST_F(ResultsTest, AppendKeepsEarlierResultsReplaceDoesNot) {
 TEST_F(ResultsTest, KeyboardPictureValues) {
     const std::pair<int, const char *> cases[] = {{0, "Aus"}, {1, "Ein"}, {2, "Alles"}, {7, "Alles"}};
     for (auto [value, word] : cases) {
-        AktBew.Tastenfeld = static_cast<unsigned char>(value);
+        TheResults.AktBew.Tastenfeld = static_cast<unsigned char>(value);
         SaveText();
         EXPECT_NE(Saved_().find(std::string("\r\n  Tastenfeld:    ") + word + "\r\n\r\n"), std::string::npos)
             << value;
@@ -192,8 +180,8 @@ TEST_F(ResultsTest, KeyboardPictureValues) {
 }
 
 TEST_F(ResultsTest, LineNumbersWidenPastNineHundredNinetyNine) {
-    KillLines(&AktBew);
-    for (int i = 0; i < 1000; ++i) Type(AktBew, {"x"});
+    KillLines(&TheResults.AktBew);
+    for (int i = 0; i < 1000; ++i) Type(TheResults.AktBew, {"x"});
     SaveText();
     std::string file = Saved_();
     EXPECT_NE(file.find("\r\n  1 x\r\n  2 x\r\n"), std::string::npos);
@@ -301,8 +289,8 @@ class FullDiskTest : public ResultsTest, public testing::WithParamInterface<Full
 
 TEST_P(FullDiskTest, KeepsTheEarlierFile) {
     const bool append = GetParam().append;
-    KillLines(&AktBew);
-    for (int i = 0; i < 200; ++i) Type(AktBew, {"eine lange Zeile, die den Platz auf der Platte aufbraucht"});
+    KillLines(&TheResults.AktBew);
+    for (int i = 0; i < 200; ++i) Type(TheResults.AktBew, {"eine lange Zeile, die den Platz auf der Platte aufbraucht"});
     std::string old(600, 'o');
     signal(SIGXFSZ, SIG_IGN);
     rlimit saved;
@@ -405,8 +393,8 @@ TEST_F(PrintTest, SpoolerOutcomesAreToldInTheirOwnWords) {
 TEST_F(PrintTest, PrinterFileGetsHeadTranslationAndFoot) {
     WriteBytes(dir / "umlaut.vmp", "\\eE\n\\f\n\\x84 ae\n\\x9A Ue\n\\s \\b_\\b_\n");
     ASSERT_EQ(ReadPrinter((dir / "umlaut.vmp").c_str()), 1);
-    KillLines(&AktBew);
-    Type(AktBew, {"\x9A" "bung \x0fx\x0e"});
+    KillLines(&TheResults.AktBew);
+    Type(TheResults.AktBew, {"\x9A" "bung \x0fx\x0e"});
     strlcopy(PrinterName, (dir / "out.prn").c_str(), sizeof PrinterName);
     WriteBytes(PrinterName, "old printout");
     PrintNow();
@@ -443,8 +431,8 @@ TEST_F(PrintTest, FailuresOfThePrinterAreReported) {
 // the file whole, one after the other, and nothing else is.
 TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
     constexpr int N = 20, FAILING = 7;
-    KillLines(&AktBew);
-    for (int i = 0; i < 150; ++i) Type(AktBew, {"eine lange Zeile, die den Puffer des Datenstroms weit uebersteigt"});
+    KillLines(&TheResults.AktBew);
+    for (int i = 0; i < 150; ++i) Type(TheResults.AktBew, {"eine lange Zeile, die den Puffer des Datenstroms weit uebersteigt"});
     TheSettings.Flags |= FL_APPEND;
     int go[2];
     ASSERT_EQ(pipe(go), 0);

@@ -31,7 +31,7 @@ protected:
         TestKey(27, 1);
     }
 
-    static std::vector<std::string> Recorded() { return Lines(TheAttempt.EinZeilen ? TheAttempt.EinZeilen : AktBew.FirstLine); }
+    static std::vector<std::string> Recorded() { return Lines(TheAttempt.EinZeilen ? TheAttempt.EinZeilen : TheResults.AktBew.FirstLine); }
 
     // The column of the window where the text began when the exercise was
     // left: 47 in the first step, one less with every step.
@@ -345,11 +345,11 @@ TEST_F(RunningTextTest, TenMinuteLimitEndsTheExerciseByItself) {
     for (unsigned char c : std::string("abc de fg ab")) TestKey(c, 1);
     TestKey(13, 700000);
     StartLaufschrift();
-    EXPECT_EQ(AktBew.Sekunden, 600);
-    EXPECT_EQ(AktBew.AnschlLauf, 60);
-    EXPECT_EQ(AktBew.Anschlaege, 12);
-    EXPECT_EQ(AktBew.Min10, 1);
-    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abc de ", "fg ", "ab"}));
+    EXPECT_EQ(TheResults.AktBew.Sekunden, 600);
+    EXPECT_EQ(TheResults.AktBew.AnschlLauf, 60);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 12);
+    EXPECT_EQ(TheResults.AktBew.Min10, 1);
+    EXPECT_EQ(Lines(TheResults.AktBew.FirstLine), (std::vector<std::string>{"abc de ", "fg ", "ab"}));
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
     EXPECT_TRUE(ScreenShows("  1 A/min"));
@@ -359,7 +359,7 @@ TEST_F(RunningTextTest, EscapeBeforeTenKeystrokesGivesNoEvaluation) {
     SetText({"abc de", "fg"});
     TypeAtOnce("abc");
     StartLaufschrift();
-    EXPECT_EQ(AktBew.Anschlaege, 0);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 0);
     EXPECT_EQ(Saved, 1);
     EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"abc"}));
     TypeAtOnce("");

@@ -50,7 +50,7 @@ TEST_P(TypedLineBoundsTest, TypingExercise) {
     TestKey(13);
     StartText(0);
     ExpectBoundedLines(TheAttempt.EinZeilen);
-    ExpectBoundedLines(AktBew.FirstLine);
+    ExpectBoundedLines(TheResults.AktBew.FirstLine);
 }
 
 TEST_P(RunningTextBoundsTest, RunningText) {
@@ -60,7 +60,7 @@ TEST_P(RunningTextBoundsTest, RunningText) {
     TestKey(13);
     StartLaufschrift();
     ExpectBoundedLines(TheAttempt.EinZeilen);
-    ExpectBoundedLines(AktBew.FirstLine);
+    ExpectBoundedLines(TheResults.AktBew.FirstLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TypedLineBoundsTest, testing::Range(1u, 25u), SeedName);

@@ -30,7 +30,7 @@ protected:
     }
 
     // The lines recorded by the last run, oldest first, wherever they went.
-    static std::vector<std::string> Recorded() { return Lines(TheAttempt.EinZeilen ? TheAttempt.EinZeilen : AktBew.FirstLine); }
+    static std::vector<std::string> Recorded() { return Lines(TheAttempt.EinZeilen ? TheAttempt.EinZeilen : TheResults.AktBew.FirstLine); }
 };
 
 struct CompareCase {
@@ -376,9 +376,9 @@ TEST_F(TypingTest, FewerThanTenKeystrokesLeaveTheRecordsAlone) {
     SetText({"abcdefghi", "zz"});
     Type("abcdefghi");
     EXPECT_EQ(TheAttempt.Anschlaege, 9);
-    EXPECT_EQ(AktBew.Anschlaege, 0);
-    EXPECT_STREQ(AktBew.Text, "(kein Text)");
-    EXPECT_EQ(AktBew.FirstLine, nullptr);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 0);
+    EXPECT_STREQ(TheResults.AktBew.Text, "(kein Text)");
+    EXPECT_EQ(TheResults.AktBew.FirstLine, nullptr);
     EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"abcdefghi"}));
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
@@ -400,45 +400,45 @@ TEST_F(TypingTest, EscapeAtOnceRecordsAnEmptyLine) {
     SetText({"ab", "cd"});
     Type("");
     EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{""}));
-    EXPECT_EQ(AktBew.FirstLine, nullptr);
+    EXPECT_EQ(TheResults.AktBew.FirstLine, nullptr);
 }
 
 TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
     SetText({"abcdefghij", "zz"});
     strcpy(TheText.AktText, "T1.VMT");
     Type("abcdefghij ");
-    EXPECT_EQ(AktBew.Anschlaege, 11);
-    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 11);
+    EXPECT_EQ(Lines(TheResults.AktBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
     EXPECT_EQ(TheAttempt.EinZeilen, nullptr);
-    EXPECT_STREQ(LastBew.Text, "(kein Text)");
+    EXPECT_STREQ(TheResults.LastBew.Text, "(kein Text)");
     EXPECT_EQ(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_EQ(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
 
     strcpy(TheText.AktText, "T2.VMT");
     TheText.AktZeile = 0;
     Type("abcdefghij zz ");
-    EXPECT_EQ(LastBew.Anschlaege, 11);
-    EXPECT_STREQ(LastBew.Text, "T1.VMT");
-    EXPECT_EQ(Lines(LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
-    EXPECT_EQ(AktBew.Anschlaege, 14);
-    EXPECT_STREQ(AktBew.Text, "T2.VMT");
+    EXPECT_EQ(TheResults.LastBew.Anschlaege, 11);
+    EXPECT_STREQ(TheResults.LastBew.Text, "T1.VMT");
+    EXPECT_EQ(Lines(TheResults.LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 14);
+    EXPECT_STREQ(TheResults.AktBew.Text, "T2.VMT");
 
     strcpy(TheText.AktText, "T9.VMT");
     TheText.AktZeile = 0;
     Type("abc");
-    EXPECT_STREQ(LastBew.Text, "T1.VMT") << "a run without a result changes neither record";
-    EXPECT_STREQ(AktBew.Text, "T2.VMT");
-    EXPECT_EQ(AktBew.Anschlaege, 14);
+    EXPECT_STREQ(TheResults.LastBew.Text, "T1.VMT") << "a run without a result changes neither record";
+    EXPECT_STREQ(TheResults.AktBew.Text, "T2.VMT");
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 14);
 
     strcpy(TheText.AktText, "T3.VMT");
     TheText.AktZeile = 0;
     Type("abcdefghix");
-    EXPECT_EQ(LastBew.Anschlaege, 14);
-    EXPECT_STREQ(LastBew.Text, "T2.VMT");
-    EXPECT_EQ(Lines(LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", "zz", ""}));
-    EXPECT_EQ(AktBew.Anschlaege, 10);
-    EXPECT_EQ(AktBew.Fehler, 1);
-    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abcdefghi\x0Fx\x0E", ""}));
+    EXPECT_EQ(TheResults.LastBew.Anschlaege, 14);
+    EXPECT_STREQ(TheResults.LastBew.Text, "T2.VMT");
+    EXPECT_EQ(Lines(TheResults.LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", "zz", ""}));
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 10);
+    EXPECT_EQ(TheResults.AktBew.Fehler, 1);
+    EXPECT_EQ(Lines(TheResults.AktBew.FirstLine), (std::vector<std::string>{"abcdefghi\x0Fx\x0E", ""}));
 }
 
 TEST_F(TypingTest, EvaluationRecordsTheSettingsInForce) {
@@ -452,15 +452,15 @@ TEST_F(TypingTest, EvaluationRecordsTheSettingsInForce) {
     SetReturnEndsLine(2 == 2);
     Keyboard = 2;
     Type("abcdefghij\r");
-    EXPECT_EQ(AktBew.AnschlLauf, 0);
-    EXPECT_EQ(AktBew.Ab, 1);
-    EXPECT_EQ(AktBew.Block, 1);
-    EXPECT_EQ(AktBew.Korr, 0);
-    EXPECT_EQ(AktBew.Min10, 1);
-    EXPECT_EQ(AktBew.FehlerMax, 3);
-    EXPECT_EQ(AktBew.RptZeilen, 2);
-    EXPECT_EQ(AktBew.ZEnde, 1);
-    EXPECT_EQ(AktBew.Tastenfeld, 2);
+    EXPECT_EQ(TheResults.AktBew.AnschlLauf, 0);
+    EXPECT_EQ(TheResults.AktBew.Ab, 1);
+    EXPECT_EQ(TheResults.AktBew.Block, 1);
+    EXPECT_EQ(TheResults.AktBew.Korr, 0);
+    EXPECT_EQ(TheResults.AktBew.Min10, 1);
+    EXPECT_EQ(TheResults.AktBew.FehlerMax, 3);
+    EXPECT_EQ(TheResults.AktBew.RptZeilen, 2);
+    EXPECT_EQ(TheResults.AktBew.ZEnde, 1);
+    EXPECT_EQ(TheResults.AktBew.Tastenfeld, 2);
 }
 
 struct SpeedCase {
@@ -483,8 +483,8 @@ TEST_P(SpeedTest, KeystrokesPerMinuteInTheEvaluationBox) {
     TestKey(27, k.seconds * 1000);
     TestKey(13);
     StartText(0);
-    EXPECT_EQ(AktBew.Sekunden, k.seconds);
-    EXPECT_EQ(AktBew.APMin, k.apm);
+    EXPECT_EQ(TheResults.AktBew.Sekunden, k.seconds);
+    EXPECT_EQ(TheResults.AktBew.APMin, k.apm);
     EXPECT_TRUE(ScreenShows(k.box)) << k.box;
     EXPECT_TRUE(ScreenShows(std::string("  ") + std::to_string(k.apm) + " A/min")) << k.apm;
     EXPECT_TRUE(ScreenShows(" Auswertung "));
