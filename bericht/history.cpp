@@ -1,7 +1,14 @@
 #include "history.h"
 
-HistoryFile ParseHistoryFile(std::string_view data, const std::string &file) {
+#include "signature.h"
+
+HistoryFile ParseHistoryFile(std::string_view data, const std::string &file, const SignatureKey *key,
+                             const std::string &storeLogin) {
     HistoryLines lines = ParseHistory(data, "");
+    // Without the store's key nothing can be said either way.
+    for (HistoryRecord &r : lines.records)
+        if (key && !r.login.empty())
+            r.signature = Verify(*key, r.signedText, r.signatur) && r.login == storeLogin ? 1 : -1;
     return {file, std::move(lines.records), lines.skipped, lines.firstSkipped};
 }
 

@@ -15,8 +15,13 @@ struct HistoryFile {
     int firstSkipped = 0;               // the line of the first of them
 };
 
-// The records of every learner in data, the contents of file.
-HistoryFile ParseHistoryFile(std::string_view data, const std::string &file);
+struct SignatureKey;
+
+// The records of every learner in data, the contents of file. With the key
+// of the class store the file lies in, each signed record is verified, and
+// its login must be the one whose directory holds the file.
+HistoryFile ParseHistoryFile(std::string_view data, const std::string &file, const SignatureKey *key = nullptr,
+                             const std::string &storeLogin = "");
 
 // The learner a record is counted for: a learner may have started the
 // trainer without giving a name.

@@ -1,12 +1,14 @@
 // velmor-bericht: the class report for the teacher.
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <string>
 
+#include "cp437.h"
 #include "harmless.h"
 #include "html.h"
+#include "keys.h"
 #include "options.h"
+#include "platform.h"
 #include "sources.h"
 #include "tables.h"
 
@@ -18,12 +20,13 @@ const char *const Program = "velmor-bericht";
 // only as visible characters.
 void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, Visible(text).c_str()); }
 
+// Writes an output file through a temporary file beside it: a link, FIFO
+// or hard link that someone planted under its name in a shared directory
+// is replaced, never written through.
 bool WriteFile(const std::string &path, const std::string &data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << data;
-    out.close();
-    if (out) return true;
-    Say("kann „" + path + "“ nicht schreiben");
+    int error = 0;
+    if (ReplaceShared(path, data, error)) return true;
+    Say("kann „" + path + "“ nicht schreiben: " + Cp437ToUtf8(SystemReason(error)));
     return false;
 }
 
@@ -44,7 +47,7 @@ const Learner *FindLearner(const ClassReport &r, const std::string &name) {
         return key.substr(0, key.find('\x01'));
     };
     for (const Learner &l : r.learners)
-        if (l.name == name) return &l;
+        if (l.name == name || (!l.login.empty() && l.login == name)) return &l;
     for (const Learner &l : r.learners)
         if (letters(l.name) == letters(name)) return &l;
     return nullptr;
@@ -64,7 +67,14 @@ int main(int argc, char **argv) {
         fputs(HelpText, stdout);
         return 0;
     }
-    Sources s = ReadSources(o.paths);
+    // The keys first, with the program's group; then that group is given
+    // up for good, before any file of the class is read.
+    StoreKeys keys = LoadKeys(o.paths);
+    if (!DropGroup()) {
+        Say("kann die Rechte der Gruppe nicht abgeben");
+        return 2;
+    }
+    Sources s = ReadSources(o.paths, keys);
     ClassReport report = BuildReport(s.results, s.histories, o.filter);
     bool failed = !s.problems.empty();
     if (s.results.empty() && s.histories.empty()) Say("keine Ergebnis- oder Verlaufsdateien gefunden");
@@ -74,6 +84,15 @@ int main(int argc, char **argv) {
         for (const ResultBlock &b : f.blocks)
             if (!IsEmptyRecord(b) && !CheckMatches(b)) {
                 Say(b.file + ":" + std::to_string(b.line) + ": Ergebnis verändert (die Prüfzahl passt nicht)");
+                failed = true;
+            } else if (b.signature < 0) {
+                Say(b.file + ":" + std::to_string(b.line) + ": Ergebnis verändert (die Signatur passt nicht)");
+                failed = true;
+            }
+    for (const HistoryFile &h : s.histories)
+        for (const HistoryRecord &r : h.records)
+            if (r.signature < 0) {
+                Say(h.file + ":" + std::to_string(r.line) + ": Verlauf verändert (die Signatur passt nicht)");
                 failed = true;
             }
 

@@ -19,6 +19,7 @@ Summary Summarize(const Learner &l) {
             ++s.changed;
             continue;
         }
+        if (e.check == Check::Confirmed) ++s.confirmed;
         speeds.push_back(PerMinute(e));
         keys += e.anschlaege;
         errors += e.fehler;
@@ -73,6 +74,15 @@ BlockKey KeyOf(const ResultBlock &b, const std::string &name) {
 // What a history record and a result block of one exercise share.
 using ExerciseKey = std::tuple<std::string, std::string, int, int, int>;
 
+// The learner's identity: the login where there is one, else the name.
+std::string Who(const std::string &name, const std::string &login) { return login.empty() ? name : "\x01" + login; }
+
+// The check of a block: its check number, then its signature.
+Check BlockCheck(const ResultBlock &b) {
+    if (!CheckMatches(b) || b.signature < 0) return Check::Changed;
+    return b.signature > 0 ? Check::Confirmed : Check::Ok;
+}
+
 std::string LearnerName(const ResultBlock &b) {
     if (!b.name.empty()) return b.name;
     // A file without names is one learner's: the file names them.
@@ -93,10 +103,15 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     // Current blocks first, so that of a repeated exercise the dated form is kept.
     std::stable_partition(blocks.begin(), blocks.end(), [](const ResultBlock *b) { return b->current; });
 
-    std::map<ExerciseKey, std::vector<std::pair<const HistoryRecord *, const HistoryFile *>>> unmatched;
+    using Read = std::pair<const HistoryRecord *, const HistoryFile *>;
+    std::map<ExerciseKey, std::vector<Read>> unmatched;
+    // A record whose signature fails is an exercise of its own: it must
+    // not lend a saved block its time, nor hide behind one.
+    std::vector<Read> forged;
     for (const HistoryFile &h : histories)
         for (const HistoryRecord &r : h.records)
-            unmatched[{LearnerOf(r), r.text, r.anschlaege, r.fehler, r.sekunden}].push_back({&r, &h});
+            if (r.signature < 0) forged.push_back({&r, &h});
+            else unmatched[{Who(LearnerOf(r), r.login), r.text, r.anschlaege, r.fehler, r.sekunden}].push_back({&r, &h});
     for (auto &[key, list] : unmatched) std::reverse(list.begin(), list.end());
 
     std::map<std::string, Learner> learners;
@@ -104,8 +119,10 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     auto add = [&](Exercise e) {
         if (!Passes(filter, e.text, e.zeit)) return;
         e.order = order++;
-        Learner &l = learners[e.name];
+        Learner &l = learners[Who(e.name, e.login)];
+        // The name a login goes by is the one of its newest record read.
         l.name = e.name;
+        l.login = e.login;
         l.exercises.push_back(std::move(e));
     };
 
@@ -113,11 +130,12 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     for (const ResultBlock *b : blocks) {
         Exercise e;
         e.name = LearnerName(*b);
+        e.login = b->login;
         // The next learner at the same trainer saves the one before's
         // exercise again as the previous result, under the new name: it
         // is counted once, for the learner whose current block it was.
         if (!b->current && seenByAnyone.count(KeyOf(*b, ""))) continue;
-        if (!seen.insert(KeyOf(*b, e.name)).second) continue;
+        if (!seen.insert(KeyOf(*b, Who(e.name, e.login))).second) continue;
         seenByAnyone.insert(KeyOf(*b, ""));
         e.text = b->text;
         e.zeit = b->saved;
@@ -125,10 +143,10 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         e.anschlaege = b->anschlaege;
         e.fehler = b->fehler;
         e.sekunden = b->sekunden;
-        e.check = CheckMatches(*b) ? Check::Ok : Check::Changed;
+        e.check = BlockCheck(*b);
         e.source = b->file + ":" + std::to_string(b->line);
         // The history knows when the exercise was written, not only saved.
-        auto it = unmatched.find({e.name, e.text, e.anschlaege, e.fehler, e.sekunden});
+        auto it = unmatched.find({Who(e.name, e.login), e.text, e.anschlaege, e.fehler, e.sekunden});
         if (it != unmatched.end() && !it->second.empty()) {
             e.zeit = StampOf(*it->second.back().first);
             it->second.pop_back();
@@ -143,22 +161,25 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
     std::vector<HistoryRecord> counted;
     for (const HistoryFile &h : histories)
         for (const HistoryRecord &r : h.records)
-            if (Passes(filter, r.text, StampOf(r))) counted.push_back(r);
+            if (Passes(filter, r.text, StampOf(r)) && r.signature >= 0) counted.push_back(r);
     // The blank counts too: the class report judges typing, not a drill.
     report.weakKeys = WeakestKeys(KeyRates(counted, 0), WeakKeyCount, WeakKeyMinimum, false);
-    for (auto &[key, list] : unmatched)
-        for (auto [r, h] : list) {
-            Exercise e;
-            e.name = LearnerOf(*r);
-            e.text = r->text;
-            e.zeit = StampOf(*r);
-            e.lauftext = r->lauftext;
-            e.anschlaege = r->anschlaege;
-            e.fehler = r->fehler;
-            e.sekunden = r->sekunden;
-            e.source = h->file + ":" + std::to_string(r->line);
-            add(std::move(e));
-        }
+    std::vector<Read> historyOnly = forged;
+    for (auto &[key, list] : unmatched) historyOnly.insert(historyOnly.end(), list.begin(), list.end());
+    for (auto [r, h] : historyOnly) {
+        Exercise e;
+        e.name = LearnerOf(*r);
+        e.login = r->login;
+        e.check = r->signature > 0 ? Check::Confirmed : r->signature < 0 ? Check::Changed : Check::Unchecked;
+        e.text = r->text;
+        e.zeit = StampOf(*r);
+        e.lauftext = r->lauftext;
+        e.anschlaege = r->anschlaege;
+        e.fehler = r->fehler;
+        e.sekunden = r->sekunden;
+        e.source = h->file + ":" + std::to_string(r->line);
+        add(std::move(e));
+    }
 
     for (auto &[name, l] : learners) {
         std::sort(l.exercises.begin(), l.exercises.end(), [](const Exercise &a, const Exercise &b) {

@@ -15,10 +15,12 @@ enum class Check {
     Ok,        // the block's check number fits its figures
     Changed,   // it does not: the block was edited ("verändert")
     Unchecked, // known from a history only, which has no check number
+    Confirmed, // signed in a class store, and the signature verifies ("bestätigt")
 };
 
 struct Exercise {
     std::string name, text;
+    std::string login; // the account, in a class store
     Stamp zeit = 0;
     bool lauftext = false;
     int anschlaege = 0, fehler = 0, sekunden = 0;
@@ -33,6 +35,7 @@ int PerMinute(const Exercise &e);
 struct Learner {
     std::string name;
     std::vector<Exercise> exercises; // in the order they were written
+    std::string login;               // the account, in a class store: the learner's identity
 };
 
 struct Summary {
@@ -41,6 +44,7 @@ struct Summary {
     double errorPercent = 0;
     std::optional<int> trend; // A/min: mean of the last exercises against the ones before
     int changed = 0;          // blocks that failed their check
+    int confirmed = 0;        // exercises whose signature verifies
 };
 
 Summary Summarize(const Learner &l);

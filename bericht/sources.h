@@ -13,7 +13,10 @@ struct Sources {
     std::vector<Problem> problems; // what could not be read, in reading order
 };
 
+struct StoreKeys;
+
 // Reads every path: a directory's result and history files (not its
-// subdirectories; other files there are passed over), a file by its
-// content. A named file that is neither is a problem.
-Sources ReadSources(const std::vector<std::string> &paths);
+// subdirectories, but those of the logins in a class store; other files
+// there are passed over), a file by its content. A named file that is
+// neither is a problem. Files in a class store are verified with its key.
+Sources ReadSources(const std::vector<std::string> &paths, const StoreKeys &keys);

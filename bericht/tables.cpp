@@ -6,13 +6,20 @@
 
 namespace {
 
-const char *CheckText(Check c) {
+// In a class store a block with only its check number is not the
+// trainer's word: it says so.
+const char *CheckText(Check c, bool store) {
     switch (c) {
-    case Check::Ok: return "ok";
+    case Check::Ok: return store ? "nur Prüfzahl" : "ok";
     case Check::Changed: return "verändert";
+    case Check::Confirmed: return "bestätigt";
     case Check::Unchecked: break;
     }
     return "nur Verlauf";
+}
+
+bool FromStore(const ClassReport &r) {
+    return std::any_of(r.learners.begin(), r.learners.end(), [](const Learner &l) { return !l.login.empty(); });
 }
 
 std::string Signed(int v) { return v > 0 ? "+" + std::to_string(v) : std::to_string(v); }
@@ -35,6 +42,17 @@ Table OverviewTable(const ClassReport &r, char decimal) {
         t.rows.push_back({l.name, std::to_string(s.count), any ? std::to_string(s.last) : "",
                           any ? std::to_string(s.best) : "", any ? Decimal(s.errorPercent, 1, decimal) : "",
                           s.trend ? Signed(*s.trend) : "", std::to_string(s.changed)});
+        // The login beside the name, and how many exercises it signed.
+        if (FromStore(r)) {
+            t.rows.back().insert(t.rows.back().begin() + 1, l.login);
+            t.rows.back().insert(t.rows.back().end() - 1, std::to_string(s.confirmed));
+        }
+    }
+    if (FromStore(r)) {
+        t.head.insert(t.head.begin() + 1, "Konto");
+        t.head.insert(t.head.end() - 1, "bestätigt");
+        t.right.insert(t.right.begin() + 1, false);
+        t.right.insert(t.right.end() - 1, true);
     }
     return t;
 }
@@ -48,7 +66,7 @@ Table LearnerTable(const Learner &l, char decimal) {
         t.rows.push_back({ShowStamp(e.zeit), e.text, e.lauftext ? "Laufschrift" : "Abschreiben",
                           std::to_string(e.anschlaege), std::to_string(e.fehler), std::to_string(e.sekunden),
                           std::to_string(PerMinute(e)), Decimal(ErrorPercent(e.fehler, e.anschlaege), 1, decimal),
-                          CheckText(e.check), e.source});
+                          CheckText(e.check, !l.login.empty()), e.source});
     return t;
 }
 
@@ -56,7 +74,9 @@ Table ChangedTable(const ClassReport &r) {
     Table t{{"Quelle", "Name", "Text", "Datum"}, {false, false, false, false}, {}, {false, true, true}};
     for (const Learner &l : r.learners)
         for (const Exercise &e : l.exercises)
-            if (e.check == Check::Changed) t.rows.push_back({e.source, l.name, e.text, ShowStamp(e.zeit)});
+            if (e.check == Check::Changed)
+                t.rows.push_back({e.source, l.login.empty() ? l.name : l.name + " (" + l.login + ")", e.text,
+                                  ShowStamp(e.zeit)});
     return t;
 }
 

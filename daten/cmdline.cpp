@@ -6,6 +6,7 @@
 #include "console.h"
 #include "druckert.h"
 #include "filereq.h"
+#include "klasse.h"
 #include "mainmenu.h"
 #include "platform.h"
 #include "program.h"
@@ -75,6 +76,11 @@ bool CopyPath(char *dst, const char *src, size_t extra = 0) {
 int ApplySwitch(const char *word) {
     const char *value = word + 2;
     if (int rc = LongOption(word); rc >= 0) return rc;
+    if (!SwitchAllowed(word)) {
+        PrintToTerminal();
+        ConsolePrintf("Die Option %.2s ist nur f\x81r Lehrkr\x84" "fte freigegeben.\n", word);
+        return 10;
+    }
     switch (word[1]) {
     case 'F':
         if (*value) TheSettings.Flags |= FL_NOASK;

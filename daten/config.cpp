@@ -7,14 +7,17 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "configmerge.h"
 #include "cp437.h"
 #include "druckert.h"
 #include "evaluation.h"
 #include "filereq.h"
+#include "klasse.h"
 #include "mainmenu.h"
 #include "mainscreen.h"
 #include "platform.h"
@@ -26,6 +29,10 @@
 
 namespace {
 
+// The largest configuration file read as UTF-8 or written back.
+constexpr size_t MAXCONFIGBYTES = 1 << 20;
+// The defaults a saved file names for empty names.
+const char *const DefaultSaveFile = "velmor.out";
 // The driver name a saved file carries when no driver was loaded; it
 // names no driver the user chose, so failing to load it is no news.
 const char *const DefaultDriver = "dj500.vmt";
@@ -106,13 +113,23 @@ std::string WriteFlag(const ConfigKey &k) { return OnOff(TheSettings.Flags & k.a
 void ReadSwitch(const ConfigKey &k, FILE *fp, const std::string &) { SetSwitch(static_cast<Switch>(k.arg), CFGState(fp) != 0); }
 std::string WriteSwitch(const ConfigKey &k) { return OnOff(SwitchOn(static_cast<Switch>(k.arg))); }
 
-// The names, each with its default for a file that names nothing.
+// The names (arg 0 to 3), each written with its default while it is empty.
 char *NameOf(const ConfigKey &k) {
     char *const names[] = {TheSettings.SaveFile, TheSettings.VMTDir, PrinterDriverName, PrinterName};
     return names[k.arg];
 }
 void ReadNameKey(const ConfigKey &k, FILE *fp, const std::string &) { ReadName(fp, NameOf(k)); }
-std::string WriteName(const ConfigKey &k) { return NameOf(k); }
+std::string WriteName(const ConfigKey &k) {
+    const char *const defaults[] = {DefaultSaveFile, ".\\", DefaultDriver, DEFAULT_PRINTER};
+    return NameOf(k)[0] ? NameOf(k) : defaults[k.arg];
+}
+
+// A key of the class, which only the installation's file sets (the class
+// module reads it there for itself): its value is skipped.
+void SkipValue(const ConfigKey &, FILE *fp, const std::string &) {
+    char value[256];
+    readtoken(fp, value, sizeof value);
+}
 
 // The error limit (0) and the repetitions (1), both 0 to 5.
 int &LimitOf(const ConfigKey &k) { return k.arg ? TheSettings.RptZeilen : TheSettings.MaxFehler; }
@@ -120,7 +137,8 @@ void ReadLimit(const ConfigKey &k, FILE *fp, const std::string &) {
     LimitOf(k) = ReadNumber(fp, 0, 5);
     (k.arg ? ChooseRepeats : ChooseMaxErrors)(LimitOf(k));
 }
-std::string WriteLimit(const ConfigKey &k) { return std::to_string(LimitOf(k)); }
+// Written from the menu, as saving puts it in force.
+std::string WriteLimit(const ConfigKey &k) { return std::to_string((k.arg ? RepeatsChoice() : MaxErrorsChoice()) - 1); }
 
 // Every key, in the order a saved file carries them.
 const ConfigKey ConfigKeys[] = {
@@ -137,8 +155,7 @@ const ConfigKey ConfigKeys[] = {
      },
      [](const ConfigKey &) -> std::string { return OnOff(!(TheSettings.FileReqFlags & FR_RESTRICTED)); }, nullptr},
     {"zeilenlineal", false, FL_RULER, ReadFlag, WriteFlag, nullptr},
-    {"vmtverzeichnis", true, 1, ReadNameKey,
-     [](const ConfigKey &) -> std::string { return TheSettings.VMTDir[0] ? TheSettings.VMTDir : ".\\"; }, nullptr},
+    {"vmtverzeichnis", true, 1, ReadNameKey, WriteName, nullptr},
     {"crtaste", false, 0, [](const ConfigKey &, FILE *fp, const std::string &) { SetReturnEndsLine(CFGState(fp) != 0); },
      [](const ConfigKey &) -> std::string { return OnOff(ReturnEndsLine()); }, nullptr},
     {"abschreiben", false, static_cast<int>(Switch::CopyOnly), ReadSwitch, WriteSwitch, nullptr},
@@ -158,7 +175,7 @@ const ConfigKey ConfigKeys[] = {
          TheSettings.AnschlaegeLauf = ReadNumber(fp, 60, 300);
          ChooseSpeed(TheSettings.AnschlaegeLauf);
      },
-     [](const ConfigKey &) { return std::to_string(TheSettings.AnschlaegeLauf); }, nullptr},
+     [](const ConfigKey &) { return std::to_string(SpeedOfChoice(SpeedChoice())); }, nullptr},
     {"tastatur", false, 0,
      [](const ConfigKey &, FILE *fp, const std::string &) {
          char buf[256];
@@ -174,6 +191,9 @@ const ConfigKey ConfigKeys[] = {
     // defaults, so a file of a user who never changed them stays as it was.
     {"verlauf", true, 0, [](const ConfigKey &, FILE *fp, const std::string &) { TheSettings.HistoryOn = CFGState(fp) != 0; },
      [](const ConfigKey &) -> std::string { return OnOff(TheSettings.HistoryOn); }, [] { return !TheSettings.HistoryOn; }},
+    {"klassenverzeichnis", false, 0, SkipValue, nullptr, nullptr},
+    {"lehrergruppe", false, 0, SkipValue, nullptr, nullptr},
+    {"webkonto", false, 0, SkipValue, nullptr, nullptr},
     {"tastenhilfe", false, 0, [](const ConfigKey &, FILE *fp, const std::string &) { SetKeyHint(CFGState(fp) != 0); },
      [](const ConfigKey &) -> std::string { return OnOff(KeyHintOn()); }, KeyHintOn},
 };
@@ -194,9 +214,6 @@ bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
     return false;
 }
 
-// The defaults a saved file names for empty names.
-const char *const DefaultSaveFile = "velmor.out";
-
 // Saving settles what the file will say: empty names take their defaults
 // and the three numbers of the settings menu are put in force, so the
 // program goes on with what it wrote.
@@ -210,21 +227,52 @@ void SettleSavedValues() {
     TheSettings.AnschlaegeLauf = SpeedOfChoice(SpeedChoice());
 }
 
-// Writes the settings as they stand; changes nothing.
-void WriteConfig(FILE *fp) {
-    struct tm now = Zeit();
-    dosprintf(fp, "# Velmor-Konfiguration\n# gespeichert von %s\n", UserName);
-    dosprintf(fp, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr\n", WoTag[now.tm_wday], now.tm_mday,
-              Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
+// Every key a saved file can carry, with its value as the settings stand;
+// empty names with their defaults, as SettleSavedValues will make them.
+std::vector<SavedKey> SavedKeys() {
+    std::vector<SavedKey> keys;
     for (const ConfigKey &k : ConfigKeys)
-        if (!k.written || k.written()) dosprintf(fp, "%s %s\n", k.key, k.write(k).c_str());
+        if (k.write) keys.push_back({k.key, k.write(k), !k.written || k.written()});
+    return keys;
+}
+
+// The settings as this run began, after the command line and the files;
+// empty before that (in tests), when every key of a new file counts as
+// changed.
+std::vector<SavedKey> StartKeys;
+
+// The keys whose values differ from those this run began with: only they
+// are written into a file that is there already, so that what the command
+// line chose for this run (-r, -N, ...) does not become the file's.
+std::vector<SavedKey> ChangedKeys() {
+    std::vector<SavedKey> now = SavedKeys(), changed;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (StartKeys.size() == now.size() ? StartKeys[i].value != now[i].value : now[i].fresh)
+            changed.push_back(now[i]);
+    return changed;
+}
+
+// The three comment lines that head a saved file.
+std::vector<std::string> Header() {
+    struct tm now = Zeit();
+    char when[160];
+    snprintf(when, sizeof when, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr", WoTag[now.tm_wday], now.tm_mday,
+             Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
+    return {"# Velmor-Konfiguration", std::string("# gespeichert von ") + UserName, when};
+}
+
+// A new file as it was always written: code page 437, CR LF, every key.
+void WriteConfig(FILE *fp) {
+    for (const std::string &line : Header()) dosprintf(fp, "%s\n", line.c_str());
+    for (const SavedKey &k : SavedKeys())
+        if (k.fresh) dosprintf(fp, "%s %s\n", k.key.c_str(), k.value.c_str());
+    WriteClassKeys(fp);
 }
 
 // A configuration file an editor wrote in UTF-8 reads as code page 437,
 // decided per file as for texts; the converted text is kept in text. A
 // file too large for any configuration is read as it stands.
 FILE *AsCodePage437(FILE *fp, std::string &text) {
-    constexpr size_t MAXCONFIGBYTES = 1 << 20;
     if (!fp) return nullptr;
     char chunk[4096];
     for (size_t n; text.size() <= MAXCONFIGBYTES && (n = fread(chunk, 1, sizeof chunk, fp)) > 0;) text.append(chunk, n);
@@ -345,13 +393,30 @@ void SaveConfig(const char *filename) {
     // A teacher's writable file in a directory the learner may not write to
     // is rewritten in place.
     bool ok = OpenSafe(sf, filename, false, true);
+    std::string old;
+    int error = sf.error;
+    // A file that is there is written back with only the changed keys; a
+    // new one, an empty one (it has nothing to keep) or a device as it
+    // always was.
+    bool fresh = ok && (ReadShared(sf.path, MAXCONFIGBYTES, old, error)
+                            ? old.empty()
+                            : error == ENOENT || error == FILE_NOT_REGULAR);
+    ok = ok && (fresh || !error);
     if (ok) {
         SettleSavedValues();
-        WriteConfig(sf.fp);
+        if (fresh) WriteConfig(sf.fp);
+        else fputs(MergeConfig(old, ChangedKeys(), Header()).c_str(), sf.fp);
         ok = CloseSafe(sf, true);
+        error = sf.error;
     }
     if (!ok) {
-        std::string text = "\n  Konnte Konfigurationsdatei  \n  " + std::string(filename) + "  \n  nicht speichern!  \n\n";
+        std::string reason = error ? "  Grund: " + SystemReason(error, MAXCONFIGBYTES) + ".  \n" : "";
+        std::string text = "\n  Konnte Konfigurationsdatei  \n  " + ShownName(FromOsName(sf.path.c_str())) +
+                           "  \n  nicht speichern!  \n" + reason + "\n";
         Request("", text.c_str(), " OK ");
     }
 }
+
+void NoteStartConfig() { StartKeys = SavedKeys(); }
+
+void ForgetStartConfig() { StartKeys.clear(); }

@@ -29,5 +29,15 @@ int CFGState(FILE *fp);
 // Reads the file on top of the settings; 1 when it could be read, else 0
 // (nothing changed, nothing reported).
 int ReadConfig(const char *filename);
-// Writes the settings to the file; tells the learner when it cannot.
+// Writes the settings to the file; tells the learner when it cannot, with
+// the system's reason and the file's real name (a link followed). A new
+// file is written whole in code page 437 with CR LF; into one that is there
+// only the keys changed since the start go, in UTF-8 with LF, and its
+// comments and other lines stay.
 void SaveConfig(const char *filename);
+// Notes the settings as the run begins, after the command line and the
+// configuration files, for SaveConfig to tell what changed since.
+void NoteStartConfig();
+// Forgets them again (tests): every key of a new file then counts as
+// changed.
+void ForgetStartConfig();

@@ -1,6 +1,7 @@
 // What the learner sees of the evaluation: the typed lines of free writing,
 // the evaluation box, and the question when a setting is missing.
 #include <cstdio>
+#include <string>
 
 #include "attempt.h"
 #include "colours.h"
@@ -46,11 +47,12 @@ int Auswertung(int lauf) {
     ActivateCommand(Cmd::SaveResult);
     ActivateCommand(Cmd::PrintResult);
     Redraw(BOTTOM_PLAIN);
+    // The history goes first, so that the box can say when it failed.
+    std::string problem = RecordHistory(lauf);
     char text[160];
     snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", TheAttempt.SummeFehler, TheResults.AktBew.Sekunden,
              TheResults.AktBew.APMin);
-    Request(" Auswertung ", text, " OK ");
-    RecordHistory(lauf);
+    Request(" Auswertung ", (text + problem).c_str(), " OK ");
     Redraw(BOTTOM_MENU);
     return 1;
 }

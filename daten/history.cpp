@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform.h"
+
 namespace {
 
 // Writes all of buf with one call; a short write is taken back so that the
@@ -22,24 +24,18 @@ bool WriteWhole(int fd, const std::string &buf, off_t size, int &error) {
 } // namespace
 
 bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
-    constexpr int mode = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW;
-    int fd = open(path.c_str(), mode | O_CREAT | O_EXCL, 0666);
-    bool created = fd >= 0;
-    if (!created && errno == EEXIST) fd = open(path.c_str(), mode);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
+    bool created;
+    int fd = OpenSharedAppend(path, O_RDWR, created, error);
+    if (fd < 0) return false;
     // Where the file system has no locks the single append still keeps
-    // lines whole on a local disk.
-    bool locked = flock(fd, LOCK_EX) == 0;
+    // lines whole on a local disk; a lock held too long is a failure.
+    bool locked = LockShared(fd, LOCK_EX, error);
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok) error = EINVAL;
+    bool ok = (locked || error != FILE_LOCKED) && fstat(fd, &st) == 0;
     if (ok) {
         std::string buf;
         char last = '\n';
-        if (st.st_size == 0) buf = HistoryHeader() + '\n';
+        if (st.st_size == 0) buf = HistoryHeader(!r.login.empty()) + '\n';
         // A line left unended (a writer that died, an editor) would swallow
         // this record; it is ended first.
         else if (pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') buf.push_back('\n');
@@ -55,22 +51,16 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
     return ok;
 }
 
-History ReadHistory(const std::string &path, std::string_view name) {
+History ReadHistory(const std::string &path, std::string_view name, std::string_view login) {
     History h;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return h;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    std::string data;
+    if (!ReadShared(path, HISTORY_LIMIT, data, h.error)) {
+        if (h.error == ENOENT) h.error = 0;
         return h;
     }
     h.exists = true;
-    std::string data;
-    char buf[1 << 16];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) data.append(buf, static_cast<size_t>(n));
-    close(fd);
 
-    HistoryLines lines = ParseHistory(data, name);
+    HistoryLines lines = ParseHistory(data, name, login);
     h.records = std::move(lines.records);
     h.skipped = lines.skipped;
     return h;

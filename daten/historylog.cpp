@@ -3,7 +3,6 @@
 #include "historylog.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "attempt.h"
@@ -12,10 +11,10 @@
 #include "evaluation.h"
 #include "history.h"
 #include "keytally.h"
+#include "klasse.h"
 #include "mainscreen.h"
 #include "platform.h"
 #include "request.h"
-#include "results.h"
 #include "settings.h"
 #include "texts.h"
 
@@ -35,12 +34,6 @@ std::string IsoTime(const struct tm &t) {
     snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
              t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, sign, off / 3600, off / 60 % 60);
     return buf;
-}
-
-// Why the history could not be written, in German words; a file in its
-// place that is no ordinary file is the history's own refusal.
-std::string Reason(int error) {
-    return error == EINVAL ? "keine gew\x94hnliche Datei" : SystemReason(error);
 }
 
 // The loaded text's name as UTF-8: its name on disk where that is UTF-8,
@@ -83,8 +76,8 @@ std::string HistoryDir() {
 
 std::string HistoryPath() { return OsName((ResultDir() + HISTORY_NAME).c_str()); }
 
-void RecordHistory(int lauf) {
-    if (!TheSettings.HistoryOn) return;
+std::string RecordHistory(int lauf) {
+    if (!TheSettings.HistoryOn) return "";
     HistoryRecord r;
     r.name = Cp437ToUtf8(UserName);
     r.zeit = IsoTime(TheResults.StopZeit);
@@ -101,17 +94,28 @@ void RecordHistory(int lauf) {
     r.fehler = TheResults.AktBew.Fehler;
     r.sekunden = TheResults.AktBew.Sekunden;
     r.zeichen = TalliedChars();
+    if (StoreOn()) {
+        r.login = Klasse.login;
+        r.signatur = Sign(Klasse.key, SignedText(r));
+    }
     int error = 0;
-    if (!AppendRecord(HistoryPath(), r, error)) HistoryError = error;
+    if (AppendRecord(HistoryPath(), r, error)) return "";
+    HistoryError = error;
+    return "  Verlauf " + std::string(HISTORY_NAME) + " nicht  \n  geschrieben: " + SystemReason(error) + ".  \n\n";
 }
 
 void TellHistoryProblem() {
     if (!HistoryError || HistoryWarned) return;
     HistoryWarned = true;
     std::string text = "\n  Ich konnte den Verlauf " + std::string(HISTORY_NAME) + "  \n  " + HistoryDir() +
-                       "  \n  nicht schreiben (" + Reason(HistoryError) +
-                       ").  \n  Die Ergebnisse bleiben erhalten und k\x94nnen  \n"
-                       "  wie immer gespeichert werden.  \n\n";
+                       "  \n  nicht schreiben (" + SystemReason(HistoryError) +
+                       ").  \n  Mindestens eine \x9A" "bung fehlt darin.  \n\n";
+    Request(" Problem ", text.c_str(), " OK ");
+}
+
+void TellHistoryUnreadable(int error) {
+    std::string text = "\n  Ich kann den Verlauf " + std::string(HISTORY_NAME) + "  \n  " + HistoryDir() +
+                       "  \n  nicht lesen (" + SystemReason(error, HISTORY_LIMIT) + ").  \n\n";
     Request(" Problem ", text.c_str(), " OK ");
 }
 

@@ -3,12 +3,15 @@
 #include <string>
 
 // Appends the exercise just evaluated to the history of the result
-// directory. The result itself stays in AktBew and can be saved as before;
-// a failure is kept for TellHistoryProblem, so that the screens of the
-// exercise stay as they are.
-void RecordHistory(int lauf);
-// Tells the learner once a run that the history could not be written.
+// directory. The result itself stays in AktBew. A failure comes back as
+// rows for the evaluation box, which says it at once with the system's
+// reason, and is kept for TellHistoryProblem; "" when it was written.
+std::string RecordHistory(int lauf);
+// Tells the learner once a run, on opening a view, that the history could
+// not be written.
 void TellHistoryProblem();
+// Tells the learner why the history cannot be read (the reason's error).
+void TellHistoryUnreadable(int error);
 
 // The path of the history file beside the result file in force.
 std::string HistoryPath();

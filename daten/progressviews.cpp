@@ -9,12 +9,14 @@
 #include "colours.h"
 #include "console.h"
 #include "cp437.h"
+#include "cp437name.h"
 #include "drill.h"
 #include "figures.h"
 #include "germankeys.h"
 #include "history.h"
 #include "historylog.h"
 #include "keyboard.h"
+#include "klasse.h"
 #include "keystats.h"
 #include "mainscreen.h"
 #include "platform.h"
@@ -45,12 +47,25 @@ std::string Exercises(size_t n) { return std::to_string(n) + (n == 1 ? " \x9A" "
 
 History LearnersHistory() {
     TellHistoryProblem();
+    // In the class store the login is the learner, whatever name is typed.
+    if (StoreOn()) return ReadHistory(HistoryPath(), "", Klasse.login);
     return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
 }
 
-// Says so and returns false when the learner has no exercise in the history.
+// The learner as a view's heading names them: the login beside the name
+// in the class store.
+std::string Learner() {
+    return StoreOn() ? std::string(UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : UserName;
+}
+
+// Says so and returns false when the learner has no exercise in the
+// history or it cannot be read.
 bool HasRecords(const History &h) {
     if (!h.records.empty()) return true;
+    if (h.error) {
+        TellHistoryUnreadable(h.error);
+        return false;
+    }
     if (!TheSettings.HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
     else Request("", "\n  Im Verlauf steht noch keine \x9A" "bung von Ihnen.  \n\n", " OK ");
     return false;
@@ -253,7 +268,7 @@ void ShowVerlauf() {
     History h = LearnersHistory();
     if (!HasRecords(h)) return;
     const std::vector<HistoryRecord> &recs = h.records;
-    OpenView(" Verlauf: " + Cut(UserName, 50) + " ");
+    OpenView(" Verlauf: " + Cut(Learner(), 50) + " ");
     Table(recs);
     Bests(recs);
     std::vector<double> speed, errors;
@@ -297,7 +312,7 @@ void ShowTastenstatistik() {
         gotoxy(1, y);
         cprintf("%80s", "");
     }
-    Text(3, 2, Cut("Tastenstatistik: " + std::string(UserName), 76));
+    Text(3, 2, Cut("Tastenstatistik: " + Learner(), 76));
     DrawPicture();
     for (const auto &[label, count] : caps) {
         double rate = static_cast<double>(count.second) / count.first;

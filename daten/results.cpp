@@ -2,6 +2,7 @@
 #include "results.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -15,6 +16,7 @@
 #include "druckert.h"
 #include "evaluation.h"
 #include "filereq.h"
+#include "klasse.h"
 #include "mainscreen.h"
 #include "platform.h"
 #include "program.h"
@@ -37,11 +39,13 @@ const char *const NoSpooler = "\n  Ich finde kein Druckprogramm (lp)!  \n  Bitte
 const char *const NoAnswer = "\n Druckdienst antwortet nicht! \n\n";
 
 // The lines of the result block of b before its typed lines; current
-// selects the form of the current result, dated now.
-std::vector<std::string> BlockHead(const Bewertung &b, bool current, const struct tm &now) {
+// selects the form of the current result, dated now. A save in the class
+// store names the login (a printout does not).
+std::vector<std::string> BlockHead(const Bewertung &b, bool current, const struct tm &now, bool login = false) {
     ::ResultBlock r;
     r.current = current;
     if (current && AppendNameMode) r.name = Cp437ToUtf8(UserName);
+    if (current && login) r.login = Klasse.login;
     r.anschlaege = b.Anschlaege;
     r.fehler = b.Fehler;
     r.sekunden = b.Sekunden;
@@ -68,8 +72,31 @@ std::vector<const Zeile *> OldestFirst(const Zeile *z) {
 
 // Writes one record to the result file; false when a line was lost.
 bool SaveRecord(FILE *fp, const Bewertung &b, bool current, const struct tm &now) {
-    for (const std::string &line : BlockHead(b, current, now)) dosputs(line.c_str(), fp);
+    for (const std::string &line : BlockHead(b, current, now, StoreOn())) dosputs(line.c_str(), fp);
     return SaveLine(fp, b.FirstLine, 1) && !ferror(fp);
+}
+
+// Writes the records of a save; false when a line was lost.
+bool SaveRecords(FILE *fp, const struct tm &now) {
+    bool ok = SaveRecord(fp, TheResults.AktBew, true, now);
+    if (TheSettings.Flags & FL_TWOTEXTS) ok = SaveRecord(fp, TheResults.LastBew, false, now) && ok;
+    return ok;
+}
+
+// In the class store a save ends with a line that signs all it wrote from
+// the login's line on.
+bool SaveSigned(FILE *fp, const struct tm &now) {
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *mem = open_memstream(&buf, &len);
+    if (!mem) return false;
+    bool ok = SaveRecords(mem, now);
+    ok = fclose(mem) == 0 && ok;
+    std::string text(buf, len);
+    free(buf);
+    std::string line = SignatureLine(Sign(Klasse.key, SignedPart(text)));
+    return ok && fwrite(text.data(), 1, text.size(), fp) == text.size() && dosputs(line.c_str(), fp) >= 0 &&
+           !ferror(fp);
 }
 
 // Prints one record through the driver table; false when a line was lost.
@@ -81,11 +108,18 @@ bool PrintRecord(FILE *fp, const Bewertung &b, const struct tm &now) {
 
 void Tell(const char *text) { Request("", text, " OK "); }
 
-void TellOpenFailed(const char *name) {
+// The message that the result cannot go to name, with the system's reason
+// below it where it is known.
+void TellOpenFailed(const char *name, int error) {
     std::string text(strlen(OpenFailed) + strlen(name), '\0');
     snprintf(text.data(), text.size(), OpenFailed, name);
+    text.resize(strlen(text.c_str()));
+    if (error) text.insert(text.size() - 1, "  Grund: " + SystemReason(error) + ".  \n");
     Tell(text.c_str());
 }
+
+// A full disk keeps the words it always had; any other reason is named.
+bool DiskFull(int error) { return !error || error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 // A result written into a configuration file would be read back as
 // settings at the next start: refused with a message.
@@ -139,15 +173,15 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
     if (!(TheSettings.Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
     SafeFile sf;
     if (!OpenSafe(sf, name, TheSettings.Flags & FL_APPEND)) {
-        TellOpenFailed(name);
+        TellOpenFailed(name, sf.error);
         return 0;
     }
-    bool ok = SaveRecord(sf.fp, TheResults.AktBew, true, now);
-    if (TheSettings.Flags & FL_TWOTEXTS) ok = SaveRecord(sf.fp, TheResults.LastBew, false, now) && ok;
+    bool ok = StoreOn() ? SaveSigned(sf.fp, now) : SaveRecords(sf.fp, now);
     // A result that did not reach the disk whole is not saved: the file
     // keeps what it held before and the learner is told so.
     if (!CloseSafe(sf, ok)) {
-        Tell(falsemsg);
+        if (DiskFull(sf.error)) Tell(falsemsg);
+        else TellOpenFailed(name, sf.error);
         return 0;
     }
     Saved = 1;
@@ -188,7 +222,7 @@ int PrintBew(const char *name, const char *msg, const char *truemsg, const char 
     FILE *fp = OpenPrinter(name, !PrinterSendsText());
     if (!fp) {
         if (IsSpooler(name) && errno == ENOENT) Tell(NoSpooler);
-        else TellOpenFailed(name);
+        else TellOpenFailed(name, errno);
         return 0;
     }
     StartPrinting(fp);

@@ -15,32 +15,24 @@
 
 namespace {
 
-// The file a name stands for, as the system names it: a symbolic link is
-// replaced at its target, not by a file in the link's place.
+// The file a configuration file's name stands for, as the system names
+// it: a symbolic link (the package links to /etc) is replaced at its
+// target, not by a file in the link's place. A link in a directory that
+// others can change may have been planted; it is left for the open to
+// refuse.
 std::string Target(const char *name) {
     std::string os = OsName(name);
     struct stat st;
     char real[PATH_MAX];
-    if (lstat(os.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(os.c_str(), real)) return real;
+    if (lstat(os.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && TrustedDirectory(os) && realpath(os.c_str(), real))
+        return real;
     return os;
 }
 
-// The permissions a new file gets from the process's mask.
-mode_t NewFileMode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const char *p, size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
+// Remembers why a step failed: the first reason counts.
+bool Failed(SafeFile &sf, int error) {
+    if (!sf.error) sf.error = error;
+    return false;
 }
 
 // Locks the file to append to. Another program may have removed or
@@ -48,17 +40,18 @@ bool WriteAll(int fd, const char *p, size_t n) {
 // reads, so the name is opened and locked again.
 bool LockAppend(SafeFile &sf) {
     for (int tries = 0; tries < 100; ++tries) {
-        while (flock(sf.fd, LOCK_EX) != 0)
-            if (errno != EINTR) return false;
+        int error = 0;
+        if (!LockShared(sf.fd, LOCK_EX, error)) return Failed(sf, error);
         struct stat held, named;
-        if (fstat(sf.fd, &held) == 0 && stat(sf.path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        if (fstat(sf.fd, &held) == 0 && lstat(sf.path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino)
             return true;
         close(sf.fd);
-        sf.fd = open(sf.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, NewFileMode());
-        if (sf.fd < 0) return false;
+        bool created;
+        sf.fd = OpenSharedAppend(sf.path, O_WRONLY, created, error);
+        if (sf.fd < 0) return Failed(sf, error);
     }
-    return false;
+    return Failed(sf, FILE_LOCKED);
 }
 
 // Appends the collected record in one write under the lock. When it does
@@ -67,8 +60,9 @@ bool LockAppend(SafeFile &sf) {
 bool Append(SafeFile &sf, bool ok) {
     if (!LockAppend(sf)) return false;
     struct stat st;
-    if (fstat(sf.fd, &st) != 0) return false;
-    if (ok && WriteAll(sf.fd, sf.buf, sf.size) && fsync(sf.fd) == 0) return true;
+    if (fstat(sf.fd, &st) != 0) return Failed(sf, errno);
+    if (ok && WriteFull(sf.fd, sf.buf, sf.size) && fsync(sf.fd) == 0) return true;
+    if (ok) Failed(sf, errno);
     int r = sf.created && st.st_size == 0 ? unlink(sf.path.c_str()) : ftruncate(sf.fd, st.st_size);
     (void)r;  // nothing more can be done when even that fails
     return false;
@@ -77,12 +71,13 @@ bool Append(SafeFile &sf, bool ok) {
 // Rewrites a file in place under its lock: the new content, its length,
 // the disk; on failure the old content back.
 bool Rewrite(SafeFile &sf, bool ok) {
-    while (flock(sf.fd, LOCK_EX) != 0)
-        if (errno != EINTR) return false;
-    if (ok && lseek(sf.fd, 0, SEEK_SET) == 0 && WriteAll(sf.fd, sf.buf, sf.size) &&
+    int error = 0;
+    if (!LockShared(sf.fd, LOCK_EX, error)) return Failed(sf, error);
+    if (ok && lseek(sf.fd, 0, SEEK_SET) == 0 && WriteFull(sf.fd, sf.buf, sf.size) &&
         ftruncate(sf.fd, static_cast<off_t>(sf.size)) == 0 && fsync(sf.fd) == 0)
         return true;
-    if (lseek(sf.fd, 0, SEEK_SET) == 0 && WriteAll(sf.fd, sf.old.data(), sf.old.size())) {
+    if (ok) Failed(sf, errno);
+    if (lseek(sf.fd, 0, SEEK_SET) == 0 && WriteFull(sf.fd, sf.old.data(), sf.old.size())) {
         int r = ftruncate(sf.fd, static_cast<off_t>(sf.old.size()));
         (void)r;  // nothing more can be done when even that fails
         fsync(sf.fd);
@@ -90,14 +85,11 @@ bool Rewrite(SafeFile &sf, bool ok) {
     return false;
 }
 
-// The whole content of a file; false when it cannot be read.
-bool ReadAll(const std::string &path, std::string &out) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+// The whole content of an open file; false when it cannot be read.
+bool ReadAll(int fd, std::string &out) {
     char buf[4096];
     ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    close(fd);
+    for (off_t at = 0; (n = pread(fd, buf, sizeof buf, at)) > 0; at += n) out.append(buf, static_cast<size_t>(n));
     return n == 0;
 }
 
@@ -124,10 +116,11 @@ void RemoveStaleTemps(const std::string &path) {
     while (const dirent *e = readdir(d)) {
         if (!IsTempName(e->d_name, base)) continue;
         std::string temp = dir + e->d_name;
-        int fd = open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
         struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        int error;
+        int fd = OpenShared(temp, O_RDONLY, st, error);
+        if (fd < 0) continue;
+        if (st.st_uid == geteuid() &&
             time(nullptr) - st.st_mtime > STALE_SECONDS && flock(fd, LOCK_EX | LOCK_NB) == 0)
             unlink(temp.c_str());
         close(fd);
@@ -138,7 +131,28 @@ void RemoveStaleTemps(const std::string &path) {
 // Collects what is written in memory; false when there is no memory.
 bool Collect(SafeFile &sf) {
     if ((sf.fp = open_memstream(&sf.buf, &sf.size))) return true;
+    Failed(sf, errno);
     close(sf.fd);
+    sf.fd = -1;
+    return false;
+}
+
+// A device the user named takes the writing directly.
+bool WriteDevice(SafeFile &sf, int fd, bool append) {
+    if ((sf.fp = fdopen(fd, append ? "ab" : "wb"))) return true;
+    Failed(sf, errno);
+    close(fd);
+    return false;
+}
+
+// Rewrites the configuration file open as fd in place; it was read whole
+// first so that a failure can put it back.
+bool OpenInPlace(SafeFile &sf, int fd) {
+    sf.inPlace = true;
+    sf.fd = fd;
+    if (ReadAll(fd, sf.old)) return Collect(sf);
+    Failed(sf, errno);
+    close(fd);
     sf.fd = -1;
     return false;
 }
@@ -149,53 +163,49 @@ SafeFile::~SafeFile() {
     if (fp) CloseSafe(*this, false);
 }
 
-bool OpenSafe(SafeFile &sf, const char *name, bool append, bool inPlace) {
-    sf.path = Target(name);
+bool OpenSafe(SafeFile &sf, const char *name, bool append, bool config) {
+    sf.error = 0;
+    sf.path = config ? Target(name) : OsName(name);
     struct stat st;
-    bool exists = stat(sf.path.c_str(), &st) == 0;
-    // A write-protected file stays protected, though its directory would
-    // let a new file take its place.
-    if (exists && access(sf.path.c_str(), W_OK) != 0) return false;
-    if (exists && !S_ISREG(st.st_mode)) {
-        sf.fp = fopen(sf.path.c_str(), append ? "ab" : "wb");
-        return sf.fp != nullptr;
-    }
+    // Opening for writing is the test of write permission: a write-protected
+    // file stays protected, though its directory would let a new file take
+    // its place.
+    int fd = OpenShared(sf.path, (config ? O_RDWR : O_WRONLY) | (append ? O_APPEND : 0), st, sf.error, true);
+    if (fd < 0 && sf.error != ENOENT) return false;
+    sf.error = 0;
+    bool exists = fd >= 0;
+    if (exists && S_ISCHR(st.st_mode)) return WriteDevice(sf, fd, append);
     RemoveStaleTemps(sf.path);
     if (append) {
-        sf.fd = open(sf.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, NewFileMode());
+        if (exists) close(fd);
+        sf.fd = OpenSharedAppend(sf.path, O_WRONLY, sf.created, sf.error);
         if (sf.fd < 0) return false;
-        sf.created = !exists;
         if (Collect(sf)) return true;
         if (sf.created) unlink(sf.path.c_str());
         return false;
     }
-    std::string temp = sf.path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0 && exists && inPlace && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-        sf.inPlace = true;
-        sf.fd = open(sf.path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (sf.fd < 0) return false;
-        if (ReadAll(sf.path, sf.old)) return Collect(sf);
-        close(sf.fd);
-        sf.fd = -1;
-        return false;
+    int tfd = CreateTempBeside(sf.path, exists ? st.st_mode & 07777 : NewFileMode(), sf.temp, sf.error);
+    if (tfd < 0 && exists && config && (sf.error == EACCES || sf.error == EROFS || sf.error == EPERM)) {
+        sf.error = 0;
+        return OpenInPlace(sf, fd);
     }
-    if (fd < 0) return false;
-    // Held until the rename: a later save sees that this one still runs.
-    flock(fd, LOCK_EX);
-    if (fchmod(fd, exists ? st.st_mode & 07777 : NewFileMode()) != 0 || !(sf.fp = fdopen(fd, "wb"))) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    sf.temp = temp;
-    return true;
+    if (exists) close(fd);
+    if (tfd < 0) return false;
+    if ((sf.fp = fdopen(tfd, "wb"))) return true;
+    Failed(sf, errno);
+    close(tfd);
+    unlink(sf.temp.c_str());
+    sf.temp.clear();
+    return false;
 }
 
 bool CloseSafe(SafeFile &sf, bool ok) {
-    ok = fflush(sf.fp) == 0 && !ferror(sf.fp) && ok;
-    if (ok && !sf.temp.empty()) ok = fsync(fileno(sf.fp)) == 0;
-    ok = fclose(sf.fp) == 0 && ok;
+    // A write that failed earlier left no reason behind that can be
+    // trusted; the flush's own failure has one.
+    if (fflush(sf.fp) != 0) ok = Failed(sf, errno);
+    if (ferror(sf.fp)) ok = false;
+    if (ok && !sf.temp.empty() && fsync(fileno(sf.fp)) != 0) ok = Failed(sf, errno);
+    if (fclose(sf.fp) != 0 && ok) ok = Failed(sf, errno);
     sf.fp = nullptr;
     if (sf.fd >= 0) {
         ok = sf.inPlace ? Rewrite(sf, ok) : Append(sf, ok);
@@ -204,7 +214,7 @@ bool CloseSafe(SafeFile &sf, bool ok) {
         sf.fd = -1;
         sf.buf = nullptr;
     } else if (!sf.temp.empty()) {
-        if (ok) ok = rename(sf.temp.c_str(), sf.path.c_str()) == 0;
+        if (ok && rename(sf.temp.c_str(), sf.path.c_str()) != 0) ok = Failed(sf, errno);
         if (!ok) unlink(sf.temp.c_str());
     }
     return ok;

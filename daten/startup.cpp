@@ -6,10 +6,13 @@
 #include "config.h"
 #include "configmenu.h"
 #include "console.h"
+#include "cp437.h"
 #include "druckert.h"
 #include "evaluation.h"
+#include "klasse.h"
 #include "mainmenu.h"
 #include "mainscreen.h"
+#include "platform.h"
 #include "program.h"
 #include "progress.h"
 #include "settings.h"
@@ -43,6 +46,9 @@ int RunVelmor(int argc, char **argv) {
     SelfTest(argv[0]);
     _setcursortype(0);
     Redraw(BOTTOM_NONE);
+    TellClassProblem();
+    // The account names the learner; the name box may still change how.
+    if (StoreOn()) strlcopy(UserName, Utf8ToCp437(Klasse.fullName.empty() ? Klasse.login : Klasse.fullName).c_str(), sizeof UserName);
     AppendNameMode = GetName();
     _setcursortype(0);
     Redraw(BOTTOM_PLAIN);
@@ -56,6 +62,8 @@ int RunVelmor(int argc, char **argv) {
     ReadConfig(global.c_str());
     LimitLocalConfig(global.c_str());
     ReadConfig("velmor.cfg");
+    UseClassStore();
+    NoteStartConfig();
     ChooseFirstText();
     Redraw(BOTTOM_MENU);
     MainLoop();

@@ -13,6 +13,7 @@
 #include "keyboard.h"
 #include "keyhint.h"
 #include "keytally.h"
+#include "klasse.h"
 #include "mainmenu.h"
 #include "mainscreen.h"
 #include "menue.h"
@@ -62,8 +63,10 @@ void ResetVelmorState() {
     TheAttempt = Attempt{};
     TheResults = Results{};
 
+    ForgetStartConfig();
     ResetHistoryLog();
     ResetKeyHint();
+    ResetClass();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);
     ResetRequest();

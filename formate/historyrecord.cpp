@@ -12,14 +12,16 @@ namespace {
 enum Field {
     FORMAT, NAME, ZEIT, TEXT, FORM, FEHLERGRENZE, WIEDERHOLUNGEN, NURABSCHREIBEN, BLOCK, KORREKTUR,
     ZEHNMINUTEN, TEMPO, ANSCHLAEGE, FEHLER, SEKUNDEN, ANSCHLAEGE_MIN, FEHLER_PROZENT, NETTO_MIN, ZEICHEN,
-    FIELDS
+    FIELDS, LOGIN = FIELDS, SIGNATUR, SIGNED_FIELDS
 };
 
-const char *const Columns[FIELDS] = {
+const char *const Columns[SIGNED_FIELDS] = {
     "format",     "name",       "zeit",      "text",       "form",       "fehlergrenze", "wiederholungen",
     "nurabschreiben", "block",  "korrektur", "zehnminuten", "tempo",     "anschlaege",   "fehler",
-    "sekunden",   "anschlaege_min", "fehler_prozent", "netto_min", "zeichen",
+    "sekunden",   "anschlaege_min", "fehler_prozent", "netto_min", "zeichen", "login", "signatur",
 };
+
+bool KnownFormat(std::string_view f) { return f == HISTORY_FORMAT || f == HISTORY_FORMAT_SIGNED; }
 
 // One decimal with a point, whatever the locale says.
 std::string Decimal(double v) {
@@ -118,7 +120,7 @@ bool Digits(std::string_view s, size_t at, size_t n, int &v) {
 // lines are passed over without parsing them.
 bool OtherLearner(std::string_view line, std::string_view name) {
     size_t tab = line.find('\t');
-    if (tab == std::string_view::npos || line.substr(0, tab) != HISTORY_FORMAT) return false;
+    if (tab == std::string_view::npos || !KnownFormat(line.substr(0, tab))) return false;
     std::string_view rest = line.substr(tab + 1);
     return !(rest.size() > name.size() && rest.substr(0, name.size()) == name && rest[name.size()] == '\t');
 }
@@ -127,31 +129,36 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-std::string HistoryHeader() {
+std::string HistoryHeader(bool signed_) {
     std::string out;
-    for (const char *c : Columns) {
+    for (int i = 0; i < (signed_ ? SIGNED_FIELDS : FIELDS); ++i) {
         if (!out.empty()) out += '\t';
-        out += c;
+        out += Columns[i];
+    }
+    return out;
+}
+
+std::string SignedText(const HistoryRecord &r) {
+    auto n = [](int v) { return std::to_string(v); };
+    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
+    const std::string fields[SIGNATUR] = {
+        r.login.empty() ? HISTORY_FORMAT : HISTORY_FORMAT_SIGNED, Clean(r.name), Clean(r.zeit), Clean(r.text),
+        r.lauftext ? "lauftext" : "abschreiben",
+        n(r.fehlergrenze), n(r.wiederholungen), b(r.nurAbschreiben), b(r.block), b(r.korrektur),
+        b(r.zehnMinuten), n(r.tempo), n(r.anschlaege), n(r.fehler), n(r.sekunden),
+        Decimal(PerMinute(r.anschlaege, r.sekunden)), Decimal(ErrorPercent(r.fehler, r.anschlaege)),
+        Decimal(NetPerMinute(r.anschlaege, r.fehler, r.sekunden)), Chars(r.zeichen), Clean(r.login),
+    };
+    std::string out;
+    for (int i = 0; i < (r.login.empty() ? FIELDS : SIGNATUR); ++i) {
+        if (i > 0) out += '\t';
+        out += fields[i];
     }
     return out;
 }
 
 std::string FormatRecord(const HistoryRecord &r) {
-    auto n = [](int v) { return std::to_string(v); };
-    auto b = [](bool v) { return std::string(v ? "1" : "0"); };
-    const std::string fields[FIELDS] = {
-        HISTORY_FORMAT, Clean(r.name), Clean(r.zeit), Clean(r.text), r.lauftext ? "lauftext" : "abschreiben",
-        n(r.fehlergrenze), n(r.wiederholungen), b(r.nurAbschreiben), b(r.block), b(r.korrektur),
-        b(r.zehnMinuten), n(r.tempo), n(r.anschlaege), n(r.fehler), n(r.sekunden),
-        Decimal(PerMinute(r.anschlaege, r.sekunden)), Decimal(ErrorPercent(r.fehler, r.anschlaege)),
-        Decimal(NetPerMinute(r.anschlaege, r.fehler, r.sekunden)), Chars(r.zeichen),
-    };
-    std::string out;
-    for (const std::string &f : fields) {
-        if (&f != fields) out += '\t';
-        out += f;
-    }
-    return out;
+    return r.login.empty() ? SignedText(r) : SignedText(r) + '\t' + Clean(r.signatur);
 }
 
 // "2026-12-24T21:45:03+01:00" or "...Z": the offset must be there, though
@@ -170,9 +177,16 @@ bool ParseTime(std::string_view s, LocalTime &t) {
 
 bool ParseRecord(std::string_view line, HistoryRecord &r) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string_view f[FIELDS];
+    std::string_view f[SIGNED_FIELDS];
     LocalTime t;
-    if (!Split(line, '\t', f, FIELDS) || f[FORMAT] != HISTORY_FORMAT || !ValidUtf8(line)) return false;
+    bool signed_ = line.starts_with(HISTORY_FORMAT_SIGNED) && Split(line, '\t', f, SIGNED_FIELDS);
+    if (!signed_ && (!Split(line, '\t', f, FIELDS) || f[FORMAT] != HISTORY_FORMAT)) return false;
+    if (signed_ && (f[FORMAT] != HISTORY_FORMAT_SIGNED || f[LOGIN].empty())) return false;
+    if (!ValidUtf8(line)) return false;
+    r.login = signed_ ? f[LOGIN] : "";
+    r.signatur = signed_ ? f[SIGNATUR] : "";
+    r.signedText = signed_ ? line.substr(0, line.rfind('\t')) : "";
+    r.signature = 0;
     if (f[FORM] != "abschreiben" && f[FORM] != "lauftext") return false;
     if (!ParseTime(f[ZEIT], t)) return false;
     r.name = f[NAME];
@@ -191,7 +205,7 @@ bool LooksLikeHistory(std::string_view data) {
     return data.starts_with("format\tname\t");
 }
 
-HistoryLines ParseHistory(std::string_view data, std::string_view name) {
+HistoryLines ParseHistory(std::string_view data, std::string_view name, std::string_view login) {
     HistoryLines out;
     // A spreadsheet that saved the file may have put a byte order mark first.
     if (data.starts_with(ByteOrderMark)) data.remove_prefix(ByteOrderMark.size());
@@ -205,7 +219,7 @@ HistoryLines ParseHistory(std::string_view data, std::string_view name) {
         if (!name.empty() && OtherLearner(line, name)) continue;
         if (ParseRecord(line, r)) {
             r.line = number;
-            out.records.push_back(r);
+            if (login.empty() || r.login == login) out.records.push_back(r);
         } else if (out.skipped++ == 0) {
             out.firstSkipped = number;
         }

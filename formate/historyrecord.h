@@ -10,8 +10,10 @@
 
 // The file name of the history in a result directory.
 constexpr const char *HISTORY_NAME = "velmor-verlauf.tsv";
-// The format version this program writes and reads.
+// The format version this program writes and reads; records of a class
+// store carry the login and a signature in two more columns, as version 2.
 constexpr const char *HISTORY_FORMAT = "1";
+constexpr const char *HISTORY_FORMAT_SIGNED = "2";
 
 // How often one character was to be typed and how often it was mistyped.
 struct CharCount {
@@ -31,12 +33,19 @@ struct HistoryRecord {
     int anschlaege = 0, fehler = 0, sekunden = 0;
     std::vector<CharCount> zeichen;  // sorted by character
     int line = 0;          // where it was read, counted from 1; not written
+    std::string login;     // the account (version 2); empty: version 1
+    std::string signatur;  // version 2: the signature of SignedText
+    std::string signedText;  // as read: the bytes the signature covers; not written
+    int signature = 0;     // set by a reader with the key: 1 verified, -1 failed; not written
 };
 
-// The header line, without line end.
-std::string HistoryHeader();
-// One record as a line, without line end.
+// The header line, without line end: of version 2 when signed.
+std::string HistoryHeader(bool signed_ = false);
+// One record as a line, without line end; version 2 when it has a login.
 std::string FormatRecord(const HistoryRecord &r);
+// What the signature of a version 2 record covers: its line up to the
+// signature's column.
+std::string SignedText(const HistoryRecord &r);
 // Parses a line (without line end) of the current format; false for a
 // header, a damaged or a foreign line.
 bool ParseRecord(std::string_view line, HistoryRecord &r);
@@ -58,5 +67,5 @@ struct HistoryLines {
 };
 
 // The records of a history's contents: of one learner, or of every learner
-// when name is empty.
-HistoryLines ParseHistory(std::string_view data, std::string_view name);
+// when name is empty; with a login, only that login's records.
+HistoryLines ParseHistory(std::string_view data, std::string_view name, std::string_view login = {});

@@ -5,6 +5,7 @@
 #include "checknumber.h"
 #include "cp437.h"
 #include "figures.h"
+#include "signature.h"
 
 namespace {
 
@@ -12,11 +13,12 @@ namespace {
 // saved in code page 437). The reader matches the same lines with the
 // field widths taken out, so that the two cannot drift apart.
 enum Layout {
-    NAME, CURRENT, PREVIOUS, COUNTS, SPEED, SETTINGS, RUNNING, COPY_ONLY, CORRECTION, LIMITS, KEYBOARD,
-    TEN_MINUTES, END, LAYOUTS
+    KONTO, NAME, CURRENT, PREVIOUS, COUNTS, SPEED, SETTINGS, RUNNING, COPY_ONLY, CORRECTION, LIMITS, KEYBOARD,
+    TEN_MINUTES, END, SIGNATUR, LAYOUTS
 };
 
 const char *const Layouts[LAYOUTS] = {
+    "Konto: %s",
     "Name: %s",
     "Aktueller Text: (%d)       %02d.%02d.%d  %d:%02d:%02d",
     "Letzter Text: (%d)",
@@ -30,6 +32,7 @@ const char *const Layouts[LAYOUTS] = {
     "  Tastenfeld:    %s",
     "  10-Minuten-Abschrift",
     "",
+    "Signatur: %s",
 };
 
 const char *const Keyboards[] = {"Aus", "Ein", "Alles"};
@@ -181,7 +184,10 @@ private:
 std::vector<std::string> BlockLines(const ResultBlock &b, const struct tm &now) {
     std::vector<std::string> l;
     int check = CheckNumber(b.anschlaege, b.fehler, b.sekunden, b.min10, b.korr, b.fehlerMax, b.ab, b.block);
-    if (b.current && !b.name.empty()) l.push_back("\n" + Line(NAME, b.name.c_str()));
+    // In a class store the login leads the save: the signature covers it
+    // from its line on.
+    if (b.current && !b.login.empty()) l.push_back("\n" + Line(KONTO, b.login.c_str()) + Line(NAME, b.name.c_str()));
+    else if (b.current && !b.name.empty()) l.push_back("\n" + Line(NAME, b.name.c_str()));
     if (b.current)
         l.push_back(Line(CURRENT, check, now.tm_mday, now.tm_mon + 1, now.tm_year + 1900, now.tm_hour, now.tm_min,
                          now.tm_sec));
@@ -203,6 +209,16 @@ std::vector<std::string> BlockLines(const ResultBlock &b, const struct tm &now) 
     return l;
 }
 
+std::string SignedPart(std::string_view written) {
+    size_t from = written.find("Konto: ");
+    std::string out;
+    for (char c : written.substr(from == std::string_view::npos ? 0 : from))
+        if (c != '\r') out += c;
+    return out;
+}
+
+std::string SignatureLine(const std::string &signature) { return Line(SIGNATUR, signature.c_str()); }
+
 bool LooksLikeResults(std::string_view data) {
     for (size_t pos = 0; pos < data.size();) {
         size_t nl = data.find('\n', pos);
@@ -213,20 +229,67 @@ bool LooksLikeResults(std::string_view data) {
     return false;
 }
 
-ResultFile ParseResults(std::string_view data, const std::string &file) {
+namespace {
+
+// The lines of the file as its bytes are, carriage returns dropped, up to
+// a Ctrl-Z: what a signature covers.
+std::vector<std::string> RawLines(std::string_view data) {
+    data = data.substr(0, data.find('\x1A'));
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < data.size();) {
+        size_t nl = data.find('\n', start);
+        if (nl == std::string_view::npos) nl = data.size();
+        std::string line(data.substr(start, nl - start));
+        std::erase(line, '\r');
+        lines.push_back(std::move(line));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+// Marks the blocks from first on with the outcome of their save's signature.
+void MarkSigned(std::vector<ResultBlock> &blocks, size_t first, int outcome) {
+    for (size_t i = first; i < blocks.size(); ++i) blocks[i].signature = outcome;
+}
+
+} // namespace
+
+ResultFile ParseResults(std::string_view data, const std::string &file, const SignatureKey *key,
+                        const std::string &storeLogin) {
     ResultFile out;
     // The trainer's own word in Latin-1 or Windows-1252: a file that an
     // editor saved in the wrong encoding.
     if (data.find("Anschl\xE4ge") != std::string_view::npos)
         out.problems.push_back({file, 0, "in Latin-1 oder Windows-1252 gespeichert, nicht in Codepage 437 oder UTF-8"});
     std::vector<std::string> lines = TextLines(data);
+    std::vector<std::string> raw = RawLines(data);
+    // The save being read in a class store: where its login's line is, and
+    // its first block. Without the store's key nothing can be said either
+    // way; a save without its signature line is no trainer's save.
+    size_t signedFrom = 0, signedBlocks = 0;
+    std::string login;
+    int unsigned_ = key ? -1 : 0;
     std::string name;
     Stamp saved = 0;
     bool stray = false;
     std::vector<std::string> f;
     for (size_t at = 0; at < lines.size();) {
         const std::string &line = lines[at];
-        if (Scan(line, PatternOf(NAME), f)) {
+        if (Scan(line, PatternOf(KONTO), f)) {
+            if (!login.empty()) MarkSigned(out.blocks, signedBlocks, unsigned_);
+            login = f[0];
+            signedFrom = at;
+            signedBlocks = out.blocks.size();
+            ++at;
+        } else if (!login.empty() && Scan(line, PatternOf(SIGNATUR), f)) {
+            std::string text;
+            for (size_t k = signedFrom; k < at && k < raw.size(); ++k) text += raw[k] + "\n";
+            bool ok = key && Verify(*key, text, f[0]) && login == storeLogin;
+            MarkSigned(out.blocks, signedBlocks, !key ? 0 : ok ? 1 : -1);
+            signedBlocks = out.blocks.size();
+            login.clear();
+            ++at;
+        } else if (Scan(line, PatternOf(NAME), f)) {
             name = f[0];
             ++at;
         } else if (IsHeader(line)) {
@@ -241,6 +304,7 @@ ResultFile ParseResults(std::string_view data, const std::string &file) {
                 else
                     b.saved = saved;
                 b.name = name;
+                b.login = login;
                 out.blocks.push_back(std::move(b));
             } else {
                 if (at >= lines.size()) at = lines.size() - 1;
@@ -261,6 +325,7 @@ ResultFile ParseResults(std::string_view data, const std::string &file) {
             ++at;
         }
     }
+    if (!login.empty()) MarkSigned(out.blocks, signedBlocks, unsigned_);
     return out;
 }
 

@@ -32,6 +32,8 @@ struct ResultBlock {
     int zeLeertaste = 0, wiederholungen = 0;
     int tastenfeld = 0; // 0 "Aus", 1 "Ein", 2 "Alles"
     std::vector<std::string> typed;
+    std::string login;   // "Konto:" of a class store's save, "" before
+    int signature = 0;   // 1 verified, -1 failed (or unverifiable in a store), 0 none
 };
 
 // The lines of b before its typed lines, in code page 437, each ended with
@@ -45,12 +47,23 @@ struct ResultFile {
     std::vector<Problem> problems;
 };
 
+// What the signature of a save in a class store covers: what it wrote
+// from its login's line on, without carriage returns.
+std::string SignedPart(std::string_view written);
+// The line that ends such a save, in code page 437 with its line end.
+std::string SignatureLine(const std::string &signature);
+
 // True when data holds at least one result block header.
 bool LooksLikeResults(std::string_view data);
 
+struct SignatureKey;
+
 // Reads every block of a result file; the blocks it cannot read become
-// problems with their line.
-ResultFile ParseResults(std::string_view data, const std::string &file);
+// problems with their line. With the key of the class store the file lies
+// in, the signature of each save is verified, and its login must be the
+// one whose directory holds the file.
+ResultFile ParseResults(std::string_view data, const std::string &file, const SignatureKey *key = nullptr,
+                        const std::string &storeLogin = "");
 
 // True when the figures of b give its check number and its keystrokes per
 // minute. A running-text block does not show four of the settings that the

@@ -21,6 +21,7 @@ run=(cmake ninja-build g++ libncurses-dev libgtest-dev less)
 # The tests' tools, one package a word.
 test=(clang libclang-rt-14-dev tmux python3 groff-base desktop-file-utils locales xvfb xfonts-base
       xterm xdotool x11-xkb-utils screen dpkg-dev lintian chromium poppler-utils)
+run+=(libsodium-dev libacl1-dev); test+=(acl)  # the class store: signatures, its ACLs; getfacl for the admin
 # The printing test runs a private scheduler of its own; the recommended
 # extras (browsing, scanning, colour management) are services it has no use for.
 bare=(cups-daemon cups-client cups-filters)

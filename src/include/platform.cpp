@@ -5,11 +5,13 @@
 #include <fnmatch.h>
 #include <spawn.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
@@ -23,9 +25,25 @@
 extern char **environ;
 
 int SPOOLER_WAIT = 5000;
+int LOCK_WAIT = 3000;
 
-std::string SystemReason(int err) {
+namespace {
+
+// A size as a reader's limit names it: whole megabytes or kilobytes.
+std::string SizeText(off_t bytes) {
+    if (bytes >= (1 << 20)) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes >> 10) + " KB";
+}
+
+} // namespace
+
+std::string SystemReason(int err, off_t limit) {
     switch (err) {
+    case FILE_LINK: return "dort ist ein symbolischer Verweis";
+    case FILE_NOT_REGULAR: return "keine gew\x94hnliche Datei";
+    case FILE_MORE_NAMES: return "die Datei hat weitere Namen (harter Verweis)";
+    case FILE_LOCKED: return "die Datei ist gerade gesperrt";
+    case FILE_TOO_LARGE: return "die Datei ist gr\x94\xE1" "er als " + SizeText(limit);
     case EACCES: case EPERM: return "keine Berechtigung";
     case EROFS: return "der Datentr\x84ger ist schreibgesch\x81tzt";
     // A file-size limit stops a write as a full disk does.
@@ -222,6 +240,192 @@ FILE *OpenRegularFile(const char *path) {
     FILE *fp = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
     if (!fp) close(fd);
     return fp;
+}
+
+mode_t NewFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+int OpenShared(const std::string &path, int flags, struct stat &st, int &error, bool devices) {
+    int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno;
+        // The name alone tells which refusal it was; the decision was the
+        // open's.
+        struct stat named;
+        if ((error == ELOOP || error == ENXIO || error == EWOULDBLOCK) && lstat(path.c_str(), &named) == 0)
+            error = S_ISLNK(named.st_mode) ? FILE_LINK : S_ISREG(named.st_mode) ? error : FILE_NOT_REGULAR;
+        return -1;
+    }
+    bool taken = fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || (devices && S_ISCHR(st.st_mode)));
+    if (!taken || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        error = taken ? errno : FILE_NOT_REGULAR;
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int OpenSharedAppend(const std::string &path, int access, bool &created, int &error) {
+    struct stat st;
+    int why = 0;
+    int fd = OpenShared(path, access | O_APPEND | O_CREAT | O_EXCL, st, why);
+    created = fd >= 0;
+    if (!created && why == EEXIST) fd = OpenShared(path, access | O_APPEND, st, why);
+    if (fd >= 0 && st.st_nlink > 1) {
+        close(fd);
+        fd = -1;
+        why = FILE_MORE_NAMES;
+    }
+    if (fd < 0) error = why;
+    return fd;
+}
+
+bool LockShared(int fd, int op, int &error) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LOCK_WAIT);
+    while (flock(fd, op | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error = errno;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error = FILE_LOCKED;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+bool ReadShared(const std::string &path, off_t limit, std::string &data, int &error) {
+    struct stat st;
+    int fd = OpenShared(path, O_RDONLY, st, error);
+    if (fd < 0) return false;
+    data.clear();
+    int why = st.st_size > limit ? FILE_TOO_LARGE : 0;
+    // The file may grow while it is read: one byte beyond the limit tells.
+    char buf[1 << 16];
+    while (!why) {
+        size_t room = static_cast<size_t>(limit) + 1 - data.size();
+        ssize_t n = read(fd, buf, room < sizeof buf ? room : sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = n < 0 ? errno : 0;
+            break;
+        }
+        data.append(buf, static_cast<size_t>(n));
+        if (data.size() > static_cast<size_t>(limit)) why = FILE_TOO_LARGE;
+    }
+    close(fd);
+    if (!why) return true;
+    data.clear();
+    error = why;
+    return false;
+}
+
+int CreateTempBeside(const std::string &path, mode_t mode, std::string &temp, int &error) {
+    temp = path + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        temp.clear();
+        return -1;
+    }
+    // Held until the rename: a later writer sees that this one still runs.
+    flock(fd, LOCK_EX);
+    if (fchmod(fd, mode) != 0) {
+        error = errno;
+        close(fd);
+        unlink(temp.c_str());
+        temp.clear();
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteFull(int fd, const void *p, size_t n) {
+    const char *s = static_cast<const char *>(p);
+    while (n > 0) {
+        ssize_t w = write(fd, s, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            // A write that takes nothing without a reason is a full disk.
+            if (w == 0) errno = ENOSPC;
+            return false;
+        }
+        s += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool TrustedDirectory(const std::string &path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat st;
+    return stat(dir.c_str(), &st) == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH)) &&
+           (st.st_uid == geteuid() || st.st_uid == 0);
+}
+
+namespace {
+
+// How ReplaceShared goes about a name.
+enum class Way { Refuse, Direct, Rename };
+
+// Looks at what stands under path. A file, a FIFO or a hard link planted
+// there is renamed over; a write-protected file stays protected; a
+// character device is written directly (direct), so that /dev/null stays a
+// device even for root. A link in a directory that only this user and root
+// can change is the user's own or the system's (/dev/stdout): followed, to
+// the file it names (target) or to the device or pipe. A link elsewhere
+// was planted: replaced where it leads to a file or nowhere, else refused.
+Way WayToReplace(const std::string &path, std::string &target, int &fd, int &error) {
+    struct stat st;
+    int why = 0;
+    fd = OpenShared(path, O_WRONLY, st, why, true);
+    if (fd >= 0 && S_ISCHR(st.st_mode)) return Way::Direct;
+    bool opened = fd >= 0;
+    if (opened) close(fd);
+    if (opened || why == ENOENT || why == FILE_NOT_REGULAR) return Way::Rename;
+    struct stat to;
+    bool leads = why == FILE_LINK && stat(path.c_str(), &to) == 0;
+    char real[PATH_MAX];
+    if (why == FILE_LINK && TrustedDirectory(path)) {
+        if (!leads) return Way::Rename;
+        if (S_ISREG(to.st_mode) && realpath(path.c_str(), real)) {
+            target = real;
+            return Way::Rename;
+        }
+        fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) return Way::Direct;
+        why = errno;
+    } else if (why == FILE_LINK && (!leads || S_ISREG(to.st_mode))) {
+        return Way::Rename;
+    }
+    error = why;
+    return Way::Refuse;
+}
+
+} // namespace
+
+bool ReplaceShared(const std::string &path, const std::string &data, int &error) {
+    std::string target = path;
+    int fd;
+    Way way = WayToReplace(path, target, fd, error);
+    if (way == Way::Refuse) return false;
+    std::string temp;
+    if (way == Way::Rename && (fd = CreateTempBeside(target, NewFileMode(), temp, error)) < 0) return false;
+    int why = WriteFull(fd, data.data(), data.size()) ? 0 : errno;
+    if (!why && way == Way::Rename && fsync(fd) != 0) why = errno;
+    if (close(fd) != 0 && !why) why = errno;
+    if (way == Way::Rename) {
+        if (!why && rename(temp.c_str(), target.c_str()) != 0) why = errno;
+        if (why) unlink(temp.c_str());
+    }
+    if (why) error = why;
+    return !why;
 }
 
 int WaitChild(pid_t pid) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 
 #include "cp437name.h"
@@ -18,9 +19,18 @@ std::string WithSeparator(std::string dir);
 // name in directory dir: the two joined by one separator.
 inline std::string JoinPath(const std::string &dir, const std::string &name) { return WithSeparator(dir) + name; }
 
-// The reason for the failure err (an errno value) in German words, as a
-// message shows it after "Grund:".
-std::string SystemReason(int err);
+// Reasons of the platform's own for a file in a shared place, beside the
+// errno values; they lie above every errno value.
+constexpr int FILE_LINK = 0x10001;         // the name is a symbolic link
+constexpr int FILE_NOT_REGULAR = 0x10002;  // a FIFO, device, socket or directory
+constexpr int FILE_MORE_NAMES = 0x10003;   // a hard link: the file has other names
+constexpr int FILE_LOCKED = 0x10004;       // another program holds its lock
+constexpr int FILE_TOO_LARGE = 0x10005;    // larger than the reader takes
+
+// The reason for the failure err (an errno value or one of the above) in
+// German words, as a message shows it after "Grund:"; limit is the size a
+// reader takes, for FILE_TOO_LARGE.
+std::string SystemReason(int err, off_t limit = 0);
 
 // Turns every "\" of a path read from a configuration file or the command
 // line into the native separator.
@@ -102,6 +112,53 @@ bool IsDirectory(const char *path);
 // directory would open and read as empty, a pipe or a device could block or
 // never end.
 FILE *OpenRegularFile(const char *path);
+
+// Files in a place that others may write to, such as a class's result
+// directory: anyone there may have planted a link, a FIFO, a directory, a
+// hard link or a huge file under the name about to be opened, or may hold
+// its lock for good. Every check is made on the open descriptor.
+
+// How long a lock held by another program is waited for, in milliseconds.
+extern int LOCK_WAIT;
+
+// True when no one but this user and root can change the directory of the
+// native path: a link there is the user's own or the system's, not planted.
+bool TrustedDirectory(const std::string &path);
+
+// Opens the native path with flags (O_RDONLY, O_WRONLY or O_RDWR, with
+// O_APPEND, O_CREAT, O_EXCL as needed; new files get 0666 less the mask)
+// without following a symbolic link and without waiting on a FIFO. A
+// regular file is taken, a character device too with devices (a name the
+// user gave, as the DOS device names were). The descriptor, blocking again,
+// with its status in st; or -1 with error set.
+int OpenShared(const std::string &path, int flags, struct stat &st, int &error, bool devices = false);
+// Opens the native path for appending with access (O_WRONLY or O_RDWR),
+// creating it when it is not there (created tells). A file with other
+// names is refused: what is appended would reach whoever made them.
+int OpenSharedAppend(const std::string &path, int access, bool &created, int &error);
+// Takes the flock lock op (LOCK_EX or LOCK_SH) on fd, waiting at most
+// LOCK_WAIT for another holder; false with error FILE_LOCKED then, or the
+// errno value where the file system refuses locks.
+bool LockShared(int fd, int op, int &error);
+// Reads the whole regular file at the native path, at most limit bytes: a
+// larger one is refused without reading it (FILE_TOO_LARGE).
+bool ReadShared(const std::string &path, off_t limit, std::string &data, int &error);
+// Creates a temporary file beside the native path (path.XXXXXX, made new,
+// never through a link) with the given mode, locked while it is written;
+// its descriptor and name, or -1 with error set and no name.
+int CreateTempBeside(const std::string &path, mode_t mode, std::string &temp, int &error);
+// Writes all n bytes of p to fd; false with errno set when it fails (a
+// write that takes nothing counts as a full disk).
+bool WriteFull(int fd, const void *p, size_t n);
+// Replaces the native path with data through a temporary file beside it
+// and a rename: a file, a hard link, a FIFO or a link to a file planted
+// under the name is replaced, never written through. Refused: a directory,
+// a write-protected file, a planted link to anything but a file. A
+// character device is written (/dev/null), and a link in a directory that
+// only this user and root can change is followed (/dev/stdout).
+bool ReplaceShared(const std::string &path, const std::string &data, int &error);
+// The permissions a new file gets from the process's mask.
+mode_t NewFileMode();
 
 // The default printer name; printouts to it go to the print spooler.
 constexpr const char *DEFAULT_PRINTER = "LPT1";

@@ -37,7 +37,9 @@ inline std::string BlockText(const BlockFigures &f, int checkOffset = 0) {
                   .zeLeertaste = 1,
                   .wiederholungen = 1,
                   .tastenfeld = 1,
-                  .typed = {}};
+                  .typed = {},
+                  .login = "",
+                  .signature = 0};
     struct tm now {};
     sscanf(f.when.c_str(), "%d.%d.%d %d:%d:%d", &now.tm_mday, &now.tm_mon, &now.tm_year, &now.tm_hour, &now.tm_min,
            &now.tm_sec);

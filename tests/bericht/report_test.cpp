@@ -103,7 +103,7 @@ TEST(ReportTest, SummaryFiguresAndTrend) {
         {{200, 100, 101}, 101, 200, 1},
     };
     for (const Case &c : cases) {
-        Learner l{"Eva", {}};
+        Learner l{"Eva", {}, ""};
         for (int v : c.speeds) {
             Exercise e;
             e.anschlaege = v;
@@ -117,7 +117,7 @@ TEST(ReportTest, SummaryFiguresAndTrend) {
         EXPECT_EQ(s.best, c.best);
         EXPECT_EQ(s.trend, c.trend) << c.speeds.size();
     }
-    Learner l{"Eva", {}};
+    Learner l{"Eva", {}, ""};
     l.exercises.resize(2);
     l.exercises[0].anschlaege = 300;
     l.exercises[0].fehler = 3;

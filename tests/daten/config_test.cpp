@@ -14,6 +14,7 @@
 #include "configmenu.h"
 #include "console.h"
 #include "druckert.h"
+#include "filereq.h"
 #include "mainmenu.h"
 #include "mainscreen.h"
 #include "menue.h"
@@ -257,8 +258,8 @@ TEST_F(ConfigTest, SavedFileByteForByte) {
 
     // Empty names are written with their defaults and keep them.
     TheSettings.SaveFile[0] = PrinterName[0] = 0;
-    SaveConfig("velmor.cfg");
-    std::string file = ReadBytes("velmor.cfg");
+    SaveConfig("neu.cfg");
+    std::string file = ReadBytes("neu.cfg");
     EXPECT_NE(file.find("\r\nspeichername velmor.out\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\ndrucker LPT1\r\n"), std::string::npos);
     EXPECT_STREQ(PrinterName, "LPT1");
@@ -311,8 +312,8 @@ TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
     EXPECT_EQ(CheckedSubs(8, 13), std::vector<int>{9});
     EXPECT_EQ(CheckedSubs(10, 2), std::vector<int>{2});
     EXPECT_EQ(CheckedSubs(11, 3), std::vector<int>{2});
-    SaveConfig("velmor.cfg");
-    EXPECT_EQ(ReadBytes("velmor.cfg"), first);
+    SaveConfig("neu.cfg");
+    EXPECT_EQ(ReadBytes("neu.cfg"), first);
 
     // The empty exercise directory is written as the current one.
     TheSettings.VMTDir[0] = 0;
@@ -392,6 +393,90 @@ TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
 }
 
 } // namespace
+
+// A file that is there is written back in UTF-8 with LF: its comments,
+// unknown lines and untouched keys stay, only what changed since the start
+// is rewritten (its other words and comment kept) or appended; what the
+// command line chose for the run (-r) does not become the file's.
+struct WriteBackCase {
+    const char *name;
+    std::string before;      // the file as the run begins
+    bool fullRequester;      // -r on the command line
+    const char *change;      // a configuration read during the run
+    std::string after;
+};
+
+void PrintTo(const WriteBackCase &c, std::ostream *os) { *os << c.name; }
+
+class WriteBackTest : public ConfigTest, public testing::WithParamInterface<WriteBackCase> {};
+
+TEST_P(WriteBackTest, OnlyChangedKeysAreRewritten) {
+    const WriteBackCase &c = GetParam();
+    strcpy(UserName, "Eva M\x81ller");
+    if (c.fullRequester) TheSettings.FileReqFlags &= ~FR_RESTRICTED;
+    WriteBytes("velmor.cfg", c.before);
+    ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
+    NoteStartConfig();
+    if (*c.change) {
+        ASSERT_EQ(Read(c.change), 1);
+    }
+    SaveConfig("velmor.cfg");
+    EXPECT_EQ(ReadBytes("velmor.cfg"), c.after);
+    EXPECT_FALSE(ScreenShows("nicht speichern"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteBackTest,
+    testing::Values(
+        WriteBackCase{"CodePage437WithCrLf",
+                      "# F\x81r die 7b\r\nfarbe blau\r\nfehler 2 # zwei\r\nspeichername ergebnisse.txt\r\n\x1A", false,
+                      "fehler 4", "# F\xC3\xBCr die 7b\nfarbe blau\nfehler 4 # zwei\nspeichername ergebnisse.txt\n"},
+        WriteBackCase{"Utf8WithTheProgramsHeader",
+                      "# Velmor-Konfiguration\n# gespeichert von Ben\n# am Freitag\n# 5 \xE2\x82\xAC\nkorrektur aus\n"
+                      "  korrektur  aus\n",
+                      false, "korrektur an",
+                      "# Velmor-Konfiguration\n# gespeichert von Eva M\xC3\xBCller\n"
+                      "# am Montag, dem 28. Dezember 2026 um 10:00:00 Uhr\n# 5 \xE2\x82\xAC\nkorrektur an\n"
+                      "  korrektur  an\n"},
+        WriteBackCase{"AChangedKeyTheFileLacksIsAppended", "# nur ein Kommentar\nfehler 1", false, "tastatur an",
+                      "# nur ein Kommentar\nfehler 1\ntastatur an\n"},
+        WriteBackCase{"TheCommandLineStaysOutOfTheFile", "dateianhaengen an\r\n", true, "",
+                      "dateianhaengen an\n"}),
+    CaseName());
+
+// An empty file has nothing to keep: it is written as a new one.
+TEST_F(ConfigTest, AnEmptyFileIsWrittenAsNew) {
+    WriteBytes("velmor.cfg", "");
+    NoteStartConfig();
+    SaveConfig("velmor.cfg");
+    const std::string file = ReadBytes("velmor.cfg");
+    EXPECT_EQ(file.rfind("# Velmor-Konfiguration\r\n# gespeichert von ", 0), 0u) << file;
+    EXPECT_NE(file.find("\r\ntastatur aus\r\n"), std::string::npos) << file;
+}
+
+// A save that fails names the file a link leads to and the reason; a
+// link that may have been planted is refused.
+TEST_F(ConfigTest, AFailedSaveNamesTheRealFileAndWhy) {
+    dir.Dir("etc");
+    const std::string big = "# " + std::string(1 << 20, 'x') + "\n";
+    WriteBytes(dir / "etc/velmor.cfg", big);
+    ASSERT_EQ(symlink((dir / "etc/velmor.cfg").c_str(), "velmor.cfg"), 0);
+    SaveConfig("velmor.cfg");
+    EXPECT_TRUE(ScreenShows("  " + dir / "etc/velmor.cfg" + "  "));
+    EXPECT_TRUE(ScreenShows("  Grund: die Datei ist gr\x94\xE1" "er als 1 MB.  "));
+    EXPECT_EQ(ReadBytes(dir / "etc/velmor.cfg"), big);
+    EXPECT_TRUE(std::filesystem::is_symlink("velmor.cfg"));
+
+    // In a directory others may write to, the link may have been planted:
+    // it is neither followed nor replaced.
+    WriteBytes(dir / "etc/velmor.cfg", "monochrom an\n");
+    chmod(dir.path().c_str(), 02777);
+    TestReset();
+    SaveConfig("velmor.cfg");
+    EXPECT_TRUE(ScreenShows("  Grund: dort ist ein symbolischer Verweis.  "));
+    EXPECT_EQ(ReadBytes(dir / "etc/velmor.cfg"), "monochrom an\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("velmor.cfg"));
+}
 
 TEST_F(ConfigTest, ANameWithABlankIsNotWrittenAsFurtherKeys) {
     strcpy(PrinterName, "lp dateierweitert an");

@@ -131,4 +131,22 @@ TEST(HistoryTest, ConcurrentWritersNeverInterleave) {
     EXPECT_EQ(seen.size(), static_cast<size_t>(writers * each));
 }
 
+TEST(SignedHistoryTest, WithALoginOnlyThatLoginsRecordsAreRead) {
+    TempDir dir;
+    HistoryRecord mine = SignedRecord("lgross"), other = SignedRecord("okaya");
+    // The other login's record carries the same name: the name decides nothing.
+    WriteBytes(dir / HISTORY_NAME, HistoryHeader(true) + "\n" + FormatRecord(mine) + "\n" + FormatRecord(other) +
+                                       "\n" + FormatRecord(SignedRecord("")) + "\n");
+    EXPECT_EQ(ReadHistory(dir / HISTORY_NAME, "", "lgross").records.size(), 1u);
+    EXPECT_EQ(ReadHistory(dir / HISTORY_NAME, "", "okaya").records.size(), 1u);
+    EXPECT_EQ(ReadHistory(dir / HISTORY_NAME, mine.name).records.size(), 3u);
+}
+
+TEST(SignedHistoryTest, TheFirstRecordOfANewFileBringsTheHeaderOfItsVersion) {
+    TempDir dir;
+    int error = 0;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, SignedRecord("lgross"), error));
+    EXPECT_EQ(ReadBytes(dir / HISTORY_NAME), HistoryHeader(true) + "\n" + FormatRecord(SignedRecord("lgross")) + "\n");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "config.h"
@@ -153,13 +154,17 @@ TEST_F(ProgressTest, NoHistoryWhenSwitchedOffOrWithoutEvaluation) {
     EXPECT_FALSE(std::filesystem::exists(dir / HISTORY_NAME));
 }
 
-TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldOnce) {
+// The evaluation box says at once why the history was not written; the
+// first view of the history says it once more, and no more after that.
+TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldAtOnce) {
     strlcopy(TheSettings.SaveFile, (dir / "missing/res.txt").c_str(), sizeof TheSettings.SaveFile);
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
     EXPECT_EQ(TheResults.AktBew.Anschlaege, 12);
     EXPECT_EQ(Saved, 0);
-    EXPECT_FALSE(ScreenShows("Verlauf"));
+    EXPECT_TRUE(ScreenShows(" Auswertung "));
+    EXPECT_TRUE(ScreenShows("  Verlauf velmor-verlauf.tsv nicht  "));
+    EXPECT_TRUE(ScreenShows("  geschrieben: nicht vorhanden.  "));
     TestKey(13);
     TestKey(13);
     ShowVerlauf();
@@ -178,6 +183,7 @@ TEST_F(ProgressTest, ConfigurationKeepsTheNewSettingsOnlyWhenChanged) {
     ASSERT_EQ(ReadConfig(set.c_str()), 1);
     EXPECT_EQ(TheSettings.HistoryOn, 0);
     EXPECT_TRUE(KeyHintOn());
+    std::filesystem::remove(def);
     SaveConfig(def.c_str());
     std::string saved = ReadBytes(def);
     EXPECT_NE(saved.find("verlauf aus\r\n"), std::string::npos);

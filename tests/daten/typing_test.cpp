@@ -14,6 +14,7 @@
 #include "mainscreen.h"
 #include "settings.h"
 #include "support.h"
+#include "texts.h"
 #include "typing.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The weekday a saved configuration names in its header comment.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "config.h"
@@ -29,6 +30,8 @@ TEST_F(WeekdayTest, TheSavedConfigurationNamesTheDayOfTheWeek) {
     for (const auto &c : cases) {
         TestAdvance(c.days * 86400000LL - elapsed);
         elapsed = c.days * 86400000LL;
+        // Each save a new file, written whole as it always was.
+        std::filesystem::remove(path);
         SaveConfig(path.c_str());
         EXPECT_NE(ReadBytes(path).find(std::string("\r\n") + c.line + " um 10:00:00 Uhr\r\n"), std::string::npos)
             << c.line;

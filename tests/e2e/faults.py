@@ -99,6 +99,17 @@ def sanitized(build):
         return False
 
 
+def peak_kib(t, build):
+    """The peak memory of velmor in KiB; 0 where it means nothing."""
+    if sanitized(build):
+        return 0
+    with open(f"/proc/{velmor_pid(t)}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise AssertionError("no VmHWM")
+
+
 def unprivileged():
     """A command prefix that runs a program as nobody, or None."""
     if os.geteuid() != 0:

@@ -7,7 +7,7 @@ import os
 import random
 import shutil
 
-from faults import Workdir, sanitized, to_main_screen, unprivileged, velmor, velmor_pid
+from faults import Workdir, peak_kib, to_main_screen, unprivileged, velmor
 from harness import Terminal, main, program, skip
 
 CANNOT_OPEN = "Kann Text nicht öffnen!"
@@ -41,17 +41,6 @@ CONTENTS = {
     "UTF8BAD": lambda: b"Gr\xc3\xbc\xc3e \xff\xfe K\xf6ln \xed\xa0\x80\xc3\n\xe2\x82\n",
     "NULS": nuls,
 }
-
-
-def peak_kib(t, build):
-    """The peak memory of velmor in KiB; 0 where it means nothing."""
-    if sanitized(build):
-        return 0
-    with open(f"/proc/{velmor_pid(t)}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1])
-    raise AssertionError("no VmHWM")
 
 
 def load_by_letter(t, letter):

@@ -3,6 +3,7 @@ an exercise, F3 with and without the question, F4 into a printer file, and
 a configuration saved, changed and loaded back from the menu."""
 
 import os
+import shutil
 import time
 
 import session
@@ -116,19 +117,25 @@ def abfrage_checked(t):
     return checked
 
 
+def abfrage_on_and_saved(t):
+    """Checks "Sicherheitsabfrage" in the configuration menu and saves the
+    configuration in the current directory."""
+    menu_entry(t, "Sicherheitsabfrage vor Speichern")
+    t.key("Space")
+    t.wait_for("√   Abfrage")
+    t.key("Escape")
+    t.wait_for("(Menü mit ESC)")
+    menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
+    t.key("Enter")
+    t.wait_for("(Menü mit ESC)")
+
+
 def test_configuration_saved_changed_and_loaded_back(build):
     with lesson() as d:
         with start(build, d, "-c") as t:
             assert not abfrage_checked(t)
-            menu_entry(t, "Sicherheitsabfrage vor Speichern")
-            t.key("Space")
-            t.wait_for("√   Abfrage")
-            t.key("Escape")
-            t.wait_for("(Menü mit ESC)")
             # The mark changed in the menu is saved with the configuration.
-            menu_entry(t, "Als Konfiguration im aktuellen Verzeichnis abspeichern")
-            t.key("Enter")
-            t.wait_for("(Menü mit ESC)")
+            abfrage_on_and_saved(t)
             cfg = file_bytes(t, "velmor.cfg")
             assert cfg.startswith(b"# Velmor-Konfiguration\r\n# gespeichert von Eva Muster\r\n# am ")
             assert b"\r\nspeichernabfrage an\r\n" in cfg
@@ -191,6 +198,30 @@ def test_switches_hold_in_the_shipped_tree(build):
         # Through the shipped UTF-8 driver.
         printed = open(os.path.join(vm, "druck.prn"), "rb").read()
         assert b"  Anschl\xc3\xa4ge:" in printed
+
+
+def test_configuration_written_back_keeps_the_file(build):
+    # The installation's commented file, saved from a run with -r after one
+    # change in the menu: only that key is added, in UTF-8 with LF; the
+    # comments stay and -r does not become "dateierweitert an".
+    shipped_dir = os.path.join(os.path.dirname(__file__), "..", "..", "dist", "VM")
+    with open(os.path.join(shipped_dir, "velmor.cfg"), "rb") as f:
+        shipped = f.read()
+    with lesson() as d:
+        d.write("velmor.cfg", shipped)
+        # The driver the file names.
+        shutil.copy(os.path.join(shipped_dir, "UTF8.VMP"), d.file("UTF8.VMP"))
+        with start(build, d, "-c", "-r") as t:
+            abfrage_on_and_saved(t)
+            leave(t)
+        with open(os.path.join(d.path, "velmor.cfg"), "rb") as f:
+            written = f.read()
+    try:
+        text = shipped.decode("utf-8")
+    except UnicodeDecodeError:
+        text = shipped.decode("cp437")
+    expected = text.replace("\r\n", "\n") + "speichernabfrage an\n"
+    assert written == expected.encode("utf-8"), written
 
 
 if __name__ == "__main__":

@@ -120,7 +120,8 @@ def test_a_writable_file_takes_the_result(build):
 
 
 def test_a_writable_configuration_in_a_read_only_directory_is_saved(build):
-    # The directory takes no temporary file: the file is rewritten in place.
+    # The directory takes no temporary file: the file is rewritten in place,
+    # written back in UTF-8 with LF and with nothing changed in this run.
     prefix = unprivileged()
     if prefix is None:
         skip("no way to run as an unprivileged user")
@@ -138,8 +139,7 @@ def test_a_writable_configuration_in_a_read_only_directory_is_saved(build):
             assert t.wait_exit() == 0
         with open(wd.file("velmor.cfg"), "rb") as f:
             data = f.read()
-        assert data.startswith(b"# Velmor-Konfiguration\r\n# gespeichert von Erika Muster 7b\r\n"), data
-        assert b"\r\ntastatur aus\r\n" in data, data
+        assert data == b"monochrom aus\n", data
         assert sorted(os.listdir(wd.path)) == ["ALPHA.VMT", "velmor", "velmor.cfg"]
 
 if __name__ == "__main__":

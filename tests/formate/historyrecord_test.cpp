@@ -114,4 +114,34 @@ TEST(HistoryRecordTest, AHistoryIsReadForOneLearnerOrForAll) {
     EXPECT_EQ(ParseHistory(text, "Be").records.size(), 0u);
 }
 
+TEST(SignedHistoryTest, ARecordWithALoginIsVersionTwoWithTwoMoreColumns) {
+    HistoryRecord r = SignedRecord("lgross");
+    std::string line = FormatRecord(r);
+    EXPECT_EQ(line, SignedText(r) + "\t" + r.signatur);
+    EXPECT_TRUE(line.starts_with("2\tAnna"));
+    EXPECT_TRUE(SignedText(r).ends_with(" e4:4:1\tlgross"));
+    EXPECT_EQ(HistoryHeader(true), HistoryHeader() + "\tlogin\tsignatur");
+    // Without a login the record stays the original one.
+    r.login.clear();
+    EXPECT_EQ(FormatRecord(r), SignedText(r));
+    EXPECT_TRUE(FormatRecord(r).starts_with("1\t"));
+}
+
+TEST(SignedHistoryTest, ParsesBothVersionsAndRefusesAVersionTwoLineWithoutItsColumns) {
+    HistoryRecord back;
+    ASSERT_TRUE(ParseRecord(FormatRecord(SignedRecord("lgross")), back));
+    EXPECT_EQ(back.login, "lgross");
+    EXPECT_EQ(back.signatur, std::string(64, 'a'));
+    HistoryRecord plain = SignedRecord("");
+    ASSERT_TRUE(ParseRecord(FormatRecord(plain), back));
+    EXPECT_EQ(back.login, "");
+    const std::string cases[] = {
+        "1" + FormatRecord(SignedRecord("lgross")).substr(1),          // version 1 with 21 columns
+        SignedText(SignedRecord("lgross")),                             // the signature's column missing
+        "2" + FormatRecord(plain).substr(1),                      // version 2 with 19 columns
+        FormatRecord(SignedRecord("lgross")).replace(FormatRecord(SignedRecord("lgross")).find("\tlgross"), 7, "\t"),
+    };
+    for (const std::string &line : cases) EXPECT_FALSE(ParseRecord(line, back)) << line;
+}
+
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 TEST(ResultBlockTest, TheReaderTakesBackWhatTheWriterWrites) {
     const ResultBlock copy{.file = {}, .current = true, .name = "Jörg Müller", .anschlaege = 412, .fehler = 7,
                            .sekunden = 180, .apmin = 137, .text = "ÜBUNG 1.VMT", .ab = 1, .korr = 1, .fehlerMax = 3,
-                           .zeLeertaste = 1, .wiederholungen = 2, .tastenfeld = 1, .typed = {}};
+                           .zeLeertaste = 1, .wiederholungen = 2, .tastenfeld = 1, .typed = {}, .login = "", .signature = 0};
     auto with = [&](void (*change)(ResultBlock &)) {
         ResultBlock b = copy;
         change(b);

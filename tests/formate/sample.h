@@ -16,3 +16,12 @@ inline HistoryRecord SampleRecord() {
     r.zeichen = {{U' ', 60, 1}, {U'a', 40, 2}, {U'd', 38, 0}, {U'\u00e4', 4, 1}};
     return r;
 }
+
+// The same record as a class store writes it: with a login and a
+// signature (not a real one).
+inline HistoryRecord SignedRecord(const std::string &login) {
+    HistoryRecord r = SampleRecord();
+    r.login = login;
+    r.signatur = std::string(64, 'a');
+    return r;
+}
