@@ -73,11 +73,13 @@ void ShowName(int mode) {
     }
 }
 
-void ShowEinZeile() {
+void ShowEinZeile() { ShowTypedLine(TheAttempt.EinZeile); }
+
+void ShowTypedLine(const char *line) {
     InputColours();
     gotoxy(SHOWATX, SHOWLINE);
     int col = 0;
-    for (const char *p = TheAttempt.EinZeile; *p && col < SHOWLEN; ++p) {
+    for (const char *p = line; *p && col < SHOWLEN; ++p) {
         if (*p == ERR_START) ErrorColours();
         else if (*p == ERR_END) InputColours();
         else {

@@ -15,6 +15,8 @@ void Redraw(int mode);
 void ShowName(int mode);
 // Draws the input row with EinZeile.
 void ShowEinZeile();
+// The same for a typed line as it stood when a key was taken.
+void ShowTypedLine(const char *line);
 // Draws the ruler of column marks under the input row.
 void ShowPositionMarks();
 // Draws row 1 of a running exercise: the hint and the counters, t the

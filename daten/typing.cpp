@@ -3,6 +3,7 @@
 // make it (or its whole block of repetitions) start again.
 #include "typing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "attempt.h"
@@ -18,26 +19,10 @@
 #include "request.h"
 #include "settings.h"
 #include "texts.h"
+#include "typingcore.h"
 #include "velmor20.h"
 
 namespace {
-
-// The settings and the position of one run.
-struct Run {
-    int flag_ab, flag_block, flag_korr, flag_min10, flag_leer;
-    const char *text;  // the current text line
-    int l;             // its length; 1000 in free writing
-    int i;             // typing position in the text line and the input row
-    int rpt;
-    int wortfehler;
-    int umschalt;
-    int t;
-    int fg, bg;        // colours of the counters on row 1
-    int savedBefore;   // Saved as the exercise found it
-    bool hint;         // the next key shows on the keyboard picture
-};
-
-enum class KeyResult { Next, LineEnd, Stop };
 
 // Reads the error limit and the repetitions. False when the learner
 // declines to go on without them.
@@ -51,12 +36,12 @@ bool ReadLimits() {
     return true;
 }
 
-void ColoursCounters(const Run &r) {
+void ColoursCounters(const TypingRun &r) {
     Colors(r.fg, r.bg);
 }
 
 
-void ShowTimeAndStrokes(const Run &r) {
+void ShowTimeAndStrokes(const TypingRun &r) {
     gotoxy(39, 1);
     ColoursCounters(r);
     cprintf("Zeit:%s Anschl\x84ge: %s", CounterField(r.t, TIME_MIN, TIME_MAX).c_str(),
@@ -64,11 +49,12 @@ void ShowTimeAndStrokes(const Run &r) {
     InputColours();
 }
 
-void ShowErrors(const Run &r) {
+// The error counters of row 1: n in the line, total in all.
+void ShowErrors(const TypingRun &r, int n, int total) {
     gotoxy(65, 1);
     ColoursCounters(r);
-    cprintf("Fehler: %s S%s", CounterField(TheAttempt.Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
-            CounterField(TheAttempt.SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
+    cprintf("Fehler: %s S%s", CounterField(n, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(total, TOTAL_MIN, TOTAL_MAX).c_str());
     InputColours();
 }
 
@@ -85,123 +71,45 @@ int ReadKey() {
     }
 }
 
-// Free writing at the last column: what follows the last blank goes on in
-// a fresh line, the rest is stored as a finished one.
-void WrapLine(Run &r) {
-    int b = TheAttempt.EinPos - 1;
-    while (b >= 1 && TheAttempt.EinZeile[b] != ' ') --b;
-    CutAt(TheAttempt.EinPos);
-    if (b >= 1) {
-        TheAttempt.EinZeile[b] = 0;
-        AppendLine(TheAttempt.EinZeile);
-        int rest = TheAttempt.EinPos - b - 1;
-        memmove(TheAttempt.EinZeile, TheAttempt.EinZeile + b + 1, rest + 1);
-        TheAttempt.EinPos = r.i = rest;
-    } else {
-        AppendLine(TheAttempt.EinZeile);
-        TheAttempt.EinZeile[0] = 0;
-        TheAttempt.EinPos = r.i = 0;
-    }
-    ShowEinZeile();
-    gotoxy(SHOWATX + r.i, SHOWLINE);
-}
-
-void Backspace(Run &r) {
-    if (r.flag_korr && TheAttempt.EinPos > 0) {
-        cputs("\b \b");
-        TheAttempt.Anschlaege -= 2 + Umgeschalten(TheAttempt.EinZeile[TheAttempt.EinPos - 1]);
-        r.i = r.i - 2 < -1 ? -1 : r.i - 2;
-        TheAttempt.EinPos = TheAttempt.EinPos - 2 < -1 ? -1 : TheAttempt.EinPos - 2;
-    } else {
-        // Undone by the step after every key: the Backspace changes nothing.
-        --r.i;
-        --TheAttempt.EinPos;
-        --TheAttempt.Anschlaege;
+// Shows what a key did, in the order the rules found it.
+void Show(const TypingRun &r, const KeyOutcome &o) {
+    for (const Shown &s : o.shown) {
+        switch (s.kind) {
+        case Shown::Echo: EchoKey(s.n); break;
+        case Shown::PlainEcho:
+            InputColours();
+            EchoKey(s.n);
+            break;
+        case Shown::ErrorEcho:
+            ErrorColours();
+            EchoKey(s.n);
+            break;
+        case Shown::Rubout: cputs("\b \b"); break;
+        case Shown::Beep: putch(7); break;
+        case Shown::LeftOut: ShowLeftOut(s.n); break;
+        case Shown::Errors: ShowErrors(r, s.n, s.total); break;
+        case Shown::Lines: ShowLastLines(TheAttempt.EinZeilen); break;
+        case Shown::TypedLine:
+            ShowTypedLine(s.line.c_str());
+            if (s.n >= 0) gotoxy(SHOWATX + s.n, SHOWLINE);
+            break;
+        }
     }
 }
 
-// A wrong key without correction mode: realign on separators, count at
-// most one error per word on text lines, and start the line again once
-// the errors pass the limit.
-void WrongKey(Run &r, int c) {
-    bool separator = SatzZeichen(static_cast<char>(c));
-    if (separator) ShowLeftOut(Realign(r.text, c, r.i, TheAttempt.EinPos, r.l, r.wortfehler, true));
-    if (TheText.AktZeile < TheText.ErsteText || r.wortfehler == 0) {
-        ++r.wortfehler;
-        ++TheAttempt.Fehler;
-        ++TheAttempt.SummeFehler;
-        if (!r.flag_ab) putch(7);
-        ErrorColours();
-        EchoKey(c == ' ' || c == 13 ? '_' : c);
-        MarkError(TheAttempt.EinPos);
-        ShowErrors(r);
-    } else {
-        InputColours();
-        EchoKey(c);
-    }
-    if (!r.flag_ab && TheAttempt.Fehler > TheSettings.MaxFehler) {
-        if (r.flag_block) r.rpt = 0;
-        CutAt(TheAttempt.EinPos + 1);
-        AppendLine(TheAttempt.EinZeile);
-        r.i = TheAttempt.EinPos = -1;
-        r.wortfehler = 0;
-        TheAttempt.EinZeile[0] = 0;
-        ShowEinZeile();
-        TheAttempt.Fehler = 0;
-    }
-    if (separator) r.wortfehler = 0;
-}
-
-// The character the text expects next: the text's own, or the line end's
-// blank; 0 where nothing is expected (free writing, the Return line end).
-int Expected(const Run &r) {
-    if (r.flag_leer) return 0;
-    if (r.i < r.l) return static_cast<unsigned char>(r.text[r.i]);
-    return TheSettings.CRTaste ? 0 : ' ';
-}
-
-KeyResult KeyStroke(Run &r) {
+// One key of the exercise: the counters and the hint drawn, the key read
+// and taken by the rules, and what it did shown.
+KeyResult KeyStroke(TypingRun &r) {
     ShowTimeAndStrokes(r);
-    int expected = Expected(r);
     if (r.hint) {
-        ShowKeyHint(expected);
+        ShowKeyHint(Expected(r));
         InputColours();
     }
-    if (r.i >= SHOWLEN) r.i = SHOWLEN - 1;
-    gotoxy(SHOWATX + r.i, SHOWLINE);
-    r.t = Seconds(TheAttempt.StartZeit);
-    int c = ReadKey();
-
-    if (r.flag_leer) {
-        if (c == 13 || (c == ' ' && r.i > SHOWLEN - 9)) return KeyResult::LineEnd;
-        if (TheAttempt.EinPos > SHOWLEN - 2) WrapLine(r);
-    }
-    StoreChar(TheAttempt.EinPos, c);
-
-    if (c == 27 || (r.flag_min10 && r.t >= 600)) return KeyResult::Stop;
-    CountStroke(c, TheAttempt.Anschlaege, r.umschalt);
-    if (c != 8) TallyKey(expected, c);
-
-    if (c == 8) {
-        Backspace(r);
-    } else if (r.flag_leer || (r.i < r.l && c == static_cast<unsigned char>(r.text[r.i]))) {
-        EchoKey(c);
-        if (SatzZeichen(static_cast<char>(c))) r.wortfehler = 0;
-    } else if (r.i >= r.l && (c == 13 || c == ' ')) {
-        if ((TheSettings.CRTaste == 1 && c != 13) || (TheSettings.CRTaste == 0 && c != ' ')) putch(7);
-        return KeyResult::LineEnd;
-    } else if (r.flag_korr) {
-        if (c >= 32 || c == 21) EchoKey(c);
-    } else {
-        WrongKey(r, c);
-    }
-
-    ++r.i;
-    ++TheAttempt.EinPos;
-    // A key that found no room in EinZeile was not stored.
-    int len = static_cast<int>(strlen(TheAttempt.EinZeile));
-    if (TheAttempt.EinPos > len) TheAttempt.EinPos = len;
-    return KeyResult::Next;
+    gotoxy(SHOWATX + std::min(r.i, SHOWLEN - 1), SHOWLINE);
+    int t = Seconds(TheAttempt.StartZeit);
+    KeyOutcome o = TakeKey(r, ReadKey(), t);
+    Show(r, o);
+    return o.result;
 }
 
 // The comparison of the correction mode over the first l typed characters;
@@ -214,7 +122,7 @@ void CompareTyped(int l) {
 
 // Records the finished attempt. False when it failed and must be typed
 // again (in block mode from the first repetition on).
-bool LineEnd(Run &r) {
+bool LineEnd(TypingRun &r) {
     CutAt(TheAttempt.EinPos);
     bool passed = true;
     if (r.flag_korr && !r.flag_leer) {
@@ -230,7 +138,7 @@ bool LineEnd(Run &r) {
     return passed;
 }
 
-void EndExercise(const Run &r) {
+void EndExercise(const TypingRun &r) {
     if (r.flag_korr && !r.flag_leer) CompareTyped(TheAttempt.EinPos);
     CutAt(TheAttempt.EinPos);
     AppendLine(TheAttempt.EinZeile);
@@ -240,7 +148,7 @@ void EndExercise(const Run &r) {
 }
 
 // Types every repetition of the current line. False once the exercise ends.
-bool TypeLine(Run &r) {
+bool TypeLine(TypingRun &r) {
     r.text = LineText(TheText.AktZeile);
     if (r.flag_leer) {
         r.l = 1000;
@@ -275,7 +183,7 @@ int StartText(int) {
     }
     if (!ReadLimits()) return 0;
 
-    Run r{};
+    TypingRun r{};
     r.flag_leer = TheText.Zeilen == 1;
     TheSettings.CRTaste = ReturnEndsLine();
     r.flag_ab = SwitchOn(Switch::CopyOnly);
