@@ -70,7 +70,7 @@ int main(int argc, char **argv) {
     SetUpMenu();
     SetUpProgressMenu();
     strlcopy(TheSettings.SaveFile, (dir + "/res.txt").c_str(), sizeof TheSettings.SaveFile);
-    strlcopy(UserName, "Sch\x81ler 7 7b", sizeof UserName);
+    strlcopy(TheSession.UserName, "Sch\x81ler 7 7b", sizeof TheSession.UserName);
     strlcopy(TheSettings.VMTDir, texts.c_str(), sizeof TheSettings.VMTDir);
 
     auto view = [](void (*fn)()) {

@@ -26,6 +26,7 @@
 #include "safefile.h"
 #include "settings.h"
 #include "texts.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ const ConfigKey ConfigKeys[] = {
 bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
     for (const ConfigKey &k : ConfigKeys) {
         if (strcmp(key, k.key) != 0) continue;
-        if (ConfigLimited && k.teachers) {
+        if (TheSession.ConfigLimited && k.teachers) {
             char value[256];
             readtoken(fp, value, sizeof value);
         } else {
@@ -258,7 +259,7 @@ std::vector<std::string> Header() {
     char when[160];
     snprintf(when, sizeof when, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr", WoTag[now.tm_wday], now.tm_mday,
              Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
-    return {"# Velmor-Konfiguration", std::string("# gespeichert von ") + UserName, when};
+    return {"# Velmor-Konfiguration", std::string("# gespeichert von ") + TheSession.UserName, when};
 }
 
 // A new file as it was always written: code page 437, CR LF, every key.
@@ -317,7 +318,7 @@ void LimitLocalConfig(const char *global) {
     struct stat st;
     bool same = stat(OsName("velmor.cfg").c_str(), &st) == 0 && SameFile(st, global);
     // The configuration menu can lift every restriction itself.
-    ConfigLimited = (TheSettings.FileReqFlags & FR_RESTRICTED) && !(TheSettings.Flags & FL_CFGMENU) && !same;
+    TheSession.ConfigLimited = (TheSettings.FileReqFlags & FR_RESTRICTED) && !(TheSettings.Flags & FL_CFGMENU) && !same;
 }
 
 std::string GlobalConfigPath() { return std::string(TheSettings.VMTDir) + "velmor.cfg"; }

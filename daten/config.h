@@ -7,10 +7,6 @@
 // The values of a switch in the file: "an", "aus", "alles".
 extern const char *const CFG_On, *const CFG_Off, *const CFG_All;
 
-// Non-zero while a local file may change only the exercise and screen
-// settings: the teacher's settings restrict the learner, there is no
-// configuration menu, and the local file is not the global one.
-extern int ConfigLimited;
 // Sets ConfigLimited after the global file was read: what the command line
 // and the global file restrict, the local file cannot undo.
 void LimitLocalConfig(const char *global);

@@ -17,6 +17,7 @@
 #include "request.h"
 #include "settings.h"
 #include "texts.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::string HistoryPath() { return OsName((ResultDir() + HISTORY_NAME).c_str());
 std::string RecordHistory(int lauf) {
     if (!TheSettings.HistoryOn) return "";
     HistoryRecord r;
-    r.name = Cp437ToUtf8(UserName);
+    r.name = Cp437ToUtf8(TheSession.UserName);
     r.zeit = IsoTime(TheResults.StopZeit);
     r.text = TextName();
     r.lauftext = lauf != 0;

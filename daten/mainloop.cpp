@@ -15,6 +15,6 @@ void MainLoop() {
         // Every extended key refreshes the text window, one with no
         // command too.
         if (extended) ShowText();
-        if (leave && (Saved == 1 || SaveBefore() == 1)) return;
+        if (leave && (TheSession.Saved == 1 || SaveBefore() == 1)) return;
     }
 }

@@ -15,6 +15,7 @@
 #include "request.h"
 #include "settings.h"
 #include "texts.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void ShowName(int mode) {
     gotoxy(1, 25);
     cputs(hints[mode - BOTTOM_PLAIN]);
     int f = TheText.TextZeile ? static_cast<int>(strlen(TheText.AktText)) : 0;
-    int u = static_cast<int>(strlen(UserName));
+    int u = static_cast<int>(strlen(TheSession.UserName));
     int r = 60;
     if (f > 0) {
         int p = f + u + 2 < 60 ? (60 - f - u) / 2 : 1;
@@ -67,9 +68,9 @@ void ShowName(int mode) {
     }
     if (r >= u) {
         cprintf("%*s", r - u, "");
-        PutCells(UserName, u);
+        PutCells(TheSession.UserName, u);
     } else {
-        PutCells(UserName, r);
+        PutCells(TheSession.UserName, r);
     }
 }
 
@@ -133,15 +134,15 @@ std::string CounterField(int value, int minWidth, int maxWidth) {
 
 int GetName() {
     const char *prompt = "\n  Bitte geben Sie Name, Vorname und Klasse ein:  \n\n";
-    StringRequest("", prompt, UserName, sizeof UserName);
-    DropControls(UserName);
-    while (strlen(UserName) < 5) {
+    StringRequest("", prompt, TheSession.UserName, sizeof TheSession.UserName);
+    DropControls(TheSession.UserName);
+    while (strlen(TheSession.UserName) < 5) {
         Request(" Hinweis ", "\n  Sie m\x81ssen mindestens 5 Zeichen eingeben  \n\n", " OK ");
-        StringRequest(" Nochmal: ", prompt, UserName, sizeof UserName);
-        DropControls(UserName);
+        StringRequest(" Nochmal: ", prompt, TheSession.UserName, sizeof TheSession.UserName);
+        DropControls(TheSession.UserName);
     }
     ShowName(BOTTOM_PLAIN);
-    return static_cast<int>(strlen(UserName));
+    return static_cast<int>(strlen(TheSession.UserName));
 }
 
 void EchoKey(int c) { putch(c >= 32 || c == 21 ? c : ' '); }

@@ -2,9 +2,6 @@
 // the status row.
 #pragma once
 
-// The learner's name, class included.
-extern char UserName[80];
-
 // The modes of the bottom row: none drawn, only the names, or the names
 // with the hint of the menu or of the running exercise.
 enum BottomRow { BOTTOM_NONE = 0, BOTTOM_PLAIN = 1, BOTTOM_MENU = 2, BOTTOM_EXERCISE = 3 };

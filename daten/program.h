@@ -2,9 +2,6 @@
 // the file menu and the self-test.
 #pragma once
 
-// The length of the learner's name when it goes into the result file
-// (non-zero), 0 otherwise.
-extern int AppendNameMode;
 // The text of -h: every option with its meaning.
 extern const char *const OptionsHelp;
 

@@ -16,14 +16,15 @@
 #include "history.h"
 #include "historylog.h"
 #include "keyboard.h"
-#include "klasse.h"
 #include "keystats.h"
+#include "klasse.h"
 #include "mainscreen.h"
 #include "platform.h"
 #include "puredir.h"
 #include "request.h"
 #include "settings.h"
 #include "texts.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ History LearnersHistory() {
     TellHistoryProblem();
     // In the class store the login is the learner, whatever name is typed.
     if (StoreOn()) return ReadHistory(HistoryPath(), "", Klasse.login);
-    return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
+    return ReadHistory(HistoryPath(), Cp437ToUtf8(TheSession.UserName));
 }
 
 // The learner as a view's heading names them: the login beside the name
 // in the class store.
 std::string Learner() {
-    return StoreOn() ? std::string(UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : UserName;
+    return StoreOn() ? std::string(TheSession.UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : TheSession.UserName;
 }
 
 // Says so and returns false when the learner has no exercise in the

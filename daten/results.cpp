@@ -44,7 +44,7 @@ const char *const NoAnswer = "\n Druckdienst antwortet nicht! \n\n";
 std::vector<std::string> BlockHead(const Bewertung &b, bool current, const struct tm &now, bool login = false) {
     ::ResultBlock r;
     r.current = current;
-    if (current && AppendNameMode) r.name = Cp437ToUtf8(UserName);
+    if (current && TheSession.AppendNameMode) r.name = Cp437ToUtf8(TheSession.UserName);
     if (current && login) r.login = Klasse.login;
     r.anschlaege = b.Anschlaege;
     r.fehler = b.Fehler;
@@ -184,7 +184,7 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
         else TellOpenFailed(name, sf.error);
         return 0;
     }
-    Saved = 1;
+    TheSession.Saved = 1;
     Tell(truemsg);
     return 1;
 }

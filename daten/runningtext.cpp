@@ -240,8 +240,8 @@ int StartLaufschrift() {
     z.wortfehler = 1;
     TheAttempt.Anschlaege = TheAttempt.SummeFehler = TheAttempt.Fehler = 0;
     ResetTally();
-    int savedBefore = Saved;
-    Saved = 0;
+    int savedBefore = TheSession.Saved;
+    TheSession.Saved = 0;
     TheAttempt.EinPos = 0;
     TheAttempt.EinZeile[0] = 0;
     FreeLines(TheAttempt.EinZeilen);
@@ -262,7 +262,7 @@ int StartLaufschrift() {
 
     if (TheAttempt.EinPos > 0) StoreTypedLine();
     // An exercise without a result leaves nothing new to save.
-    if (!Auswertung(1)) Saved = savedBefore;
+    if (!Auswertung(1)) TheSession.Saved = savedBefore;
     return 0;
 }
 

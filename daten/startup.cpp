@@ -17,6 +17,7 @@
 #include "progress.h"
 #include "settings.h"
 #include "texts.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ int RunVelmor(int argc, char **argv) {
     Redraw(BOTTOM_NONE);
     TellClassProblem();
     // The account names the learner; the name box may still change how.
-    if (StoreOn()) strlcopy(UserName, Utf8ToCp437(Klasse.fullName.empty() ? Klasse.login : Klasse.fullName).c_str(), sizeof UserName);
-    AppendNameMode = GetName();
+    if (StoreOn()) strlcopy(TheSession.UserName, Utf8ToCp437(Klasse.fullName.empty() ? Klasse.login : Klasse.fullName).c_str(), sizeof TheSession.UserName);
+    TheSession.AppendNameMode = GetName();
     _setcursortype(0);
     Redraw(BOTTOM_PLAIN);
     SetUpMenu();

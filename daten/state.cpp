@@ -24,16 +24,13 @@
 #include "texts.h"
 #include "velmor20.h"
 
-int Saved = 1;
-int ConfigLimited = 0;
-int AppendNameMode = 0;
+Session TheSession;
 
 LoadedText TheText;
 
 Menu *HauptMenue = nullptr;
 
 Attempt TheAttempt;
-char UserName[80] = "";
 
 Results TheResults;
 const char *const WoTag[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
@@ -53,12 +50,9 @@ void ResetVelmorState() {
     FreeMenu(HauptMenue);
 
     TheSettings = Settings{};
-    Saved = 1;
-    ConfigLimited = 0;
-    AppendNameMode = 0;
+    TheSession = Session{};
     TheText = LoadedText{};
     HauptMenue = nullptr;
-    UserName[0] = 0;
     Keyboard = 0;
     TheAttempt = Attempt{};
     TheResults = Results{};

@@ -143,7 +143,7 @@ void EndExercise(const TypingRun &r) {
     CutAt(TheAttempt.EinPos);
     AppendLine(TheAttempt.EinZeile);
     // An exercise without a result leaves nothing new to save.
-    if (!Auswertung(0)) Saved = r.savedBefore;
+    if (!Auswertung(0)) TheSession.Saved = r.savedBefore;
     TheAttempt.EinZeile[0] = 0;
 }
 
@@ -201,8 +201,8 @@ int StartText(int) {
     FreeLines(TheAttempt.EinZeilen);
     TheAttempt.EinZeilen = nullptr;
     TheAttempt.StartZeit = Zeit();
-    r.savedBefore = Saved;
-    Saved = 0;
+    r.savedBefore = TheSession.Saved;
+    TheSession.Saved = 0;
     r.fg = Scheme().StatusCounters;
     r.bg = Scheme().StatusBG;
 

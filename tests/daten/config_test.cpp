@@ -250,7 +250,7 @@ const char *const DefaultFile =
     "tastatur aus\r\n";
 
 TEST_F(ConfigTest, SavedFileByteForByte) {
-    strcpy(UserName, "Eva M\x81ller");
+    strcpy(TheSession.UserName, "Eva M\x81ller");
     TestAdvance(7000);
     SaveConfig("velmor.cfg");
     EXPECT_EQ(ReadBytes("velmor.cfg"), DefaultFile);
@@ -412,7 +412,7 @@ class WriteBackTest : public ConfigTest, public testing::WithParamInterface<Writ
 
 TEST_P(WriteBackTest, OnlyChangedKeysAreRewritten) {
     const WriteBackCase &c = GetParam();
-    strcpy(UserName, "Eva M\x81ller");
+    strcpy(TheSession.UserName, "Eva M\x81ller");
     if (c.fullRequester) TheSettings.FileReqFlags &= ~FR_RESTRICTED;
     WriteBytes("velmor.cfg", c.before);
     ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
@@ -488,7 +488,7 @@ TEST_F(ConfigTest, ANameWithABlankIsNotWrittenAsFurtherKeys) {
 
 TEST_F(ConfigTest, ALimitedFileChangesOnlyExerciseAndScreenSettings) {
     strcpy(TheSettings.SaveFile, "klasse.txt");
-    ConfigLimited = 1;
+    TheSession.ConfigLimited = 1;
     ASSERT_EQ(Read("speichernabfrage an dateianhaengen an dateiname an speichername x.txt zweitexte an "
                    "dateierweitert an vmtverzeichnis / druckertreiber x.vmp drucker x.prn "
                    "monochrom an zeilenlineal an korrektur an fehler 3 tastatur an verlauf aus"),
@@ -519,10 +519,10 @@ TEST_F(ConfigTest, TheLocalFileIsLimitedOnlyWhenRestrictedAndNotTheGlobalOne) {
         TheSettings.FileReqFlags = c.fileReqFlags;
         TheSettings.Flags = 0;
         LimitLocalConfig(c.global);
-        EXPECT_EQ(ConfigLimited, c.limited) << c.global << " " << c.fileReqFlags;
+        EXPECT_EQ(TheSession.ConfigLimited, c.limited) << c.global << " " << c.fileReqFlags;
         TheSettings.Flags = FL_CFGMENU;
         LimitLocalConfig(c.global);
-        EXPECT_EQ(ConfigLimited, 0) << c.global << " " << c.fileReqFlags;
+        EXPECT_EQ(TheSession.ConfigLimited, 0) << c.global << " " << c.fileReqFlags;
     }
 }
 

@@ -30,6 +30,7 @@
 #include "texts.h"
 #include "trainer_fixture.h"
 #include "typing.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
         SetUpMenu();
         SetUpConfigMenu();
         SetUpProgressMenu();
-        strcpy(UserName, "Erika M\x81ller 7b");
+        strcpy(TheSession.UserName, "Erika M\x81ller 7b");
         strlcopy(TheSettings.SaveFile, (dir_ / "res.txt").c_str(), sizeof TheSettings.SaveFile);
         strlcopy(TheSettings.VMTDir, (Dir() + "/").c_str(), sizeof TheSettings.VMTDir);
         WriteFile("TITEL.TXT", "A.VMT Lektion 1\n");

@@ -21,6 +21,7 @@
 #include "support.h"
 #include "texts.h"
 #include "typing.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
         SetUpProgressMenu();
         strlcopy(TheSettings.SaveFile, (dir / "ergebnisse.txt").c_str(), sizeof TheSettings.SaveFile);
         TheSettings.Flags |= FL_NOASK | FL_APPEND | FL_TWOTEXTS;
-        AppendNameMode = 1;
+        TheSession.AppendNameMode = 1;
     }
 
     // Types keys from atMs on, one every 500 ms, ends with Escape and
@@ -59,7 +60,7 @@ protected:
 TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     // Jörg copies with one error (x for d): 12 keystrokes in 7 seconds,
     // 102.9 A/min, shown as 102 (the exercise starts at 0 ms).
-    strcpy(UserName, "J\x94rg M\x81ller");
+    strcpy(TheSession.UserName, "J\x94rg M\x81ller");
     strcpy(TheText.AktText, "LEKT01.VMT");
     SetText({"ab cd ef", "gh"});
     SetSwitch(Switch::CopyOnly, true);
@@ -77,7 +78,7 @@ TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     StartLaufschrift();
     Save();
     // Ben, whose name begins as a spreadsheet formula would.
-    strcpy(UserName, "=Ben Kaya");
+    strcpy(TheSession.UserName, "=Ben Kaya");
     strcpy(TheText.AktText, "LEKT01.VMT");
     SetText({"ab cd ef", "gh"});
     SetSwitch(Switch::CopyOnly, false);

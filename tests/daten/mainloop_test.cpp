@@ -112,7 +112,7 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         TheSettings.Flags |= FL_NOASK;
         strcpy(TheSettings.SaveFile, result.c_str());
         std::filesystem::remove(result);
-        Saved = 0;
+        TheSession.Saved = 0;
         TestKeys({0, SC_F8, 13});
         TestKeys(c.answer);
         if (!c.ends) {
@@ -123,7 +123,7 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         MainLoop();
         EXPECT_EQ(TestKeysLeft(), 0u) << c.what;
         EXPECT_FALSE(TestScriptExhausted()) << c.what;
-        EXPECT_EQ(Saved, c.saved) << c.what;
+        EXPECT_EQ(TheSession.Saved, c.saved) << c.what;
         EXPECT_EQ(std::filesystem::exists(result), c.saved == 1) << c.what;
     }
 }

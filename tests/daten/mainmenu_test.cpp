@@ -143,7 +143,7 @@ TEST_F(MainMenuTest, InactiveExercisesCannotBeChosen) {
     EXPECT_EQ(DoAllMenu(), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
 }
 
 TEST_F(MainMenuTest, ChosenCommandRunsAndTheScreenIsRedrawn) {

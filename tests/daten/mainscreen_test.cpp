@@ -60,7 +60,7 @@ TEST_F(MainScreenTest, NameLineCentresTheTextAndEndsTheNameAtColumn79) {
         TestReset();
         SetUpMenu();
         if (c.text) LoadNamed(c.text);
-        strcpy(UserName, c.user.c_str());
+        strcpy(TheSession.UserName, c.user.c_str());
         ShowName(c.mode);
         kbhit();
         EXPECT_EQ(TestText(1, 79, 25), c.row) << c.user << " / " << (c.text ? c.text : "-");
@@ -70,7 +70,7 @@ TEST_F(MainScreenTest, NameLineCentresTheTextAndEndsTheNameAtColumn79) {
 }
 
 TEST_F(MainScreenTest, NameLineModeZeroDrawsNothing) {
-    strcpy(UserName, "Hans Muster");
+    strcpy(TheSession.UserName, "Hans Muster");
     ShowName(0);
     kbhit();
     EXPECT_EQ(TestAttr(1, 25), 0x07);
@@ -261,7 +261,7 @@ TEST_F(MainScreenTest, DrawKeysSkipsCharactersWithoutACap) {
 TEST_F(MainScreenTest, RedrawBuildsTheWholeScreen) {
     WriteFile("A.VMT", "erste\nzweite\n");
     ReadTextFile(Dir().c_str(), "A.VMT");
-    strcpy(UserName, "Hans Muster");
+    strcpy(TheSession.UserName, "Hans Muster");
     Redraw(2);
     kbhit();
     EXPECT_EQ(TestText(1, 33, 1), " Datei  Bearbeiten  Einstellungen");
@@ -298,10 +298,10 @@ TEST_F(MainScreenTest, NameMustHaveFiveCharacters) {
     };
     for (const NameInput &c : cases) {
         TestReset();
-        UserName[0] = 0;
+        TheSession.UserName[0] = 0;
         TestType(c.keys);
         EXPECT_EQ(GetName(), static_cast<int>(c.name.size())) << c.keys;
-        EXPECT_EQ(UserName, c.name);
+        EXPECT_EQ(TheSession.UserName, c.name);
         EXPECT_EQ(TestKeysLeft(), 0u) << c.keys;
         EXPECT_FALSE(TestScriptExhausted()) << c.keys;
     }

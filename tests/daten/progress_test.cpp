@@ -29,7 +29,7 @@ protected:
         ExerciseTest::SetUp();
         SetUpProgressMenu();
         strlcopy(TheSettings.SaveFile, (dir / "res.txt").c_str(), sizeof TheSettings.SaveFile);
-        strcpy(UserName, "Erika M\x81ller");
+        strcpy(TheSession.UserName, "Erika M\x81ller");
         strcpy(TheText.AktText, "ABC.VMT");
     }
 
@@ -161,7 +161,7 @@ TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldAtOnce) {
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
     EXPECT_EQ(TheResults.AktBew.Anschlaege, 12);
-    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(TheSession.Saved, 0);
     EXPECT_TRUE(ScreenShows(" Auswertung "));
     EXPECT_TRUE(ScreenShows("  Verlauf velmor-verlauf.tsv nicht  "));
     EXPECT_TRUE(ScreenShows("  geschrieben: nicht vorhanden.  "));

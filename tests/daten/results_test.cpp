@@ -61,7 +61,7 @@ protected:
         SetPrinterChar(15, mark, 0);
         strlcopy(TheSettings.SaveFile, (dir / "save_vmt.txt").c_str(), sizeof TheSettings.SaveFile);
         TheSettings.Flags |= FL_NOASK;
-        Saved = 0;
+        TheSession.Saved = 0;
         TestAdvance((3600 + 2 * 60 + 3) * 1000);  // 11:02:03 on Monday, 28 December 2026
         // A typing result with one wrong letter.
         TheResults.AktBew = {.Anschlaege = 123, .Fehler = 1, .Sekunden = 61, .APMin = 120, .Ab = 1, .Korr = 1,
@@ -90,11 +90,11 @@ const char *const TypingBlock =
     "  2 Hax\b_lo Welt\n";
 
 TEST_F(ResultsTest, TypingResultWithOneErrorAndTheLearnersName) {
-    AppendNameMode = 1;
-    strcpy(UserName, "Eva M\x81ller");
+    TheSession.AppendNameMode = 1;
+    strcpy(TheSession.UserName, "Eva M\x81ller");
     SaveText();
     EXPECT_EQ(Saved_(), Dos(std::string("\nName: Eva M\x81ller\n") + TypingBlock));
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
     EXPECT_TRUE(ScreenShows(" \x9A" "bung ist abgespeichert. "));
 }
 
@@ -200,12 +200,12 @@ TEST_F(ResultsTest, QuestionNamesTheFileAndTheWayOfSaving) {
         EXPECT_TRUE(ScreenShows(append ? "  anh\x84ngen?" : "  speichern?"));
         EXPECT_TRUE(ScreenShows(std::string("  ") + TheSettings.SaveFile + "  "));
         EXPECT_FALSE(std::filesystem::exists(TheSettings.SaveFile));
-        EXPECT_EQ(Saved, 0);
+        EXPECT_EQ(TheSession.Saved, 0);
     }
     TestKeys({13, 13});
     SaveText();
     EXPECT_TRUE(ScreenShows(" \x9A" "bung ist abgespeichert. "));
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
 }
 
 TEST_F(ResultsTest, NothingToSaveOrPrintBeforeTheFirstEvaluation) {
@@ -270,7 +270,7 @@ TEST_F(ResultsTest, UnwritablePlacesAreReported) {
             SaveText();
             EXPECT_TRUE(ScreenShows(c.message)) << c.name;
             EXPECT_FALSE(ScreenShows("abgespeichert")) << c.name;
-            EXPECT_EQ(Saved, 0) << c.name;
+            EXPECT_EQ(TheSession.Saved, 0) << c.name;
         }
     EXPECT_EQ(ReadBytes(dir / "file"), "kept");
     EXPECT_EQ(ReadBytes(dir / "protected.txt"), "kept");
@@ -304,7 +304,7 @@ TEST_P(FullDiskTest, KeepsTheEarlierFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_TRUE(ScreenShows(" Diskette ist voll! ")) << append;
-    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(TheSession.Saved, 0);
     EXPECT_EQ(ReadBytes(TheSettings.SaveFile), old) << append;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -351,11 +351,11 @@ TEST_F(PrintTest, DefaultPrinterGoesToTheSpoolerLikeTheFile) {
     SaveText();
     std::string file = Saved_();
     TheSettings.Flags |= FL_TWOTEXTS;  // printing never includes the previous result
-    Saved = 0;
+    TheSession.Saved = 0;
     PrintNow();
     EXPECT_EQ(ReadBytes(dir / "spooled"), file);
     EXPECT_TRUE(ScreenShows(" \x9A" "bung ist zum Drucken \x81" "bergeben. "));
-    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(TheSession.Saved, 0);
 }
 
 // The spooler's outcomes that a printer does not have get words of their
@@ -441,7 +441,7 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
         pid_t pid = fork();
         if (pid == 0) {
             close(go[1]);
-            snprintf(UserName, sizeof UserName, "Lerner %02d", i);
+            snprintf(TheSession.UserName, sizeof TheSession.UserName, "Lerner %02d", i);
             signal(SIGXFSZ, SIG_IGN);
             if (i == FAILING) {
                 rlimit small{1, 1};
@@ -450,7 +450,7 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
             char c;
             if (read(go[0], &c, 1) != 0) _exit(3);
             SaveText();
-            _exit(Saved == 1 ? 0 : 1);
+            _exit(TheSession.Saved == 1 ? 0 : 1);
         }
         pids.push_back(pid);
     }
@@ -468,12 +468,12 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
     std::string data = ReadBytes(TheSettings.SaveFile), rest = data;
     std::filesystem::remove(TheSettings.SaveFile);
     for (int i : saved) {
-        snprintf(UserName, sizeof UserName, "Lerner %02d", i);
+        snprintf(TheSession.UserName, sizeof TheSession.UserName, "Lerner %02d", i);
         SaveText();
         std::string record = ReadBytes(TheSettings.SaveFile);
         std::filesystem::remove(TheSettings.SaveFile);
         size_t at = rest.find(record);
-        ASSERT_NE(at, std::string::npos) << UserName;
+        ASSERT_NE(at, std::string::npos) << TheSession.UserName;
         rest.erase(at, record.size());
     }
     EXPECT_EQ(rest, "") << data.size();
@@ -504,7 +504,7 @@ TEST_F(ResultsTest, StaleTemporaryFilesOfTheSavedFileAreRemoved) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     SaveText();
     close(held);
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / stale));
     for (const Keep &k : keep) EXPECT_TRUE(std::filesystem::exists(dir / k.name)) << k.name;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "save_vmt.txt.Dir123"));

@@ -109,7 +109,7 @@ TEST_P(UnsetSpeedTest, Assumes120OnlyWhenTheLearnerAgrees) {
     StartLaufschrift();
     EXPECT_EQ(TheSettings.AnschlaegeLauf, k.runs ? 120 : 77);
     EXPECT_EQ(TestRow(1).rfind("Text abschreiben!", 0) == 0, k.runs);
-    EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
+    EXPECT_EQ(TheSession.Saved, 1) << "a run without a result leaves nothing to save";
     if (k.runs) {
         EXPECT_EQ(TestNow(), 1) << "Escape acts at once";
     }
@@ -138,7 +138,7 @@ TEST_P(RefusalTest, RefusesWithoutATextOrWithOneLine) {
     TestKey(13);
     StartLaufschrift();
     EXPECT_TRUE(ScreenShows(k.message)) << k.message;
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,7 +360,7 @@ TEST_F(RunningTextTest, EscapeBeforeTenKeystrokesGivesNoEvaluation) {
     TypeAtOnce("abc");
     StartLaufschrift();
     EXPECT_EQ(TheResults.AktBew.Anschlaege, 0);
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
     EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"abc"}));
     TypeAtOnce("");
     StartLaufschrift();

@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "texts.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ TEST_F(StartupTest, RunsFromTheNameToTheEnd) {
     EXPECT_EQ(Run({"-c", "-a"}), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
-    EXPECT_STREQ(UserName, "Hansi Muster");
-    EXPECT_EQ(AppendNameMode, 12);
+    EXPECT_STREQ(TheSession.UserName, "Hansi Muster");
+    EXPECT_EQ(TheSession.AppendNameMode, 12);
     EXPECT_EQ(TheSettings.Flags, FL_RULER | FL_CFGMENU | FL_APPEND);
     EXPECT_NE(MenuAddress(HauptMenue, 4, 0, 0), nullptr);
     EXPECT_EQ(MenuFlags(HauptMenue, 4, 3, 0) & MI_CHECKED, MI_CHECKED);
@@ -80,7 +81,7 @@ TEST_F(StartupTest, BadSwitchEndsBeforeTheScreen) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run({"-x"}), 10);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Unbekannte Option -x\n"), std::string::npos);
-    EXPECT_EQ(UserName[0], 0);
+    EXPECT_EQ(TheSession.UserName[0], 0);
     EXPECT_EQ(HauptMenue, nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "support.h"
 #include "texts.h"
 #include "typing.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -351,7 +352,7 @@ TEST_P(StartTest, RefusalsAndAssumedSettings) {
     TestKey(27);
     StartText(0);
     EXPECT_EQ(TheAttempt.EinZeilen != nullptr, k.starts) << "a run records its line";
-    EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
+    EXPECT_EQ(TheSession.Saved, 1) << "a run without a result leaves nothing to save";
     EXPECT_EQ(TheSettings.MaxFehler, k.maxFehler);
     EXPECT_EQ(TheSettings.RptZeilen, k.rptZeilen);
 }
@@ -387,14 +388,14 @@ TEST_F(TypingTest, FewerThanTenKeystrokesLeaveTheRecordsAlone) {
     kbhit();
     EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
     EXPECT_NE(TestRow(1).rfind("Text abschreiben!", 0), 0u);
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
 }
 
 TEST_F(TypingTest, ExerciseWithoutResultKeepsAnEarlierResultUnsaved) {
     SetText({"ab", "cd"});
-    Saved = 0;
+    TheSession.Saved = 0;
     Type("ab");
-    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(TheSession.Saved, 0);
 }
 
 TEST_F(TypingTest, EscapeAtOnceRecordsAnEmptyLine) {

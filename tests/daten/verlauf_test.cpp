@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "support.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         TrainerTest::SetUp();
         SetUpMenu();
         SetUpProgressMenu();
-        strcpy(UserName, "Erika M\x81ller");
+        strcpy(TheSession.UserName, "Erika M\x81ller");
         strlcopy(TheSettings.SaveFile, (dir_ / "res.txt").c_str(), sizeof TheSettings.SaveFile);
     }
 
