@@ -22,6 +22,11 @@ run=(cmake ninja-build g++ libncurses-dev libgtest-dev less)
 test=(clang libclang-rt-14-dev tmux python3 groff-base desktop-file-utils locales xvfb xfonts-base
       xterm xdotool x11-xkb-utils screen dpkg-dev lintian chromium poppler-utils)
 run+=(libsodium-dev libacl1-dev); test+=(acl)  # the class store: signatures, its ACLs; getfacl for the admin
+# velmor-web: Boost.Beast for HTTP and WebSocket, Debian's monospaced font
+# for the page, npm for xterm.js; its TLS test puts the guide's nginx in
+# front, with a certificate of its own.
+run+=(libboost-dev pkg-config fonts-dejavu-core); test+=(nginx-light openssl)
+command -v npm >/dev/null || run+=(npm)
 # The printing test runs a private scheduler of its own; the recommended
 # extras (browsing, scanning, colour management) are services it has no use for.
 bare=(cups-daemon cups-client cups-filters)
@@ -60,6 +65,19 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#missing_bare[@]} -gt 0 ]; then
   [ ${#missing_bare[@]} -eq 0 ] || "${install[@]}" --no-install-recommends "${missing_bare[@]}"
 fi
 
+# xterm.js for the page, and for the tests also their browser driver,
+# exactly as the lock file pins them; the copy of the lock file says that
+# everything is installed.
+web=$(dirname "$0")/../web
+if [ "$set_name" = run ]; then
+  [ -e "$web/node_modules/@xterm/xterm/lib/xterm.js" ] ||
+    (cd "$web" && npm ci --omit=dev --no-audit --no-fund --loglevel=error)
+elif ! cmp -s "$web/package-lock.json" "$web/node_modules/.installed-lock.json"; then
+  echo "Installiere die npm-Pakete von velmor-web"
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error &&
+    cp package-lock.json node_modules/.installed-lock.json)
+fi
+
 # The Latin-1 locale the terminal tests type umlauts in; running the
 # trainer does not need it.
 [ "$set_name" = run ] && exit 0
@@ -73,3 +91,4 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.iso88591'; then
   locale -a 2>/dev/null | grep -qix 'de_DE.iso88591' ||
     "${as_root[@]}" localedef -i de_DE -f ISO-8859-1 de_DE.ISO-8859-1
 fi
+

@@ -12,11 +12,15 @@ import gzip
 import os
 import re
 import shutil
+import socket
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
+import urllib.error
+import urllib.request
 import xml.etree.ElementTree as ET
 
 BUILD = None
@@ -182,7 +186,7 @@ class InstallTree(unittest.TestCase):
         pages = {}
         # English pages in man1, readable in any locale; German ones in de/man1.
         for language, device in (("", "ascii"), ("de/", "utf8")):
-            for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1"):
+            for page in ("velmor.1", "velmor-install.1", "velmor-bericht.1", "velmor-klasse.1", "velmor-web.1"):
                 with gzip.open(os.path.join(man, language + "man1", page + ".gz"), "rt", encoding="utf-8") as f:
                     pages[language + page] = text = f.read()
                 r = subprocess.run(["groff", "-man", "-T" + device, "-ww"], input=text,
@@ -221,6 +225,41 @@ class InstallTree(unittest.TestCase):
         self.assertEqual(entry["Terminal"], "true")
         self.assertEqual(entry["Type"], "Application")
 
+    def test_web_server_finds_what_is_installed(self):
+        # As the package lays it out: the page's files, the font through its
+        # link, the trainer and the report, found from the program's place.
+        as_server = []
+        klasse = tempfile.mkdtemp(dir=self.tmp.name)
+        if os.geteuid() == 0:
+            as_server = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+            os.chmod(self.tmp.name, 0o755)
+            os.chown(klasse, 65534, 65534)
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        server = subprocess.Popen(as_server + [os.path.join(self.prefix, "bin", "velmor-web"), "--klasse", klasse,
+                                               "--listen", f"127.0.0.1:{port}"], stderr=subprocess.PIPE)
+        try:
+            font = os.path.join(self.share, "web", "mono.ttf")
+            with open(font, "rb") as f:
+                expected = {"/static/mono.ttf": f.read()}
+            with open(os.path.join(self.share, "web", "xterm.js"), "rb") as f:
+                expected["/static/xterm.js"] = f.read()
+            deadline = time.monotonic() + 10
+            for path, body in expected.items():
+                while True:
+                    try:
+                        with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", timeout=5) as r:
+                            self.assertEqual(r.read(), body, path)
+                        break
+                    except urllib.error.URLError:
+                        self.assertIsNone(server.poll(), server.stderr.read() if server.poll() is not None else "")
+                        self.assertLess(time.monotonic(), deadline)
+                        time.sleep(0.05)
+        finally:
+            server.terminate()
+            server.wait(timeout=10)
+
     @unittest.skipUnless(shutil.which("dpkg-deb"), "no dpkg-deb")
     def test_debian_package(self):
         self.assertEqual(len(self.deb), 1)
@@ -242,8 +281,13 @@ class InstallTree(unittest.TestCase):
                      "./usr/share/applications/velmor.desktop", "./etc/velmor/velmor.cfg",
                      "./usr/share/doc/velmor/copyright", "./usr/share/doc/velmor/changelog.gz",
                      "./usr/share/velmor/VM/velmor -> ../../../libexec/velmor/velmor",
-                     "./usr/share/velmor/VM/velmor.cfg -> /etc/velmor/velmor.cfg"):
+                     "./usr/share/velmor/VM/velmor.cfg -> /etc/velmor/velmor.cfg",
+                     "./usr/bin/velmor-web", "./usr/share/man/man1/velmor-web.1.gz",
+                     "./usr/lib/systemd/system/velmor-web.service", "./usr/share/velmor/web/xterm.js",
+                     "./usr/share/velmor/web/velmor.js",
+                     "./usr/share/velmor/web/mono.ttf -> ../../fonts/truetype/dejavu/DejaVuSansMono.ttf"):
             self.assertIn(" " + path + "\n", files)
+        self.assertIn("fonts-dejavu-core", field("Depends"))
         self.assertNotIn("save_vmt.txt", files)
         # Every place of the package that the teacher's guide names is the
         # package's, the class report's command among them.
