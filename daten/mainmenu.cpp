@@ -4,12 +4,9 @@
 
 #include <string>
 
-#include "colours.h"
 #include "commands.h"
-#include "filereq.h"
 #include "mainscreen.h"
 #include "menue.h"
-#include "settings.h"
 
 void AddMenuEntry(const MenuEntry &e) {
     AppendMenuItem(HauptMenue, e.title, e.flags, 0);
@@ -97,13 +94,6 @@ void SetUpMenu() {
     MENU_HELP_Y = 25;
     MENU_HELP_W = 79;
     MENU_HELP_H = 1;
-}
-
-void DoColorMono() { UseColourScheme((TheSettings.Flags & FL_MONO) != 0); }
-
-void SetMonochrome(bool on) {
-    SetFlag(TheSettings.Flags, FL_MONO, on);
-    DoColorMono();
 }
 
 int DoAllMenu() {

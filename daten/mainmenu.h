@@ -22,12 +22,6 @@ void AddMenuEntry(const MenuEntry &e);
 // Builds menus 1 to 3 into HauptMenue and sets the menu options and help
 // area.
 void SetUpMenu();
-// Takes the colour scheme (colours.h) that FL_MONO asks for.
-void DoColorMono();
-// Switches monochrome on or off, the same way for the command line, the
-// configuration menu and the configuration file: the switch word's bit
-// and the colour scheme.
-void SetMonochrome(bool on);
 // Runs the menu bar and carries out the choice; 1 when the program is to
 // end.
 int DoAllMenu();

@@ -2,6 +2,7 @@
 // Settings value of the run.
 #include "settings.h"
 
+#include "colours.h"
 #include "commands.h"
 #include "mainmenu.h"
 #include "menue.h"
@@ -94,6 +95,13 @@ void SetKeyHint(bool on) {
 void SetFlag(int &word, int bit, bool on) {
     if (on) word |= bit;
     else word &= ~bit;
+}
+
+void DoColorMono() { UseColourScheme((TheSettings.Flags & FL_MONO) != 0); }
+
+void SetMonochrome(bool on) {
+    SetFlag(TheSettings.Flags, FL_MONO, on);
+    DoColorMono();
 }
 
 void SetConfigCheck(ConfigSwitch s, bool on) { Mark(MENU_CONFIG, CONF_FIRST_SWITCH + static_cast<int>(s), 0, on); }

@@ -89,3 +89,10 @@ void SetFlagsConfigMenu();
 
 // Sets or clears bit in word.
 void SetFlag(int &word, int bit, bool on);
+
+// Takes the colour scheme (colours.h) that FL_MONO asks for.
+void DoColorMono();
+// Switches monochrome on or off, the same way for the command line, the
+// configuration menu and the configuration file: the switch word's bit
+// and the colour scheme.
+void SetMonochrome(bool on);
