@@ -85,12 +85,13 @@ void Calibrate(Lauf &z, long long now) {
     z.deltaan = 1;
 }
 
-// Completes the typed line: its errors join the total.
+// Completes the typed line: its errors join the total. The running text
+// has no free writing, so storing the line shows nothing.
 void StoreTypedLine() {
     TheAttempt.SummeFehler += TheAttempt.Fehler;
     TheAttempt.Fehler = 0;
     CutAt(TheAttempt.EinPos);
-    AppendLine(TheAttempt.EinZeile);
+    StoreLine(TheAttempt.EinZeile);
     TheAttempt.EinPos = 0;
 }
 
@@ -103,7 +104,16 @@ void SpeedKey(Lauf &z) {
     cprintf("Delay %3lld ", z.stoptime);
 }
 
-void TypedKey(Lauf &z, int c) {
+// What a typed key shows: whether it was an error, whether the full row
+// is cleared first, and the column it goes to.
+struct TypedShown {
+    bool error, clearRow;
+    int column;
+};
+
+// The rules for a typed key: counted, compared with the text at the typing
+// position, marked when wrong, the line stored at its end. Nothing drawn.
+TypedShown TakeTypedKey(Lauf &z, int c) {
     bool stored = StoreChar(TheAttempt.EinPos, c);
     if (stored) ++TheAttempt.EinPos;
     CountStroke(c, TheAttempt.Anschlaege, z.umschalt);
@@ -134,17 +144,22 @@ void TypedKey(Lauf &z, int c) {
     }
 
     // A full row is cleared from its start before the key goes there.
-    if (z.keypos >= SHOWLEN) {
+    bool clearRow = z.keypos >= SHOWLEN;
+    if (clearRow) z.keypos = 0;
+    return {error, clearRow, z.keypos++};
+}
+
+void TypedKey(Lauf &z, int c) {
+    TypedShown shown = TakeTypedKey(z, c);
+    if (shown.clearRow) {
         InputColours();
         gotoxy(SHOWATX, SHOWLINE);
         for (int k = 0; k < SHOWLEN; ++k) putch(' ');
-        z.keypos = 0;
     }
-    if (error) ErrorColours();
+    if (shown.error) ErrorColours();
     else InputColours();
-    gotoxy(SHOWATX + z.keypos, SHOWLINE);
+    gotoxy(SHOWATX + shown.column, SHOWLINE);
     EchoKey(c);
-    ++z.keypos;
 }
 
 // The terminal's cursor waits where the next typed key will show.
