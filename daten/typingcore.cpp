@@ -113,14 +113,17 @@ KeyOutcome TakeKey(TypingRun &r, int c, int t) {
         return o;
     }
     CountStroke(c, TheAttempt.Anschlaege, r.umschalt);
-    if (c != 8) TallyKey(expected, c);
+    // Either key ends the line without an error, the other one only beeps;
+    // the key statistics must not count a miss the exercise does not.
+    bool lineEnd = r.i >= r.l && (c == 13 || c == ' ');
+    if (c != 8) TallyKey(expected, lineEnd ? expected : c);
 
     if (c == 8) {
         Backspace(r, o);
     } else if (r.flag_leer || (r.i < r.l && c == static_cast<unsigned char>(r.text[r.i]))) {
         o.shown.push_back({Shown::Echo, c});
         if (SatzZeichen(static_cast<char>(c))) r.wortfehler = 0;
-    } else if (r.i >= r.l && (c == 13 || c == ' ')) {
+    } else if (lineEnd) {
         if ((TheSettings.CRTaste == 1 && c != 13) || (TheSettings.CRTaste == 0 && c != ' '))
             o.shown.push_back({Shown::Beep});
         o.result = KeyResult::LineEnd;

@@ -158,6 +158,22 @@ TEST_F(CourseTest, EveryTextLoadsWithDrillAndTextLinesThatFitTheWindow) {
     }
 }
 
+// The help is read in the trainer's 80 columns and the guide in a
+// terminal of that width or on paper; a longer line wraps mid-word.
+TEST_F(CourseTest, HelpAndGuideLinesFitEightyColumns) {
+    const fs::path DIST = VM.parent_path();
+    for (const fs::path &p : {DIST / "VM" / "velmor.hlp", DIST / "LEHRER" / "ANLEITUNG.TXT"}) {
+        std::istringstream in(ReadAll(p));
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            number++;
+            const auto width = std::count_if(line.begin(), line.end(),
+                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+            EXPECT_LE(width, 80) << p.filename() << " line " << number << ": " << line;
+        }
+    }
+}
+
 TEST_F(CourseTest, KeyboardPictureGivesEveryTypedCharacterAFinger) {
     for (int g = 0; g < 8; g++) EXPECT_EQ(FingerOf((unsigned char)Home[g]), g) << Utf8(Home[g]);
     const struct {

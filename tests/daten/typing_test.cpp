@@ -11,6 +11,7 @@
 #include "evaluation.h"
 #include "exercise_fixture.h"
 #include "keyboard.h"
+#include "keytally.h"
 #include "mainscreen.h"
 #include "settings.h"
 #include "support.h"
@@ -263,6 +264,8 @@ TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
     EXPECT_EQ(TestBells(), k.bells);
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
     EXPECT_EQ(TheSettings.CRTaste, k.choice - 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.AktTally.Falsch[' '], 0) << "the key statistics count no miss where the exercise counts no error";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,

@@ -34,13 +34,31 @@ def run(*args, check=True, **kw):
     return subprocess.run(args, check=check, capture_output=True, text=True, **kw)
 
 
+def stale(name):
+    """A name of this test whose run has ended: names carry the creating
+    process's id, so that a run beside this one keeps its accounts."""
+    try:
+        pid = int(name[len(PREFIX):].split("x")[0], 16) if name.startswith(PREFIX) and "x" in name else 0
+    except ValueError:
+        return False
+    if pid <= 0:
+        return False
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return True
+    except PermissionError:
+        pass
+    return False
+
+
 def remove_stale():
     """Accounts and groups of an earlier run that was killed."""
     for pw in pwd.getpwall():
-        if pw.pw_name.startswith(PREFIX):
+        if stale(pw.pw_name):
             run("userdel", "-r", pw.pw_name, check=False)
     for gr in grp.getgrall():
-        if gr.gr_name.startswith(PREFIX):
+        if stale(gr.gr_name):
             run("groupdel", gr.gr_name, check=False)
 
 
@@ -51,7 +69,7 @@ class ClassServer:
 
     def __init__(self, build):
         self.build = build
-        tag = PREFIX + secrets.token_hex(3)
+        tag = PREFIX + f"{os.getpid():x}x" + secrets.token_hex(2)
         self.pupils, self.teachers = tag + "k", tag + "l"
         self.a, self.b, self.teacher = tag + "a", tag + "b", tag + "t"
         self.config = os.path.join(build, "klassentest", "velmor.cfg")
