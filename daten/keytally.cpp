@@ -1,13 +1,13 @@
 // The per-character counts of the running exercise.
 #include "keytally.h"
 
-KeyTally AktTally = {};
+#include "attempt.h"
 
-void ResetTally() { AktTally = KeyTally{}; }
+void ResetTally() { TheAttempt.AktTally = KeyTally{}; }
 
 void TallyKey(int expected, int typed) {
     if (expected < 32 && expected != 21) return;
     if (expected > 255) return;
-    ++AktTally.Soll[expected];
-    if (typed != expected) ++AktTally.Falsch[expected];
+    ++TheAttempt.AktTally.Soll[expected];
+    if (typed != expected) ++TheAttempt.AktTally.Falsch[expected];
 }

@@ -8,9 +8,6 @@ struct KeyTally {
     int Falsch[256];
 };
 
-// The counts of the exercise in progress, by code page 437 byte.
-extern KeyTally AktTally;
-
 // Starts the counts of a new exercise.
 void ResetTally();
 

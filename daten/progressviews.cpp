@@ -14,11 +14,16 @@
 #include "figures.h"
 #include "germankeys.h"
 #include "history.h"
-#include "klasse.h"
+#include "historylog.h"
+#include "keyboard.h"
 #include "keystats.h"
-#include "progress.h"
+#include "klasse.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "puredir.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -45,13 +50,13 @@ History LearnersHistory() {
     TellHistoryProblem();
     // In the class store the login is the learner, whatever name is typed.
     if (StoreOn()) return ReadHistory(HistoryPath(), "", Klasse.login);
-    return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
+    return ReadHistory(HistoryPath(), Cp437ToUtf8(TheSession.UserName));
 }
 
 // The learner as a view's heading names them: the login beside the name
 // in the class store.
 std::string Learner() {
-    return StoreOn() ? std::string(UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : UserName;
+    return StoreOn() ? std::string(TheSession.UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : TheSession.UserName;
 }
 
 // Says so and returns false when the learner has no exercise in the
@@ -62,7 +67,7 @@ bool HasRecords(const History &h) {
         TellHistoryUnreadable(h.error);
         return false;
     }
-    if (!HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
+    if (!TheSettings.HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
     else Request("", "\n  Im Verlauf steht noch keine \x9A" "bung von Ihnen.  \n\n", " OK ");
     return false;
 }
@@ -280,7 +285,7 @@ void ShowVerlauf() {
                                                  " (neueste rechts)");
     Text(3, 22, Cut(count, 76));
     std::string notes;
-    if (!HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
+    if (!TheSettings.HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
     if (h.skipped) {
         if (!notes.empty()) notes += " ";
         notes += std::to_string(h.skipped) + (h.skipped == 1 ? " besch\x84" "digte Zeile" : " besch\x84" "digte Zeilen") +
@@ -355,7 +360,7 @@ void MakeWeakKeyExercise() {
     }
     std::vector<std::string> words;
     size_t bytes = 0;
-    TextsBelow(VMTDir, 1, words, bytes);
+    TextsBelow(TheSettings.VMTDir, 1, words, bytes);
     Drill d = MakeDrill(keys, words);
     UseTextLines(d.lines, d.ersteText, "Schwache Tasten");
     std::string text = "\n  Die \x9A" "bung f\x81r die Tasten" + names +
