@@ -3,7 +3,8 @@
 a class store set up by velmor-klasse, the trainer setgid as the package
 has it. Pupils save in turn and at once, the report sees both logins,
 nothing a pupil plants reaches a classmate, forged and edited records are
-flagged, and the switches that choose files are the teachers'.
+flagged, the switches that choose files are the teachers', and a pupil
+in the browser saves into the same store, signed, under their login.
 
 The accounts and groups carry a prefix of their own; they are removed at
 the end, when a test fails, when the run is stopped, and (left over from a
@@ -25,6 +26,7 @@ import tempfile
 
 from harness import Terminal, distribution, main, program
 from session import answer
+from web import Browser, free_port, wait_for_port
 
 PREFIX = "vmkt"
 SAVED = "Übung ist abgespeichert."
@@ -427,6 +429,56 @@ def test_the_browsers_account_alone_names_the_login(build):
             leave(t)
         with open(os.path.join(c.store, "gast1", "ergebnisse.txt"), "rb") as f:
             assert b"Konto: gast1\r\nName: Gast Eins\r\n" in f.read()
+
+
+def test_a_browser_pupil_saves_into_the_class_store_signed(build):
+    with ClassServer(build) as c:
+        server, pupil = c.a[:-1] + "w", c.a[:-1] + "e"
+        c.users.append(server)
+        run("useradd", "-m", server)
+        # The server runs the store's trainer from the exercise tree, as
+        # the package lays it out.
+        trainer = os.path.join(c.vm, "velmor")
+        shutil.copy(program(build, "velmor_klassentest"), trainer)
+        klasse = program(build, "velmor-klasse")
+        r = run(klasse, c.store, c.teachers, "--web", server, "--trainer", trainer, "--bericht", c.report)
+        assert f"webkonto {server}" in r.stdout, r.stdout
+        with open(c.config, "a") as f:
+            f.write(f"webkonto {server}\n")
+        accounts = os.path.join(c.store, ".webkonten")
+        run(klasse, "schueler", c.store, pupil, "Erika Muster", input="Sonne-7b\n")
+        st = os.stat(accounts)
+        assert (st.st_uid, stat.S_IMODE(st.st_mode)) == (pwd.getpwnam(server).pw_uid, 0o600)
+        assert f"schueler\t{pupil}\tErika Muster" in run(klasse, "liste", c.store).stdout
+        port = free_port()
+        log = os.path.join(c.top, "server.log")
+        with open(log, "wb") as out:
+            web = subprocess.Popen(c.as_user(server, program(build, "velmor-web"), "--klasse", c.store, "--listen",
+                                             f"127.0.0.1:{port}", "--trainer", trainer, "--bericht", c.report),
+                                   stdout=out, stderr=out, start_new_session=True)
+        try:
+            wait_for_port(port, web, "velmor-web", log)
+            with Browser() as b:
+                assert b.login(f"http://127.0.0.1:{port}", pupil, "Sonne-7b") == 200
+                to_exercise(b, "Erika Muster")
+                exercise(b)
+                b.key("F3")
+                answer(b, "anhängen?")
+                answer(b, SAVED)
+        finally:
+            os.killpg(web.pid, signal.SIGTERM)
+            web.wait(timeout=10)
+        home = os.path.join(c.store, pupil)
+        assert os.stat(home).st_uid == pwd.getpwnam(server).pw_uid
+        with open(os.path.join(home, "ergebnisse.txt"), "rb") as f:
+            assert f"Konto: {pupil}\r\nName: Erika Muster\r\n".encode() in f.read()
+        detail = c.bericht(c.teacher, "--name", pupil, c.store)
+        assert "bestätigt" in detail.stdout and "verändert" not in detail.stdout, (detail.stdout, detail.stderr)
+        check = c.klasse()
+        assert "ist in Ordnung" in check.stdout and "FEHLER" not in check.stdout, check.stdout
+        assert "behoben" not in check.stdout, check.stdout
+        run(klasse, "entfernen", c.store, pupil)
+        assert pupil not in run(klasse, "liste", c.store).stdout
 
 
 if __name__ == "__main__":
