@@ -14,7 +14,8 @@ namespace {
 
 const char *const Usage =
     "Aufruf (als root):\n"
-    "  velmor-klasse VERZEICHNIS LEHRERGRUPPE [--web KONTO] [--trainer PFAD] [--bericht PFAD]\n"
+    "  velmor-klasse VERZEICHNIS LEHRERGRUPPE [--web KONTO]\n"
+    "                [--trainer PFAD] [--bericht PFAD]\n"
     "      legt den Klassenspeicher an oder prüft ihn und gibt Trainer und\n"
     "      Bericht die Rechte der Gruppe velmor; mit --web für den Server\n"
     "      velmor-web, der als KONTO läuft\n"

@@ -1,6 +1,7 @@
 #include "accounts.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sodium.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -263,6 +264,11 @@ int AccountCommand(const std::string &program, const std::vector<std::string> &a
         std::cerr << Usage(program);
         return 2;
     }
+    // A pupil's directory in a class store is named after the login: one
+    // of the system's accounts would own it too.
+    if (*role == Role::Pupil && getpwnam(args[2].c_str()))
+        return Refuse("Das Login " + args[2] +
+                      " ist ein Konto dieses Rechners; im Browser braucht es einen anderen Namen.");
     std::string password;
     std::getline(std::cin, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();

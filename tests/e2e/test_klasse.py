@@ -26,7 +26,7 @@ import tempfile
 
 from harness import Terminal, distribution, main, program
 from session import answer
-from web import Browser, free_port, wait_for_port
+from web import Browser, Client, free_port, wait_for_port
 
 PREFIX = "vmkt"
 SAVED = "Übung ist abgespeichert."
@@ -174,6 +174,16 @@ def exercise(t, text="ddd eee ddd eee"):
     t.wait_for("(Menü mit ESC)")
 
 
+def saved_exercise(t, name):
+    """From the start: the first lesson typed once and appended to the
+    results."""
+    to_exercise(t, name)
+    exercise(t)
+    t.key("F3")
+    answer(t, "anhängen?")
+    answer(t, SAVED)
+
+
 def leave(t):
     t.key("F8")
     answer(t, " Programm-Ende ")
@@ -272,11 +282,7 @@ def test_nothing_a_pupil_plants_reaches_a_classmate(build):
 def test_forged_and_edited_records_are_flagged(build):
     with ClassServer(build) as c:
         with c.velmor(c.a) as t:
-            to_exercise(t, "Lena Groß")
-            exercise(t)
-            t.key("F3")
-            answer(t, "anhängen?")
-            answer(t, SAVED)
+            saved_exercise(t, "Lena Groß")
             leave(t)
         home = os.path.join(c.store, c.a)
         results, history = os.path.join(home, "ergebnisse.txt"), os.path.join(home, "velmor-verlauf.tsv")
@@ -447,9 +453,17 @@ def test_a_browser_pupil_saves_into_the_class_store_signed(build):
             f.write(f"webkonto {server}\n")
         accounts = os.path.join(c.store, ".webkonten")
         run(klasse, "schueler", c.store, pupil, "Erika Muster", input="Sonne-7b\n")
+        run(klasse, "lehrer", c.store, c.teacher, input="Tafel+Kreide\n")
+        # A pupil of the terminal keeps their directory to themselves.
+        r = run(klasse, "schueler", c.store, c.a, input="Sonne-7b\n", check=False)
+        assert r.returncode == 1 and "ist ein Konto dieses Rechners" in r.stderr, r.stderr
         st = os.stat(accounts)
         assert (st.st_uid, stat.S_IMODE(st.st_mode)) == (pwd.getpwnam(server).pw_uid, 0o600)
         assert f"schueler\t{pupil}\tErika Muster" in run(klasse, "liste", c.store).stdout
+        # A pupil at the terminal beside the browser's, in the same store.
+        with c.velmor(c.a) as t:
+            saved_exercise(t, "Lena Groß")
+            leave(t)
         port = free_port()
         log = os.path.join(c.top, "server.log")
         with open(log, "wb") as out:
@@ -460,11 +474,14 @@ def test_a_browser_pupil_saves_into_the_class_store_signed(build):
             wait_for_port(port, web, "velmor-web", log)
             with Browser() as b:
                 assert b.login(f"http://127.0.0.1:{port}", pupil, "Sonne-7b") == 200
-                to_exercise(b, "Erika Muster")
-                exercise(b)
-                b.key("F3")
-                answer(b, "anhängen?")
-                answer(b, SAVED)
+                saved_exercise(b, "Erika Muster")
+            teacher = Client(f"http://127.0.0.1:{port}")
+            assert teacher.login(c.teacher, "Tafel+Kreide") == 303
+            # The server reads its own pupils' directories, not the
+            # terminal pupils', which are theirs and their teachers'.
+            status, page = teacher.get("/lehrer/bericht")
+            assert status == 200 and f"<td>Erika Muster</td><td>{pupil}</td>" in page, page
+            assert f"{c.store}/{c.a}: Verzeichnis nicht lesbar" in page, page
         finally:
             os.killpg(web.pid, signal.SIGTERM)
             web.wait(timeout=10)
@@ -477,6 +494,10 @@ def test_a_browser_pupil_saves_into_the_class_store_signed(build):
         check = c.klasse()
         assert "ist in Ordnung" in check.stdout and "FEHLER" not in check.stdout, check.stdout
         assert "behoben" not in check.stdout, check.stdout
+        # The end of the school year takes the results, not the accounts.
+        r = c.klasse_command("loeschen", "--alle")
+        assert "Daten von 2 Schülern gelöscht." in r.stdout and not os.path.exists(home), r.stdout
+        assert pupil in run(klasse, "liste", c.store).stdout
         run(klasse, "entfernen", c.store, pupil)
         assert pupil not in run(klasse, "liste", c.store).stdout
 
