@@ -502,5 +502,36 @@ def test_a_browser_pupil_saves_into_the_class_store_signed(build):
         assert pupil not in run(klasse, "liste", c.store).stdout
 
 
+
+def test_the_servers_account_and_its_file_are_checked(build):
+    with ClassServer(build) as c:
+        server = c.a[:-1] + "w"
+        c.users.append(server)
+        run("useradd", "-m", server)
+        accounts = os.path.join(c.store, ".webkonten")
+        secret = os.path.join(c.top, "geheim")
+        with open(secret, "w") as f:
+            f.write("nur root\n")
+        os.chmod(secret, 0o600)
+        cases = [
+            # what is there, the account named, what velmor-klasse says
+            ("no such account", None, c.a[:-1] + "x", "für velmor-web gibt es nicht, oder es ist root"),
+            ("root", None, "root", "für velmor-web gibt es nicht, oder es ist root"),
+            ("a link to root's file", lambda: os.symlink(secret, accounts), server, "keine gewöhnliche Datei"),
+            ("a FIFO", lambda: os.mkfifo(accounts), server, "keine gewöhnliche Datei"),
+        ]
+        for what, plant, account, message in cases:
+            if plant:
+                plant()
+            r = c.klasse("--web", account, check=False)
+            assert r.returncode == 1 and message in r.stdout, (what, r.stdout, r.stderr)
+            if plant:
+                os.remove(accounts)
+        st = os.stat(secret)
+        assert (st.st_uid, stat.S_IMODE(st.st_mode)) == (0, 0o600)
+        r = c.klasse("--web", server)
+        assert f"webkonto {server}" in r.stdout, r.stdout
+
+
 if __name__ == "__main__":
     main(globals())
