@@ -2,7 +2,7 @@
 #include "course.h"
 
 #include "platform.h"
-#include "velmor20.h"
+#include "texts.h"
 
 namespace {
 

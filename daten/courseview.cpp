@@ -12,7 +12,10 @@
 #include "headings.h"
 #include "history.h"
 #include "platform.h"
-#include "progress.h"
+#include "progressviews.h"
+#include "results.h"
+#include "settings.h"
+#include "texts.h"
 #include "request.h"
 #include "velmor20.h"
 
@@ -25,7 +28,7 @@ int CourseRun = -1;
 constexpr int LIST_TOP = 5, LIST_ROWS = 16;
 constexpr size_t TITLE_ROOM = 38;
 
-std::string LessonDir() { return JoinPath(VMTDir, COURSE_DIR); }
+std::string LessonDir() { return JoinPath(TheSettings.VMTDir, COURSE_DIR); }
 
 // The lesson's title: its first heading line without "Lektion N: " and
 // without what is in brackets, cut at a word where it is too long.
@@ -69,7 +72,7 @@ std::string Result(const HistoryRecord *r) {
 
 void LoadLesson(const std::vector<CourseLesson> &course, size_t k) {
     ReadTextFile(LessonDir().c_str(), course[k].file.c_str());
-    if (Zeilen > 0 && strcmp(AktText, course[k].file.c_str()) == 0) CourseRun = static_cast<int>(k);
+    if (TheText.Zeilen > 0 && strcmp(TheText.AktText, course[k].file.c_str()) == 0) CourseRun = static_cast<int>(k);
 }
 
 void DrawList(const std::vector<CourseLesson> &course, const std::vector<HistoryRecord> &records,
@@ -149,9 +152,9 @@ void CourseEvaluated(int lauf) {
     if (k >= course.size()) return;
     HistoryRecord r;
     r.text = course[k].file;
-    r.anschlaege = AktBew.Anschlaege;
-    r.fehler = AktBew.Fehler;
-    r.sekunden = AktBew.Sekunden;
+    r.anschlaege = TheResults.AktBew.Anschlaege;
+    r.fehler = TheResults.AktBew.Fehler;
+    r.sekunden = TheResults.AktBew.Sekunden;
     CourseLesson g = GoalOf(course[k]);
     std::string goal = "  Ziel: " + std::to_string(g.perMinute) + " A/min, h\x94" "chstens " +
                        std::to_string(g.errorPercent) + " % Fehler  \n";

@@ -4,6 +4,9 @@
 // leaves the course and runs as it always has.
 #pragma once
 
+// The lessons with the learner's results, Enter loading one (" Fortschritt ").
+void ShowCourse();
+
 // True when the exercise of a course lesson has typed its last line.
 bool CourseRunEnds(int line, int lines);
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "cp437.h"
-#include "velmor20.h"
+#include "platform.h"
+#include "texts.h"
 
 namespace {
 

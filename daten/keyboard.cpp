@@ -1,5 +1,7 @@
 // The keyboard picture of the main screen, plain or coloured by the finger
 // that strikes each key.
+#include "keyboard.h"
+
 #include <array>
 #include <cstring>
 #include <string>
@@ -9,7 +11,8 @@
 #include "console.h"
 #include "germankeys.h"
 #include "settings.h"
-#include "velmor20.h"
+
+int Keyboard = 0;
 
 namespace {
 

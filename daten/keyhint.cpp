@@ -4,7 +4,7 @@
 #include "colours.h"
 #include "console.h"
 #include "germankeys.h"
-#include "progress.h"
+#include "keyboard.h"
 
 namespace {
 

@@ -3,22 +3,20 @@
 
 #include <algorithm>
 
-#include "console.h"
+#include "attempt.h"
 
-KeyTally AktTally = {};
-
-void ResetTally() {
-    AktTally = KeyTally{};
-    AktTally.LastKey = ConsoleMillis();
+void ResetTally(long long now) {
+    TheAttempt.AktTally = KeyTally{};
+    TheAttempt.AktTally.LastKey = now;
 }
 
-void TallyKey(int expected, int typed) {
-    long long now = ConsoleMillis();
-    long long took = std::clamp(now - AktTally.LastKey, 0LL, static_cast<long long>(KEY_PAUSE_MS));
-    AktTally.LastKey = now;
+void TallyKey(int expected, int typed, long long now) {
+    KeyTally &tally = TheAttempt.AktTally;
+    long long took = std::clamp(now - tally.LastKey, 0LL, static_cast<long long>(KEY_PAUSE_MS));
+    tally.LastKey = now;
     if (expected < 32 && expected != 21) return;
     if (expected > 255) return;
-    ++AktTally.Soll[expected];
-    AktTally.Ms[expected] += static_cast<int>(took);
-    if (typed != expected) ++AktTally.Falsch[expected];
+    ++tally.Soll[expected];
+    tally.Ms[expected] += static_cast<int>(took);
+    if (typed != expected) ++tally.Falsch[expected];
 }

@@ -7,7 +7,7 @@
 struct KeyTally {
     int Soll[256];
     int Falsch[256];
-    int Ms[256];       // the time from the keystroke before, summed
+    int Ms[256];        // the time from the keystroke before, summed
     long long LastKey;  // the clock at the keystroke before (or the start)
 };
 
@@ -15,14 +15,11 @@ struct KeyTally {
 // resting, and the whole pause would drown the key's own speed.
 constexpr int KEY_PAUSE_MS = 3000;
 
-// The counts of the exercise in progress, by code page 437 byte.
-extern KeyTally AktTally;
+// Starts the counts of a new exercise at the console clock's now (ms).
+void ResetTally(long long now);
 
-// Starts the counts of a new exercise.
-void ResetTally();
-
-// Counts one key typed where the text held expected (a code page 437
-// byte), with the time since the keystroke before; a control code as
-// expected character is not counted, though its keystroke starts the next
-// one's time.
-void TallyKey(int expected, int typed);
+// Counts one key typed at now (ms) where the text held expected (a code
+// page 437 byte), with the time since the keystroke before; a control code
+// as expected character is not counted, though its keystroke starts the
+// next one's time.
+void TallyKey(int expected, int typed, long long now);

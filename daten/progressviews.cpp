@@ -17,12 +17,17 @@
 #include "germankeys.h"
 #include "headings.h"
 #include "history.h"
+#include "historylog.h"
+#include "keyboard.h"
 #include "keyhint.h"
-#include "klasse.h"
 #include "keystats.h"
-#include "progress.h"
+#include "klasse.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "puredir.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -51,11 +56,11 @@ History LearnersHistory() {
     TellHistoryProblem();
     // In the class store the login is the learner, whatever name is typed.
     if (StoreOn()) return ReadHistory(HistoryPath(), "", Klasse.login);
-    return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
+    return ReadHistory(HistoryPath(), Cp437ToUtf8(TheSession.UserName));
 }
 
 std::string Learner() {
-    return StoreOn() ? std::string(UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : UserName;
+    return StoreOn() ? std::string(TheSession.UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : TheSession.UserName;
 }
 
 // Says so and returns false when the learner has no exercise in the
@@ -66,7 +71,7 @@ bool HasRecords(const History &h) {
         TellHistoryUnreadable(h.error);
         return false;
     }
-    if (!HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
+    if (!TheSettings.HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
     else Request("", "\n  Im Verlauf steht noch keine \x9A" "bung von Ihnen.  \n\n", " OK ");
     return false;
 }
@@ -298,7 +303,7 @@ void ShowVerlauf() {
                                                  " (neueste rechts)");
     Text(3, 22, Cut(count, 76));
     std::string notes;
-    if (!HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
+    if (!TheSettings.HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
     if (h.skipped) {
         if (!notes.empty()) notes += " ";
         notes += std::to_string(h.skipped) + (h.skipped == 1 ? " besch\x84" "digte Zeile" : " besch\x84" "digte Zeilen") +
@@ -398,7 +403,7 @@ void MakeWeakKeyExercise() {
     if (!HasRecords(h)) return;
     // A learner in the course drills only what the lessons practised so
     // far have taught; anyone else every key.
-    std::string lessons = JoinPath(VMTDir, COURSE_DIR);
+    std::string lessons = JoinPath(TheSettings.VMTDir, COURSE_DIR);
     std::vector<CourseLesson> course = ReadCourse(lessons);
     int place = FurthestLesson(course, h.records);
     std::set<unsigned char> taught = TaughtChars(lessons, course, place);
@@ -419,7 +424,7 @@ void MakeWeakKeyExercise() {
     }
     std::vector<std::string> words;
     size_t bytes = 0;
-    TextsBelow(VMTDir, 1, words, bytes);
+    TextsBelow(TheSettings.VMTDir, 1, words, bytes);
     Drill d = place >= 0 ? MakeCourseDrill(keys, words, taught) : MakeDrill(keys, words);
     UseTextLines(d.lines, d.ersteText, "Schwache Tasten");
     SetHeading({"Schwache Tasten:" + names, FingersLine(keys, SHOWLEN),

@@ -3,12 +3,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include "config.h"
 #include "course.h"
+#include "courseview.h"
 #include "exercise_fixture.h"
 #include "history.h"
+#include "platform.h"
 #include "progress.h"
+#include "results.h"
 #include "settings.h"
 #include "support.h"
+#include "texts.h"
+#include "typing.h"
 
 namespace {
 
@@ -75,9 +81,9 @@ protected:
             {"L2.VMT", "ded kik\n"},
         };
         for (const auto &[name, bytes] : files) WriteBytes(dir / ("LEKTION/" + std::string(name)), bytes);
-        strlcopy(VMTDir, (dir.path() + "/").c_str(), sizeof VMTDir);
-        strlcopy(SaveFile, (dir / "res.txt").c_str(), sizeof SaveFile);
-        strcpy(UserName, "Ben Kaya");
+        strlcopy(TheSettings.VMTDir, (dir.path() + "/").c_str(), sizeof TheSettings.VMTDir);
+        strlcopy(TheSettings.SaveFile, (dir / "res.txt").c_str(), sizeof TheSettings.SaveFile);
+        strcpy(TheSession.UserName, "Ben Kaya");
     }
 
     TempDir dir;
@@ -89,7 +95,7 @@ protected:
 TEST_F(CourseRunTest, APupilPassesLessonOneAndIsOfferedLessonTwo) {
     TestKey(13);
     ShowCourse();
-    ASSERT_STREQ(AktText, "L1.VMT");
+    ASSERT_STREQ(TheText.AktText, "L1.VMT");
     const std::string keys = "asdf jkl fdsa lkj ";
     for (size_t k = 0; k < keys.size(); ++k) TestKey(keys[k], 1000 + 100 * static_cast<long long>(k));
     bool offered = false;
@@ -100,7 +106,7 @@ TEST_F(CourseRunTest, APupilPassesLessonOneAndIsOfferedLessonTwo) {
     TestWatchPresents(nullptr);
     EXPECT_TRUE(offered);
     EXPECT_FALSE(TestScriptExhausted());
-    EXPECT_STREQ(AktText, "L2.VMT");
+    EXPECT_STREQ(TheText.AktText, "L2.VMT");
     TestKey(27);
     ShowCourse();
     EXPECT_TRUE(ScreenShows("1 von 2 Lektionen bestanden")) << TestRow(22);
@@ -125,8 +131,8 @@ TEST_F(CourseRunTest, ALessonLoadedTheOriginalWayStillStartsAgain) {
     TestKey(13);
     StartText(0);
     EXPECT_FALSE(TestScriptExhausted());
-    EXPECT_STREQ(AktText, "L1.VMT");
-    EXPECT_EQ(AktBew.Anschlaege, 22);
+    EXPECT_STREQ(TheText.AktText, "L1.VMT");
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 22);
 }
 
 } // namespace

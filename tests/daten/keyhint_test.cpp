@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "keyhint.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
 #include "progress.h"
 #include "settings.h"
 #include "testbackend.h"
@@ -20,7 +22,7 @@ protected:
         SetUpMenu();
         SetUpProgressMenu();
         SetMonochrome(GetParam());
-        CheckChoice(SET_KEYBOARD, 3, KEYBOARD_ALL);
+        ChooseKeyboard(KEYBOARD_ALL);
         Redraw(BOTTOM_MENU);
         kbhit();
     }

@@ -6,13 +6,23 @@
 #include <set>
 #include <sstream>
 
+#include "config.h"
 #include "cp437name.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
 #include "headings.h"
 #include "history.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "progress.h"
+#include "progressviews.h"
+#include "results.h"
+#include "runningtext.h"
 #include "settings.h"
 #include "support.h"
+#include "texts.h"
+#include "typing.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -21,9 +31,9 @@ protected:
     void SetUp() override {
         ExerciseTest::SetUp();
         SetUpProgressMenu();
-        strlcopy(SaveFile, (dir / "res.txt").c_str(), sizeof SaveFile);
-        strcpy(UserName, "Erika M\x81ller");
-        strcpy(AktText, "ABC.VMT");
+        strlcopy(TheSettings.SaveFile, (dir / "res.txt").c_str(), sizeof TheSettings.SaveFile);
+        strcpy(TheSession.UserName, "Erika M\x81ller");
+        strcpy(TheText.AktText, "ABC.VMT");
     }
 
     // Types keys, then Escape, and confirms the evaluation box.
@@ -46,7 +56,7 @@ protected:
 
 TEST_F(ProgressTest, AnEvaluatedExerciseAppendsItsRecord) {
     SetText({"ab cd ef", "gh"});
-    Check(1);  // copy only: the error does not restart the line
+    SetSwitch(Switch::CopyOnly, true);  // copy only: the error does not restart the line
     Copy("ab cx ef gh ");
     std::vector<std::string> lines = HistoryLines();
     ASSERT_EQ(lines.size(), 2u);
@@ -66,7 +76,7 @@ TEST_F(ProgressTest, TheHistoryShowsTheEvaluationsAPerMin) {
     TestKey(27, 7000);
     TestKey(13);
     StartText(0);
-    ASSERT_EQ(AktBew.APMin, 102);
+    ASSERT_EQ(TheResults.AktBew.APMin, 102);
     TestKey(13);
     ShowVerlauf();
     EXPECT_TRUE(ScreenShows("ABC.VMT             102    102       0       0,0")) << TestRow(4);
@@ -93,8 +103,8 @@ TEST_F(ProgressTest, TheRecordTimesEveryCharacter) {
 }
 
 TEST_F(ProgressTest, TheRecordNamesTheTextAsTheDiskSpellsIt) {
-    strlcopy(AktTextName, FromOsName("\xE2\x82\xAC" "URO.VMT").c_str(), sizeof AktTextName);
-    strlcopy(AktText, ShownName(AktTextName).c_str(), sizeof AktText);
+    strlcopy(TheText.AktTextName, FromOsName("\xE2\x82\xAC" "URO.VMT").c_str(), sizeof TheText.AktTextName);
+    strlcopy(TheText.AktText, ShownName(TheText.AktTextName).c_str(), sizeof TheText.AktText);
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
     HistoryRecord r;
@@ -113,17 +123,17 @@ TEST_F(ProgressTest, TheWeakKeyExerciseBecomesTheTextAndGoesWithIt) {
     std::filesystem::create_directory(dir / "texte");
     WriteBytes(dir / "texte/T.VMT", "eee ddd\n\nDer See ist leer.\n");
     WriteBytes(dir / "texte/gross.txt", "Seele\n");
-    strlcopy(VMTDir, dir.path().c_str(), sizeof VMTDir);
+    strlcopy(TheSettings.VMTDir, dir.path().c_str(), sizeof TheSettings.VMTDir);
     // Made twice: the second replaces the first, and both are released.
     for (int k = 0; k < 2; ++k) {
         TestKey(13);
         MakeWeakKeyExercise();
     }
-    EXPECT_STREQ(AktText, "Schwache Tasten");
-    ASSERT_GE(ErsteText, 1);
-    ASSERT_EQ(Zeilen, ErsteText + 1);
-    EXPECT_STREQ(TextZeile[0], "ded ded ded ded ede ede ede ede deed");
-    EXPECT_STREQ(TextZeile[ErsteText], "See leer. Der");
+    EXPECT_STREQ(TheText.AktText, "Schwache Tasten");
+    ASSERT_GE(TheText.ErsteText, 1);
+    ASSERT_EQ(TheText.Zeilen, TheText.ErsteText + 1);
+    EXPECT_STREQ(TheText.TextZeile[0], "ded ded ded ded ede ede ede ede deed");
+    EXPECT_STREQ(TheText.TextZeile[TheText.ErsteText], "See leer. Der");
 }
 
 // A pupil who has come to lesson 3 of the shipped course drills only keys
@@ -137,24 +147,24 @@ TEST_F(ProgressTest, TheWeakKeyExerciseKeepsToTheKeysTaught) {
     r.zeichen = {{U'e', 50, 9}, {U'r', 40, 6}, {U'z', 30, 9}, {U'G', 20, 8}, {U'a', 60, 1}};
     int error;
     ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
-    strlcopy(VMTDir, (std::string(VELMOR_SOURCE_DIR) + "/dist/VM/").c_str(), sizeof VMTDir);
+    strlcopy(TheSettings.VMTDir, (std::string(VELMOR_SOURCE_DIR) + "/dist/VM/").c_str(), sizeof TheSettings.VMTDir);
     TestKey(13);
     MakeWeakKeyExercise();
-    ASSERT_STREQ(AktText, "Schwache Tasten");
-    ASSERT_GE(ErsteText, 1);
+    ASSERT_STREQ(TheText.AktText, "Schwache Tasten");
+    ASSERT_GE(TheText.ErsteText, 1);
     const std::string lessonsOneToThree = "asdfjkl\x94" "eiru ";
     std::set<std::string> words;
-    for (int k = 0; k < Zeilen; ++k) {
-        std::string line = TextZeile[k];
+    for (int k = 0; k < TheText.Zeilen; ++k) {
+        std::string line = TheText.TextZeile[k];
         EXPECT_EQ(line.find_first_not_of(lessonsOneToThree), std::string::npos) << line;
-        if (k < ErsteText) continue;
+        if (k < TheText.ErsteText) continue;
         for (size_t at = 0, end; at < line.size(); at = end + 1) {
             end = std::min(line.find(' ', at), line.size());
             EXPECT_TRUE(words.insert(line.substr(at, end - at)).second) << line.substr(at, end - at);
         }
     }
     // The syllables of e with the consonants taught, n not among them.
-    EXPECT_EQ(std::string(TextZeile[1]).substr(0, 18), "er re es se ed de ");
+    EXPECT_EQ(std::string(TheText.TextZeile[1]).substr(0, 18), "er re es se ed de ");
     ASSERT_NE(HeadingLine(-3), nullptr);
     EXPECT_STREQ(HeadingLine(-3), "Schwache Tasten: e r a");
     EXPECT_STREQ(HeadingLine(-2), "Links: e Mittelfinger, r Zeigefinger, a kleiner Finger");
@@ -195,7 +205,7 @@ TEST_F(ProgressTest, TheKeyStatisticsShowSpeedOnTab) {
 
 TEST_F(ProgressTest, TheRunningTextIsRecordedAsSuch) {
     SetText({"ab", "cd"});
-    Choose(8, 4);
+    ChooseSpeed(120);
     for (int k = 0; k < 12; ++k) TestKey("ab cd ab cd "[k], 2000 + 100 * k);
     TestKey(27, 4000);
     TestKey(13);
@@ -213,7 +223,7 @@ TEST_F(ProgressTest, TheRunningTextIsRecordedAsSuch) {
 TEST_F(ProgressTest, NoHistoryWhenSwitchedOffOrWithoutEvaluation) {
     SetText({"ab cd ef", "gh"});
     Copy("ab");  // too few keystrokes for a result
-    HistoryOn = 0;
+    TheSettings.HistoryOn = 0;
     Copy("ab cd ef gh ");
     EXPECT_FALSE(std::filesystem::exists(dir / HISTORY_NAME));
 }
@@ -221,11 +231,11 @@ TEST_F(ProgressTest, NoHistoryWhenSwitchedOffOrWithoutEvaluation) {
 // The evaluation box says at once why the history was not written; the
 // first view of the history says it once more, and no more after that.
 TEST_F(ProgressTest, AnUnwritableHistoryKeepsTheResultAndIsToldAtOnce) {
-    strlcopy(SaveFile, (dir / "missing/res.txt").c_str(), sizeof SaveFile);
+    strlcopy(TheSettings.SaveFile, (dir / "missing/res.txt").c_str(), sizeof TheSettings.SaveFile);
     SetText({"ab cd ef", "gh"});
     Copy("ab cd ef gh ");
-    EXPECT_EQ(AktBew.Anschlaege, 12);
-    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 12);
+    EXPECT_EQ(TheSession.Saved, 0);
     EXPECT_TRUE(ScreenShows(" Auswertung "));
     EXPECT_TRUE(ScreenShows("  Verlauf velmor-verlauf.tsv nicht  "));
     EXPECT_TRUE(ScreenShows("  geschrieben: nicht vorhanden.  "));
@@ -245,17 +255,17 @@ TEST_F(ProgressTest, ConfigurationKeepsTheNewSettingsOnlyWhenChanged) {
     EXPECT_EQ(ReadBytes(def).find("tastenhilfe"), std::string::npos);
     WriteBytes(set, "verlauf aus\r\ntastenhilfe an\r\n");
     ASSERT_EQ(ReadConfig(set.c_str()), 1);
-    EXPECT_EQ(HistoryOn, 0);
+    EXPECT_EQ(TheSettings.HistoryOn, 0);
     EXPECT_TRUE(KeyHintOn());
     std::filesystem::remove(def);
     SaveConfig(def.c_str());
     std::string saved = ReadBytes(def);
     EXPECT_NE(saved.find("verlauf aus\r\n"), std::string::npos);
     EXPECT_NE(saved.find("tastenhilfe an\r\n"), std::string::npos);
-    HistoryOn = 1;
+    TheSettings.HistoryOn = 1;
     SetKeyHint(false);
     ASSERT_EQ(ReadConfig(def.c_str()), 1);
-    EXPECT_EQ(HistoryOn, 0);
+    EXPECT_EQ(TheSettings.HistoryOn, 0);
     EXPECT_TRUE(KeyHintOn());
 }
 
