@@ -265,7 +265,7 @@ TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
     EXPECT_EQ(TheSettings.CRTaste, k.choice - 1);
     EXPECT_EQ(TheAttempt.SummeFehler, 0);
-    EXPECT_EQ(TheAttempt.AktTally.Falsch[' '], 0) << "the key statistics count no miss where the exercise counts no error";
+    EXPECT_EQ(TheAttempt.AktTally.Falsch[static_cast<unsigned char>(' ')], 0) << "the key statistics count no miss where the exercise counts no error";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
