@@ -21,7 +21,7 @@ CoursePlace PlaceOf(const Learner &l, const std::vector<CourseLesson> &course) {
         r.sekunden = e.sekunden;
         records.push_back(std::move(r));
     }
-    std::vector<bool> passed = LessonsPassed(course, records);
+    std::vector<bool> passed = LessonsPassed(course, records, CourseGoal{});
     return {FurthestLesson(course, records), static_cast<int>(std::count(passed.begin(), passed.end(), true))};
 }
 

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "configmerge.h"
-#include "courseplan.h"
 #include "cp437.h"
 #include "druckert.h"
 #include "evaluation.h"
@@ -197,7 +196,7 @@ const ConfigKey ConfigKeys[] = {
     {"kursziel", true, 0,
      [](const ConfigKey &, FILE *fp, const std::string &) {
          int percent = ReadNumber(fp, 10, 300);
-         SetCourseGoal(percent, ReadNumber(fp, 0, 100));
+         TheSettings.Kursziel = ClassGoal(percent, ReadNumber(fp, 0, 100));
      },
      nullptr, nullptr},
     {"klassenverzeichnis", false, 0, SkipValue, nullptr, nullptr},

@@ -48,7 +48,7 @@ std::string Title(const CourseLesson &l) {
 }
 
 std::string Goal(const CourseLesson &l) {
-    CourseLesson g = GoalOf(l);
+    CourseLesson g = GoalOf(l, TheSettings.Kursziel);
     return std::to_string(g.perMinute) + " A/min, " + std::to_string(g.errorPercent) + " %";
 }
 
@@ -57,7 +57,7 @@ std::string Goal(const CourseLesson &l) {
 const HistoryRecord *Best(const std::vector<HistoryRecord> &records, const CourseLesson &l) {
     const HistoryRecord *best = nullptr;
     auto rank = [&](const HistoryRecord &r) {
-        return std::make_pair(ReachesGoal(r, l), WholePerMinute(r.anschlaege, r.sekunden));
+        return std::make_pair(ReachesGoal(r, l, TheSettings.Kursziel), WholePerMinute(r.anschlaege, r.sekunden));
     };
     for (const HistoryRecord &r : records)
         if (IsLesson(r, l) && (!best || rank(r) > rank(*best))) best = &r;
@@ -113,7 +113,7 @@ void ShowCourse() {
         return;
     }
     History h = LearnersHistory();
-    std::vector<bool> passed = LessonsPassed(course, h.records);
+    std::vector<bool> passed = LessonsPassed(course, h.records, TheSettings.Kursziel);
     size_t next = NextLesson(passed);
     size_t at = std::min(next, course.size() - 1), top = 0;
     OpenView(" Kurs: " + Learner().substr(0, 50) + " ");
@@ -155,10 +155,10 @@ void CourseEvaluated(int lauf) {
     r.anschlaege = TheResults.AktBew.Anschlaege;
     r.fehler = TheResults.AktBew.Fehler;
     r.sekunden = TheResults.AktBew.Sekunden;
-    CourseLesson g = GoalOf(course[k]);
+    CourseLesson g = GoalOf(course[k], TheSettings.Kursziel);
     std::string goal = "  Ziel: " + std::to_string(g.perMinute) + " A/min, h\x94" "chstens " +
                        std::to_string(g.errorPercent) + " % Fehler  \n";
-    if (!ReachesGoal(r, course[k])) {
+    if (!ReachesGoal(r, course[k], TheSettings.Kursziel)) {
         std::string why = r.anschlaege * 10L < course[k].strokes * 9L
                               ? "\n  Die Lektion ist noch nicht zu Ende geschrieben.  \n"
                               : "\n  Das Ziel ist noch nicht erreicht: " + Result(&r) + " Fehler.  \n";

@@ -3,7 +3,6 @@
 #include "attempt.h"
 #include "colours.h"
 #include "config.h"
-#include "courseplan.h"
 #include "courseview.h"
 #include "druckert.h"
 #include "evaluation.h"
@@ -50,7 +49,6 @@ void ResetVelmorState() {
     ForgetStartConfig();
     ResetHistoryLog();
     ResetKeyHint();
-    ResetCourse();
     ResetCourseView();
     ResetClass();
     // The toolkit's own colours come back after the trainer's.

@@ -10,10 +10,6 @@
 
 namespace {
 
-// The class-wide goal; 100 % and the course file's error limit at first.
-int GoalPercent = 100;
-int GoalErrors = -1;
-
 bool SameName(const std::string &a, const std::string &b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Cp437Lower(x) == Cp437Lower(y); });
@@ -51,20 +47,14 @@ std::vector<CourseLesson> ParseCourse(const std::string &data) {
     return out;
 }
 
-void SetCourseGoal(int percent, int errorPercent) {
-    GoalPercent = std::clamp(percent, 10, 300);
-    GoalErrors = std::min(errorPercent, 100);
+CourseGoal ClassGoal(int percent, int errorPercent) {
+    return {std::clamp(percent, 10, 300), std::min(errorPercent, 100)};
 }
 
-void ResetCourse() {
-    GoalPercent = 100;
-    GoalErrors = -1;
-}
-
-CourseLesson GoalOf(const CourseLesson &lesson) {
+CourseLesson GoalOf(const CourseLesson &lesson, const CourseGoal &goal) {
     CourseLesson g = lesson;
-    g.perMinute = std::max(1, (lesson.perMinute * GoalPercent + 50) / 100);
-    if (GoalErrors >= 0) g.errorPercent = GoalErrors;
+    g.perMinute = std::max(1, (lesson.perMinute * goal.percent + 50) / 100);
+    if (goal.errorPercent >= 0) g.errorPercent = goal.errorPercent;
     return g;
 }
 
@@ -72,8 +62,8 @@ bool IsLesson(const HistoryRecord &r, const CourseLesson &lesson) {
     return !r.lauftext && SameName(Utf8ToCp437(BaseOf(r.text)), lesson.file);
 }
 
-bool ReachesGoal(const HistoryRecord &r, const CourseLesson &lesson) {
-    CourseLesson g = GoalOf(lesson);
+bool ReachesGoal(const HistoryRecord &r, const CourseLesson &lesson, const CourseGoal &goal) {
+    CourseLesson g = GoalOf(lesson, goal);
     return IsLesson(r, lesson) && r.anschlaege * 10L >= lesson.strokes * 9L && WholePerMinute(r.anschlaege, r.sekunden) >= g.perMinute &&
            ErrorPercent(r.fehler, r.anschlaege) <= g.errorPercent;
 }
@@ -86,11 +76,12 @@ int FurthestLesson(const std::vector<CourseLesson> &course, const std::vector<Hi
     return furthest;
 }
 
-std::vector<bool> LessonsPassed(const std::vector<CourseLesson> &course, const std::vector<HistoryRecord> &records) {
+std::vector<bool> LessonsPassed(const std::vector<CourseLesson> &course, const std::vector<HistoryRecord> &records,
+                                const CourseGoal &goal) {
     std::vector<bool> passed(course.size(), false);
     for (const HistoryRecord &r : records)
         for (size_t k = 0; k < course.size(); ++k)
-            if (ReachesGoal(r, course[k])) passed[k] = true;
+            if (ReachesGoal(r, course[k], goal)) passed[k] = true;
     return passed;
 }
 

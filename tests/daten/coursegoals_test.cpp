@@ -55,15 +55,14 @@ TEST(CourseFileTest, TheHistoryGivesTheLessonsPassedAndTheNextOne) {
         Rec("L1.VMT", 1000, 50, 1200), Rec("l1.vmt", 1000, 20, 1200), Rec("L2.VMT", 1000, 10, 1500),
         Rec("L3.VMT", 1000, 40, 600),  Rec("L4.VMT", 100, 0, 60),     Rec("L5.VMT", 1000, 0, 60, true),
     };
-    EXPECT_EQ(LessonsPassed(course, records), (std::vector<bool>{true, false, false, false, false}));
-    EXPECT_EQ(NextLesson(LessonsPassed(course, records)), 1u);
+    EXPECT_EQ(LessonsPassed(course, records, CourseGoal{}), (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(NextLesson(LessonsPassed(course, records, CourseGoal{})), 1u);
     EXPECT_EQ(FurthestLesson(course, records), 3);
     // A class-wide goal: 80 % of the speed, up to 5 % errors.
-    SetCourseGoal(80, 5);
-    EXPECT_EQ(GoalOf(course[1]).perMinute, 36);
-    EXPECT_EQ(LessonsPassed(course, records), (std::vector<bool>{true, true, true, false, false}));
-    EXPECT_EQ(NextLesson(LessonsPassed(course, records)), 3u);
-    ResetCourse();
+    const CourseGoal classWide = ClassGoal(80, 5);
+    EXPECT_EQ(GoalOf(course[1], classWide).perMinute, 36);
+    EXPECT_EQ(LessonsPassed(course, records, classWide), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(NextLesson(LessonsPassed(course, records, classWide)), 3u);
     EXPECT_EQ(NextLesson({true, true}), 2u);
 }
 
@@ -117,7 +116,7 @@ TEST_F(CourseRunTest, APupilPassesLessonOneAndIsOfferedLessonTwo) {
 TEST_F(CourseRunTest, TheConfigurationSetsTheClassWideGoal) {
     WriteBytes(dir / "k.cfg", "kursziel 80 5\r\n");
     ASSERT_EQ(ReadConfig((dir / "k.cfg").c_str()), 1);
-    CourseLesson goal = GoalOf({"L1.VMT", 100, 3});
+    CourseLesson goal = GoalOf({"L1.VMT", 100, 3}, TheSettings.Kursziel);
     EXPECT_EQ(goal.perMinute, 80);
     EXPECT_EQ(goal.errorPercent, 5);
 }
