@@ -6,6 +6,7 @@
 #include "config.h"
 #include "configmenu.h"
 #include "console.h"
+#include "courseview.h"
 #include "mainmenu.h"
 #include "mainscreen.h"
 #include "menue.h"
@@ -35,6 +36,7 @@ const Command Commands[] = {
     {Cmd::History, 0, 0, false, false, [] { ShowVerlauf(); return false; }},
     {Cmd::KeyStats, 0, 0, false, false, [] { ShowTastenstatistik(); return false; }},
     {Cmd::WeakKeys, 0, 0, false, false, [] { MakeWeakKeyExercise(); return false; }},
+    {Cmd::Course, 0, 0, false, false, [] { ShowCourse(); return false; }},
     {Cmd::ConfigMarks, 0, 0, false, false, [] { TakeConfigMarks(); return false; }},
     {Cmd::ExerciseDir, 0, 0, false, false, [] { TakeConfigMarks(); ChooseVMTDir(); return false; }},
     {Cmd::PrintDestination, 0, 0, false, false, [] { TakeConfigMarks(); AskPrintDestination(); return false; }},

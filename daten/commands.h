@@ -8,7 +8,7 @@ enum class Cmd {
     None,
     LoadText, SaveResult, PrintResult, LoadDriver, Help, About, Leave,
     StartTyping, StartRunning,
-    History, KeyStats, WeakKeys, KeyHint,
+    History, KeyStats, WeakKeys, KeyHint, Course,
     ConfigMarks, ExerciseDir, PrintDestination, LoadConfig, SaveConfigLocal, SaveConfigGlobal,
     ProgressMenu, MenuBar, LineUp, LineDown,
     Count

@@ -192,6 +192,13 @@ const ConfigKey ConfigKeys[] = {
     // defaults, so a file of a user who never changed them stays as it was.
     {"verlauf", true, 0, [](const ConfigKey &, FILE *fp, const std::string &) { TheSettings.HistoryOn = CFGState(fp) != 0; },
      [](const ConfigKey &) -> std::string { return OnOff(TheSettings.HistoryOn); }, [] { return !TheSettings.HistoryOn; }},
+    // The class-wide course goal: the teacher's, read and never written.
+    {"kursziel", true, 0,
+     [](const ConfigKey &, FILE *fp, const std::string &) {
+         int percent = ReadNumber(fp, 10, 300);
+         TheSettings.Kursziel = ClassGoal(percent, ReadNumber(fp, 0, 100));
+     },
+     nullptr, nullptr},
     {"klassenverzeichnis", false, 0, SkipValue, nullptr, nullptr},
     {"lehrergruppe", false, 0, SkipValue, nullptr, nullptr},
     {"webkonto", false, 0, SkipValue, nullptr, nullptr},

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "console.h"
 #include "counters.h"
+#include "courseview.h"
 #include "evaluation.h"
 #include "exercise.h"
 #include "historylog.h"
@@ -53,6 +54,7 @@ int Auswertung(int lauf) {
     snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", TheAttempt.SummeFehler, TheResults.AktBew.Sekunden,
              TheResults.AktBew.APMin);
     Request(" Auswertung ", (text + problem).c_str(), " OK ");
+    CourseEvaluated(lauf);
     Redraw(BOTTOM_MENU);
     return 1;
 }

@@ -50,7 +50,7 @@ std::vector<CharCount> TalliedChars() {
     std::vector<CharCount> out;
     for (int c = 0; c < 256; ++c)
         if (TheAttempt.AktTally.Soll[c] > 0) out.push_back({Cp437ToUnicode(static_cast<unsigned char>(c)), TheAttempt.AktTally.Soll[c],
-                                                  TheAttempt.AktTally.Falsch[c]});
+                                                  TheAttempt.AktTally.Falsch[c], TheAttempt.AktTally.Ms[c]});
     std::sort(out.begin(), out.end(), [](const CharCount &a, const CharCount &b) { return a.ch < b.ch; });
     return out;
 }

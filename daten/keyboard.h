@@ -23,8 +23,11 @@ bool PictureKey(char label, KeyInfo &key);
 // PaintKey draws a cap's label cell (or the whole cap) in the given
 // colours and is false when the picture has no such cap; RestoreKey gives
 // the label cell its own colours back; PaintShift marks the Shift cap or
-// clears it; KeyHintColours gives the colours that mark a cap (0: the
-// Shift cap) as the next key. DrawPicture draws the plain picture;
+// clears it, and PaintLeftShift the cell left of the picture's bottom
+// row, where the picture has no cap for the left Shift; PaintSpaceBar
+// draws a space bar on row y (the one below the picture) under the caps
+// where it would be; KeyHintColours gives the colours that mark a cap (0:
+// the Shift cap) as the next key. DrawPicture draws the plain picture;
 // KeyCapAt gives the screen position of a cap's first cell (false for a
 // label that is no cap).
 void DrawPicture();
@@ -32,4 +35,6 @@ bool KeyCapAt(char label, int &x, int &y);
 bool PaintKey(char label, int fg, int bg, bool wholeCap);
 void RestoreKey(char label);
 void PaintShift(bool on, int fg, int bg);
+void PaintLeftShift(bool on, int fg, int bg);
+void PaintSpaceBar(int y, int fg, int bg);
 void KeyHintColours(char label, int &fg, int &bg);

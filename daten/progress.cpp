@@ -19,6 +19,8 @@ void SetUpProgressMenu() {
     AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr, Cmd::None});
     AddMenuEntry({"  Tastenhilfe", MI_TOGGLE,
                   "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben", Cmd::KeyHint});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr, Cmd::None});
+    AddMenuEntry({"Kurs", 0, "Die Lektionen mit Zielen und Ihren Ergebnissen, die n\x84" "chste laden", Cmd::Course});
 }
 
 int ProgressMenuKey() {

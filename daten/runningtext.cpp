@@ -111,16 +111,17 @@ struct TypedShown {
     int column;
 };
 
-// The rules for a typed key: counted, compared with the text at the typing
-// position, marked when wrong, the line stored at its end. Nothing drawn.
-TypedShown TakeTypedKey(Lauf &z, int c) {
+// The rules for a key typed at now (ms): counted, compared with the text at
+// the typing position, marked when wrong, the line stored at its end.
+// Nothing drawn.
+TypedShown TakeTypedKey(Lauf &z, int c, long long now) {
     bool stored = StoreChar(TheAttempt.EinPos, c);
     if (stored) ++TheAttempt.EinPos;
     CountStroke(c, TheAttempt.Anschlaege, z.umschalt);
 
     const char *line = LineText(z.typeline);
     bool lineEnd = z.typepos >= static_cast<int>(strlen(line));
-    TallyKey(lineEnd ? ' ' : static_cast<unsigned char>(line[z.typepos]), c);
+    TallyKey(lineEnd ? ' ' : static_cast<unsigned char>(line[z.typepos]), c, now);
     bool error = false;
     if (lineEnd) {
         error = c != ' ' && z.wortfehler == 1;
@@ -150,7 +151,7 @@ TypedShown TakeTypedKey(Lauf &z, int c) {
 }
 
 void TypedKey(Lauf &z, int c) {
-    TypedShown shown = TakeTypedKey(z, c);
+    TypedShown shown = TakeTypedKey(z, c, ConsoleMillis());
     if (shown.clearRow) {
         InputColours();
         gotoxy(SHOWATX, SHOWLINE);
@@ -254,7 +255,7 @@ int StartLaufschrift() {
     z.ok = 1;
     z.wortfehler = 1;
     TheAttempt.Anschlaege = TheAttempt.SummeFehler = TheAttempt.Fehler = 0;
-    ResetTally();
+    ResetTally(ConsoleMillis());
     int savedBefore = TheSession.Saved;
     TheSession.Saved = 0;
     TheAttempt.EinPos = 0;

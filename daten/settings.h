@@ -4,6 +4,7 @@
 // use. The others are one Settings value. Only settings.cpp knows the
 // marks' addresses behind the names.
 #pragma once
+#include "courseplan.h"
 #include "filereq.h"
 #include "menue.h"
 
@@ -39,6 +40,8 @@ struct Settings {
     // empty for the current one).
     char SaveFile[256] = "save_vmt.txt";
     char VMTDir[256] = "";
+    // The teacher's class-wide goal of the course ("kursziel").
+    CourseGoal Kursziel;
 };
 
 // The settings of this run. One value for the whole program: the command

@@ -3,6 +3,7 @@
 #include "attempt.h"
 #include "colours.h"
 #include "config.h"
+#include "courseview.h"
 #include "druckert.h"
 #include "evaluation.h"
 #include "filereq.h"
@@ -48,6 +49,7 @@ void ResetVelmorState() {
     ForgetStartConfig();
     ResetHistoryLog();
     ResetKeyHint();
+    ResetCourseView();
     ResetClass();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "courseview.h"
 #include "cp437.h"
 #include "filereq.h"
 #include "headings.h"
@@ -317,6 +318,7 @@ bool ReadSmallText(const char *path, size_t max, std::string &text) {
 
 int FreeText() {
     ClearHeading();
+    LeaveCourse();
     if (!TheText.TextZeile) return 0;
     TextLines = {};
     TextBlock.reset();

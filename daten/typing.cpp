@@ -10,6 +10,7 @@
 #include "colours.h"
 #include "console.h"
 #include "counters.h"
+#include "courseview.h"
 #include "evaluation.h"
 #include "exercise.h"
 #include "keyboard.h"
@@ -107,7 +108,8 @@ KeyResult KeyStroke(TypingRun &r) {
     }
     gotoxy(SHOWATX + std::min(r.i, SHOWLEN - 1), SHOWLINE);
     int t = Seconds(TheAttempt.StartZeit);
-    KeyOutcome o = TakeKey(r, ReadKey(), t);
+    int c = ReadKey();
+    KeyOutcome o = TakeKey(r, c, t, ConsoleMillis());
     Show(r, o);
     return o.result;
 }
@@ -193,7 +195,7 @@ int StartText(int) {
 
     ShowName(BOTTOM_EXERCISE);
     TheAttempt.Anschlaege = TheAttempt.Fehler = TheAttempt.SummeFehler = TheAttempt.EinPos = 0;
-    ResetTally();
+    ResetTally(ConsoleMillis());
     r.hint = KeyHintOn() && Keyboard > 0;
     ShowTextStatus(0);
     gotoxy(SHOWATX, SHOWLINE);
@@ -206,7 +208,15 @@ int StartText(int) {
     r.fg = Scheme().StatusCounters;
     r.bg = Scheme().StatusBG;
 
-    while (TypeLine(r)) TheText.AktZeile = NextLine(TheText.AktZeile);
+    while (TypeLine(r)) {
+        // A lesson of the course ends after its last line; any other text
+        // starts again from the top.
+        if (CourseRunEnds(TheText.AktZeile, TheText.Zeilen)) {
+            EndExercise(r);
+            break;
+        }
+        TheText.AktZeile = NextLine(TheText.AktZeile);
+    }
     if (r.hint) ShowKeyHint(0);
     return 0;
 }

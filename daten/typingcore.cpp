@@ -94,7 +94,7 @@ int Expected(const TypingRun &r) {
     return TheSettings.CRTaste ? 0 : ' ';
 }
 
-KeyOutcome TakeKey(TypingRun &r, int c, int t) {
+KeyOutcome TakeKey(TypingRun &r, int c, int t, long long ms) {
     KeyOutcome o;
     int expected = Expected(r);
     if (r.i >= SHOWLEN) r.i = SHOWLEN - 1;
@@ -116,7 +116,7 @@ KeyOutcome TakeKey(TypingRun &r, int c, int t) {
     // Either key ends the line without an error, the other one only beeps;
     // the key statistics must not count a miss the exercise does not.
     bool lineEnd = r.i >= r.l && (c == 13 || c == ' ');
-    if (c != 8) TallyKey(expected, lineEnd ? expected : c);
+    if (c != 8) TallyKey(expected, lineEnd ? expected : c, ms);
 
     if (c == 8) {
         Backspace(r, o);

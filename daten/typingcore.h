@@ -49,7 +49,8 @@ struct KeyOutcome {
 // blank; 0 where nothing is expected (free writing, the Return line end).
 int Expected(const TypingRun &r);
 
-// Takes key c, typed t seconds into the exercise, into r and TheAttempt:
-// counts it, compares it with the text, marks errors in the typed line and
-// starts the line again when they pass the limit.
-KeyOutcome TakeKey(TypingRun &r, int c, int t);
+// Takes key c, typed t seconds into the exercise and at ms on the console
+// clock, into r and TheAttempt: counts it, compares it with the text, marks
+// errors in the typed line and starts the line again when they pass the
+// limit.
+KeyOutcome TakeKey(TypingRun &r, int c, int t, long long ms);

@@ -2,12 +2,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "config.h"
 #include "cp437name.h"
 #include "evaluation.h"
 #include "exercise_fixture.h"
+#include "headings.h"
 #include "history.h"
 #include "mainscreen.h"
 #include "platform.h"
@@ -60,8 +63,9 @@ TEST_F(ProgressTest, AnEvaluatedExerciseAppendsItsRecord) {
     EXPECT_EQ(lines[0], HistoryHeader());
     // 12 keystrokes, one error (x for d) in no time at all; every expected
     // character counted, the line-end blanks with them.
-    EXPECT_EQ(lines[1], "1\tErika M\xC3\xBCller\t2026-12-28T10:00:00+00:00\tABC.VMT\tabschreiben\t0\t0\t1\t0\t0\t0\t0"
-                        "\t12\t1\t0\t0.0\t8.3\t0.0\t20:4:0 61:1:0 62:1:0 63:1:0 64:1:1 65:1:0 66:1:0 67:1:0 68:1:0");
+    EXPECT_EQ(lines[1], "3\tErika M\xC3\xBCller\t2026-12-28T10:00:00+00:00\tABC.VMT\tabschreiben\t0\t0\t1\t0\t0\t0\t0"
+                        "\t12\t1\t0\t0.0\t8.3\t0.0\t20:4:0:0 61:1:0:0 62:1:0:0 63:1:0:0 64:1:1:0 65:1:0:0 66:1:0:0 67:1:0:0"
+                        " 68:1:0:0");
 }
 
 // 12 keystrokes in 7 seconds are 102.9 A/min: the evaluation box shows
@@ -78,6 +82,24 @@ TEST_F(ProgressTest, TheHistoryShowsTheEvaluationsAPerMin) {
     EXPECT_TRUE(ScreenShows("ABC.VMT             102    102       0       0,0")) << TestRow(4);
     EXPECT_TRUE(ScreenShows("Bestwerte: ABC.VMT 102 A/min")) << TestRow(10);
     EXPECT_TRUE(ScreenShows("  102")) << TestRow(13);
+}
+
+// Each character carries the time since the keystroke before; a long
+// pause counts as the cap only.
+TEST_F(ProgressTest, TheRecordTimesEveryCharacter) {
+    SetText({"ab cd ef", "gh"});
+    for (int k = 0; k < 12; ++k) TestKey("ab cd ef gh "[k], 1000 + 500 * k + (k >= 4 ? 10000 : 0));
+    TestKey(27, 20000);
+    TestKey(13);
+    StartText(0);
+    HistoryRecord r;
+    ASSERT_TRUE(ParseRecord(HistoryLines().at(1), r));
+    EXPECT_TRUE(r.timed);
+    std::map<char32_t, int> ms;
+    for (const CharCount &c : r.zeichen) ms[c.ch] = c.ms;
+    EXPECT_EQ(ms[U'b'], 500);
+    EXPECT_EQ(ms[U'd'], 3000);
+    EXPECT_EQ(ms[U' '], 2000);
 }
 
 TEST_F(ProgressTest, TheRecordNamesTheTextAsTheDiskSpellsIt) {
@@ -114,6 +136,40 @@ TEST_F(ProgressTest, TheWeakKeyExerciseBecomesTheTextAndGoesWithIt) {
     EXPECT_STREQ(TheText.TextZeile[TheText.ErsteText], "See leer. Der");
 }
 
+// A pupil who has come to lesson 3 of the shipped course drills only keys
+// of lessons 1 to 3, though z and G were missed too.
+TEST_F(ProgressTest, TheWeakKeyExerciseKeepsToTheKeysTaught) {
+    HistoryRecord r;
+    r.name = "Erika M\xC3\xBC" "ller";
+    r.zeit = "2026-12-28T10:00:00+00:00";
+    r.text = "LEKT03.VMT";
+    r.anschlaege = 400;
+    r.zeichen = {{U'e', 50, 9}, {U'r', 40, 6}, {U'z', 30, 9}, {U'G', 20, 8}, {U'a', 60, 1}};
+    int error;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
+    strlcopy(TheSettings.VMTDir, (std::string(VELMOR_SOURCE_DIR) + "/dist/VM/").c_str(), sizeof TheSettings.VMTDir);
+    TestKey(13);
+    MakeWeakKeyExercise();
+    ASSERT_STREQ(TheText.AktText, "Schwache Tasten");
+    ASSERT_GE(TheText.ErsteText, 1);
+    const std::string lessonsOneToThree = "asdfjkl\x94" "eiru ";
+    std::set<std::string> words;
+    for (int k = 0; k < TheText.Zeilen; ++k) {
+        std::string line = TheText.TextZeile[k];
+        EXPECT_EQ(line.find_first_not_of(lessonsOneToThree), std::string::npos) << line;
+        if (k < TheText.ErsteText) continue;
+        for (size_t at = 0, end; at < line.size(); at = end + 1) {
+            end = std::min(line.find(' ', at), line.size());
+            EXPECT_TRUE(words.insert(line.substr(at, end - at)).second) << line.substr(at, end - at);
+        }
+    }
+    // The syllables of e with the consonants taught, n not among them.
+    EXPECT_EQ(std::string(TheText.TextZeile[1]).substr(0, 18), "er re es se ed de ");
+    ASSERT_NE(HeadingLine(-3), nullptr);
+    EXPECT_STREQ(HeadingLine(-3), "Schwache Tasten: e r a");
+    EXPECT_STREQ(HeadingLine(-2), "Links: e Mittelfinger, r Zeigefinger, a kleiner Finger");
+}
+
 TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
     HistoryRecord r;
     r.name = "Erika M\xC3\xBCller";
@@ -127,6 +183,24 @@ TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
     EXPECT_TRUE(ScreenShows("noch wenig getippt"));
     EXPECT_TRUE(ScreenShows("d            33,3 %   (1 Fehler bei 3 Zeichen)"));
     EXPECT_TRUE(ScreenShows("Grundlage: Ihre letzte \x9A" "bung"));
+}
+
+// Tab turns the key statistics to the speed of each key and back.
+TEST_F(ProgressTest, TheKeyStatisticsShowSpeedOnTab) {
+    HistoryRecord r;
+    r.name = "Erika M\xC3\xBCller";
+    r.zeit = "2026-12-28T10:00:00+00:00";
+    r.anschlaege = 40;
+    r.zeichen = {{U'a', 20, 0, 4000}, {U'd', 20, 2, 12000}};
+    int error;
+    ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
+    TestKey(9);
+    TestKey(13);
+    ShowTastenstatistik();
+    EXPECT_TRUE(ScreenShows("Tastenstatistik (Tempo): Erika M\x81ller"));
+    EXPECT_TRUE(ScreenShows("Prozent des Durchschnitts aller Tasten: 150 A/min"));
+    EXPECT_TRUE(ScreenShows("d            10,0 %   (2 Fehler bei 20 Zeichen)    100 A/min"));
+    EXPECT_TRUE(ScreenShows(" Tab: Fehler zeigen   Weiter mit einer anderen Taste "));
 }
 
 TEST_F(ProgressTest, TheRunningTextIsRecordedAsSuch) {

@@ -40,10 +40,10 @@ TEST_P(TypingCoreTest, OneKeyTakenIntoTheAttempt) {
     r.flag_korr = k.korr;
     r.text = TheText.TextZeile[0];
     r.l = static_cast<int>(strlen(r.text));
-    for (const char *p = k.before; *p; ++p) TakeKey(r, static_cast<unsigned char>(*p), 1);
+    for (const char *p = k.before; *p; ++p) TakeKey(r, static_cast<unsigned char>(*p), 1, 1000);
     const std::string screen = DrawnRow(SHOWLINE) + DrawnRow(1);
     TestKey('z');
-    KeyOutcome o = TakeKey(r, k.key, 2);
+    KeyOutcome o = TakeKey(r, k.key, 2, 2000);
     EXPECT_EQ(o.result, k.result);
     std::vector<Shown::Kind> kinds;
     for (const Shown &s : o.shown) kinds.push_back(s.kind);
