@@ -176,11 +176,13 @@ void Bests(const std::vector<HistoryRecord> &recs) {
             item.append(" ").append(std::to_string(best[shown].perMinute)).append(" A/min");
             std::string &line = rows[row];
             size_t sep = line.empty() ? 0 : line == "Bestwerte:" ? 1 : 2;
-            // The last row keeps room for the count of the rest.
-            size_t limit = row == 1 && shown + 1 < best.size() ? 60 : 76;
+            // The first row keeps room for the comma that leads on to the
+            // second, the last for the count of the rest.
+            size_t limit = row == 0 ? 75 : shown + 1 < best.size() ? 60 : 76;
             if (line.size() + sep + item.size() > limit) break;
             line.append(sep == 2 ? ", " : sep == 1 ? " " : "").append(item);
         }
+    if (!rows[1].empty()) rows[0] += ",";
     if (shown < best.size()) rows[1] += " und " + std::to_string(best.size() - shown) + " weitere";
     Text(3, 10, rows[0]);
     Text(3, 11, rows[1]);
@@ -409,16 +411,28 @@ void MakeWeakKeyExercise() {
     std::set<unsigned char> taught = TaughtChars(lessons, course, place);
     std::vector<unsigned char> keys;
     std::string names;
-    bool few = false;
-    for (const KeyRate &r : Weakest(KeyRates(h.records, STATS_LEN), true, few)) {
+    bool few = false, untaught = false;
+    std::vector<KeyRate> rates = KeyRates(h.records, STATS_LEN);
+    for (const KeyRate &r : Weakest(rates, true, few)) {
         int c = UnicodeToCp437(r.ch);
         if (c <= 32 || !KeyForChar(static_cast<unsigned char>(c)).label) continue;
-        if (place >= 0 && !taught.count(static_cast<unsigned char>(c))) continue;
+        if (place >= 0 && !taught.count(static_cast<unsigned char>(c))) {
+            untaught = true;
+            continue;
+        }
         keys.push_back(static_cast<unsigned char>(c));
         names.append(" ").push_back(static_cast<char>(c));
     }
     if (keys.empty()) {
-        Request("", "\n  Keine schwachen Tasten gefunden:  \n  Im Verlauf steht noch keine Taste mit Fehlern.  \n\n",
+        // Tastenstatistik lists the keys left out here, so the box says
+        // why none of them is drilled.
+        std::vector<KeyRate> listed = Weakest(rates, false, few);
+        bool blank = std::any_of(listed.begin(), listed.end(), [](const KeyRate &r) { return r.ch == U' '; });
+        Request("",
+                untaught ? "\n  Keine schwachen Tasten zum \x9A" "ben gefunden:  \n  Fehler gab es nur bei Tasten, "
+                           "die der Kurs  \n  noch nicht ge\x81" "bt hat.  \n\n"
+                : blank ? "\n  Fehler gab es nur bei der Leertaste.  \n  Sie wird in jeder \x9A" "bung mitge\x81" "bt.  \n\n"
+                        : "\n  Keine schwachen Tasten gefunden:  \n  Im Verlauf steht noch keine Taste mit Fehlern.  \n\n",
                 " OK ");
         return;
     }

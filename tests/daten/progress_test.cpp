@@ -170,6 +170,58 @@ TEST_F(ProgressTest, TheWeakKeyExerciseKeepsToTheKeysTaught) {
     EXPECT_STREQ(HeadingLine(-2), "Links: e Mittelfinger, r Zeigefinger, a kleiner Finger");
 }
 
+// Keys that the statistics list but the exercise leaves out: the box says
+// why nothing is drilled rather than that there were no errors.
+TEST_F(ProgressTest, TheWeakKeyExerciseSaysWhyItDrillsNothing) {
+    struct Case {
+        const char *name, *text;
+        std::vector<CharCount> zeichen;
+        const char *shown;
+    } cases[] = {
+        {"OnlyTheBlank", "", {{U'a', 20, 0}, {U' ', 20, 5}}, "Fehler gab es nur bei der Leertaste."},
+        {"OnlyAKeyNotYetTaught", "LEKT02.VMT", {{U'e', 20, 0}, {U'z', 20, 5}},
+         "Fehler gab es nur bei Tasten, die der Kurs"},
+        {"NoErrorAtAll", "", {{U'a', 20, 0}}, "Im Verlauf steht noch keine Taste mit Fehlern."},
+    };
+    strlcopy(TheSettings.VMTDir, (std::string(VELMOR_SOURCE_DIR) + "/dist/VM/").c_str(), sizeof TheSettings.VMTDir);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / HISTORY_NAME);
+        HistoryRecord r;
+        r.name = "Erika M\xC3\xBC" "ller";
+        r.zeit = "2026-12-28T10:00:00+00:00";
+        r.text = c.text;
+        r.anschlaege = 40;
+        r.zeichen = c.zeichen;
+        int error;
+        ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
+        TestKey(13);
+        MakeWeakKeyExercise();
+        EXPECT_TRUE(ScreenShows(c.shown));
+        EXPECT_STRNE(TheText.AktText, "Schwache Tasten");
+    }
+}
+
+// Best values that go on to the second row end the first with a comma.
+TEST_F(ProgressTest, TheBestValuesGoOnWithAComma) {
+    for (int k = 1; k <= 12; ++k) {
+        HistoryRecord r;
+        r.name = "Erika M\xC3\xBC" "ller";
+        r.zeit = "2026-12-28T10:00:00+00:00";
+        r.text = "LEKTION" + std::to_string(10 + k) + ".VMT";
+        r.anschlaege = 100 + k;
+        r.sekunden = 60;
+        int error;
+        ASSERT_TRUE(AppendRecord(dir / HISTORY_NAME, r, error));
+    }
+    TestKey(13);
+    ShowVerlauf();
+    std::string first = TestRow(10);
+    first.erase(first.find_last_not_of(" \xBA\xB3") + 1);
+    EXPECT_EQ(first.back(), ',') << TestRow(10);
+    EXPECT_TRUE(ScreenShows(" A/min")) << TestRow(11);
+}
+
 TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
     HistoryRecord r;
     r.name = "Erika M\xC3\xBCller";
