@@ -14,8 +14,15 @@
 
 #include "fresh.h"
 #include "history.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "progress.h"
+#include "progressviews.h"
+#include "results.h"
+#include "settings.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -73,9 +80,9 @@ int main(int argc, char **argv) {
     ResetVelmorState();
     SetUpMenu();
     SetUpProgressMenu();
-    strlcopy(SaveFile, (dir + "/res.txt").c_str(), sizeof SaveFile);
-    strlcopy(UserName, "Sch\x81ler 7 7b", sizeof UserName);
-    strlcopy(VMTDir, texts.c_str(), sizeof VMTDir);
+    strlcopy(TheSettings.SaveFile, (dir + "/res.txt").c_str(), sizeof TheSettings.SaveFile);
+    strlcopy(TheSession.UserName, "Sch\x81ler 7 7b", sizeof TheSession.UserName);
+    strlcopy(TheSettings.VMTDir, texts.c_str(), sizeof TheSettings.VMTDir);
 
     auto view = [](void (*fn)()) {
         return [fn] {

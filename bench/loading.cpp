@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "cells.h"
-#include "fresh.h"
 #include "filereq.h"
+#include "fresh.h"
+#include "mainmenu.h"
 #include "puredir.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -79,7 +81,7 @@ void Loading(const fs::path &dir) {
             Figure f = Measure([&] {
                 TestReset();
                 ReadTextFile(dir.c_str(), "T.VMT");
-                if (Zeilen != lines) exit(2);
+                if (TheText.Zeilen != lines) exit(2);
             });
             printf("| %ld | %s | %.1f | %.1f | %.1f | %.1f | %.1f |\n", lines, utf8 ? "UTF-8" : "ASCII",
                    static_cast<double>(fs::file_size(file)) / (1 << 20), f.median, f.fastest, f.slowest, f.peakMB);

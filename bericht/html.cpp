@@ -60,22 +60,35 @@ std::string TableHtml(const Table &t, const std::string &id) {
     return out + "</tbody></table>\n";
 }
 
+// The scales of the charts: the same for every learner of the page, so
+// that their charts can be compared.
+struct Scales {
+    double speed = 0, error = 0;
+};
+
+Scales ClassScales(const ClassReport &r) {
+    Scales s;
+    for (const Learner &l : r.learners)
+        for (const Exercise &e : l.exercises)
+            if (e.check != Check::Changed) {
+                s.speed = std::max(s.speed, static_cast<double>(PerMinute(e)));
+                s.error = std::max(s.error, ErrorPercent(e.fehler, e.anschlaege));
+            }
+    return {Ceiling(s.speed, 50), Ceiling(s.error, 5)};
+}
+
 // Speed (left scale) and error percentage (right scale) of the learner's
-// exercises in order; every point carries its figures as a tooltip.
-std::string Chart(const Learner &l) {
+// exercises in order; every point carries its figures and its text as a
+// tooltip, and where the text changes its name stands above the point, so
+// that a printed chart shows the lessons too.
+std::string Chart(const Learner &l, const Scales &scales) {
     std::vector<const Exercise *> shown;
     for (const Exercise &e : l.exercises)
         if (e.check != Check::Changed) shown.push_back(&e);
     if (shown.empty()) return "<p>Keine geprüften Übungen.</p>\n";
     const double W = 600, H = 190, left = 48, right = 48, top = 12, bottom = 34;
     const double pw = W - left - right, ph = H - top - bottom;
-    double maxSpeed = 0, maxError = 0;
-    for (const Exercise *e : shown) {
-        maxSpeed = std::max(maxSpeed, static_cast<double>(PerMinute(*e)));
-        maxError = std::max(maxError, ErrorPercent(e->fehler, e->anschlaege));
-    }
-    maxSpeed = Ceiling(maxSpeed, 50);
-    maxError = Ceiling(maxError, 5);
+    const double maxSpeed = scales.speed, maxError = scales.error;
     size_t n = shown.size();
     auto x = [&](size_t i) {
         return n == 1 ? left + pw / 2 : left + pw * static_cast<double>(i) / static_cast<double>(n - 1);
@@ -118,6 +131,10 @@ std::string Chart(const Learner &l) {
         std::string when = HtmlEscape(ShowStamp(e.zeit) + " " + e.text);
         points += "<circle class=\"tempo\" cx=\"" + px + "\" cy=\"" + sy + "\" r=\"2.5\" fill=\"" + SpeedColour +
                   "\"><title>" + when + ": " + std::to_string(PerMinute(e)) + " A/min</title></circle>\n";
+        if (i == 0 || e.text != shown[i - 1]->text)
+            points += "<text class=\"lektion\" x=\"" + px + "\" y=\"" + Number(ySpeed(a) - 5) +
+                      "\" font-size=\"8\" text-anchor=\"middle\">" + HtmlEscape(e.text.substr(0, e.text.rfind('.'))) +
+                      "</text>\n";
         points += "<circle class=\"fehler\" cx=\"" + px + "\" cy=\"" + ey + "\" r=\"2\" fill=\"" + ErrorColour +
                   "\"><title>" + when + ": " + Decimal(p, 1, ',') + " % Fehler</title></circle>\n";
     }
@@ -126,6 +143,28 @@ std::string Chart(const Learner &l) {
     out += std::string("<polyline fill=\"none\" stroke=\"") + ErrorColour +
            "\" stroke-width=\"1.2\" stroke-dasharray=\"4 3\" points=\"" + errors + "\"/>\n";
     return out + points + "</svg>\n";
+}
+
+// Practice time, net speed and the weakest keys of one learner, in a line.
+std::string Figures(const Learner &l) {
+    Summary s = Summarize(l);
+    if (s.count == 0) return "";
+    std::string keys;
+    for (const KeyRate &k : l.weakKeys) keys += (keys.empty() ? "" : ", ") + KeyName(k.ch);
+    std::string out = "<p class=\"kennzahlen\">Übungszeit " + std::to_string(s.seconds / 3600) + " Std. " +
+                      std::to_string(s.seconds / 60 % 60) + " Min., netto " + std::to_string(s.netPerMinute) +
+                      " A/min";
+    if (!keys.empty()) out += ", schwächste Tasten: " + HtmlEscape(keys);
+    return out + "</p>\n";
+}
+
+// Where the learner stands in the course, when the report has one.
+std::string Place(const Learner &l, const std::vector<CourseLesson> &course) {
+    if (course.empty()) return "";
+    CoursePlace p = PlaceOf(l, course);
+    std::string at = p.furthest >= 0 ? "bei Lektion " + std::to_string(p.furthest + 1) : "noch keine Lektion geübt";
+    return "<p class=\"kurs\">Im Kurs " + at + ", " + std::to_string(p.passed) + " von " +
+           std::to_string(course.size()) + " Lektionen bestanden</p>\n";
 }
 
 std::string WeakKeys(const ClassReport &r) {
@@ -186,8 +225,9 @@ std::string HtmlPage(const PageContent &page) {
     }
     out += "<h2>Schwächste Tasten der Klasse</h2>\n" + WeakKeys(r);
     out += "<h2>Verlauf</h2>\n";
+    const Scales scales = ClassScales(r);
     for (const Learner &l : r.learners) {
-        out += "<section class=\"learner\">\n<h3>" + HtmlEscape(l.name) + "</h3>\n" + Chart(l);
+        out += "<section class=\"learner\">\n<h3>" + HtmlEscape(l.name) + "</h3>\n" + Figures(l) + Place(l, r.course) + Chart(l, scales);
         if (page.details) out += TableHtml(LearnerTable(l, ','), "uebungen");
         out += "</section>\n";
     }

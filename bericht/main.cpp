@@ -30,6 +30,34 @@ bool WriteFile(const std::string &path, const std::string &data) {
     return false;
 }
 
+// A course file and its lessons are small; anything larger is not one.
+constexpr off_t COURSE_LIMIT = 1 << 20;
+
+// The text of a course file or lesson in code page 437; false when it
+// cannot be read.
+bool ReadCourseText(const std::string &path, std::string &text) {
+    int error = 0;
+    if (!ReadShared(path, COURSE_LIMIT, text, error)) return false;
+    if (IsUtf8Text(text)) text = Utf8ToCp437(text);
+    return true;
+}
+
+// The course of --kurs, each lesson's keystrokes counted from its text
+// beside the course file as the trainer counts them.
+bool LoadCourse(const std::string &path, std::vector<CourseLesson> &course) {
+    std::string data;
+    if (!ReadCourseText(path, data)) return false;
+    course = ParseCourse(data);
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    for (CourseLesson &l : course) {
+        std::string text;
+        if (!ReadCourseText(dir + Cp437ToUtf8(l.file), text)) continue;
+        for (char c : text) l.strokes += static_cast<unsigned char>(c) >= 32 || c == '\n';
+    }
+    return !course.empty();
+}
+
 std::string Now() {
     time_t t = time(nullptr);
     struct tm tm;
@@ -77,6 +105,10 @@ int main(int argc, char **argv) {
     Sources s = ReadSources(o.paths, keys);
     ClassReport report = BuildReport(s.results, s.histories, o.filter);
     bool failed = !s.problems.empty();
+    if (!o.course.empty() && !LoadCourse(o.course, report.course)) {
+        Say("„" + o.course + "“ ist keine lesbare Kursdatei");
+        failed = true;
+    }
     if (s.results.empty() && s.histories.empty()) Say("keine Ergebnis- oder Verlaufsdateien gefunden");
     for (const Problem &p : s.problems) Say(p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.message);
     // Every edited block read is named, whatever the filters show.
@@ -110,8 +142,11 @@ int main(int argc, char **argv) {
     if (!changed.rows.empty())
         printf("\nVerändert (die Prüfzahl passt nicht zu den Zahlen):\n%s", ShowTable(changed).c_str());
 
-    if (!o.csv.empty())
-        failed = !WriteFile(o.csv, CsvTable(table(o.csvPoint ? '.' : ','), o.csvPoint ? ',' : ';')) || failed;
+    if (!o.csv.empty()) {
+        char decimal = o.csvPoint ? '.' : ',', separator = o.csvPoint ? ',' : ';';
+        failed = !WriteFile(o.csv, CsvTable(table(decimal), separator)) || failed;
+        failed = !WriteFile(ExercisesCsvName(o.csv), CsvTable(ExercisesTable(report, decimal), separator)) || failed;
+    }
     if (!o.html.empty()) {
         PageContent page{&report, s.problems, Now(), !o.name.empty()};
         failed = !WriteFile(o.html, HtmlPage(page)) || failed;

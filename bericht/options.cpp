@@ -10,17 +10,26 @@ const char *const HelpText = "Aufruf: velmor-bericht [Optionen] [Verzeichnis ode
                              "  --text NAME     nur Übungen mit diesem Text (etwa LEKT01.VMT)\n"
                              "  --seit DATUM    nur Übungen ab diesem Tag (TT.MM.JJJJ oder JJJJ-MM-TT)\n"
                              "  --name NAME     alle Übungen einer Schülerin oder eines Schülers\n"
-                             "  --csv DATEI     die Tabelle als CSV-Datei schreiben (Semikolon, Dezimalkomma)\n"
+                             "  --csv DATEI     die Tabelle als CSV-Datei schreiben (Semikolon, Dezimalkomma),\n"
+                             "                  jede Übung einzeln daneben in DATEI-uebungen.csv\n"
                              "  --csv-punkt     CSV mit Komma als Trenner und Dezimalpunkt\n"
                              "  --html DATEI    eine Seite mit Tabelle und Diagrammen schreiben\n"
+                             "  --kurs DATEI    der Kurs (KURS.TXT): wo jeder im Kurs steht und was bestanden ist\n"
                              "  --help          diese Hilfe\n"
                              "\n"
                              "Rückgabewert: 0 alles gelesen und geprüft, 1 ein Ergebnis ist verändert\n"
                              "oder etwas war nicht lesbar, 2 falscher Aufruf.\n";
 
+std::string ExercisesCsvName(const std::string &csv) {
+    size_t slash = csv.rfind('/'), dot = csv.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+        return csv + "-uebungen";
+    return csv.substr(0, dot) + "-uebungen" + csv.substr(dot);
+}
+
 namespace {
 
-const char *const ValuedOptions[] = {"--text", "--seit", "--name", "--csv", "--html"};
+const char *const ValuedOptions[] = {"--text", "--seit", "--name", "--csv", "--html", "--kurs"};
 
 bool Fail(std::string &error, const std::string &text) {
     error = text;
@@ -71,6 +80,8 @@ bool ParseOptions(int argc, char **argv, Options &o, std::string &error) {
             o.filter.text = value;
         } else if (key == "--name") {
             o.name = value;
+        } else if (key == "--kurs") {
+            o.course = value;
         } else if (key == "--csv") {
             o.csv = value;
         } else {

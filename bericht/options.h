@@ -11,6 +11,7 @@ struct Options {
     std::string csv;       // --csv: file to write
     bool csvPoint = false; // --csv-punkt: comma and decimal point
     std::string html;      // --html: file to write
+    std::string course;    // --kurs: the course file (KURS.TXT)
     bool help = false;
     std::vector<std::string> paths; // directories and files; "." when none
 };
@@ -19,3 +20,7 @@ struct Options {
 bool ParseOptions(int argc, char **argv, Options &o, std::string &error);
 
 extern const char *const HelpText;
+
+// Where --csv puts the table of single exercises: beside the summary,
+// "klasse.csv" giving "klasse-uebungen.csv".
+std::string ExercisesCsvName(const std::string &csv);

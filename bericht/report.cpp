@@ -9,6 +9,22 @@
 
 int PerMinute(const Exercise &e) { return WholePerMinute(e.anschlaege, e.sekunden); }
 
+CoursePlace PlaceOf(const Learner &l, const std::vector<CourseLesson> &course) {
+    std::vector<HistoryRecord> records;
+    for (const Exercise &e : l.exercises) {
+        if (e.check == Check::Changed) continue;
+        HistoryRecord r;
+        r.text = e.text;
+        r.lauftext = e.lauftext;
+        r.anschlaege = e.anschlaege;
+        r.fehler = e.fehler;
+        r.sekunden = e.sekunden;
+        records.push_back(std::move(r));
+    }
+    std::vector<bool> passed = LessonsPassed(course, records, CourseGoal{});
+    return {FurthestLesson(course, records), static_cast<int>(std::count(passed.begin(), passed.end(), true))};
+}
+
 Summary Summarize(const Learner &l) {
     Summary s;
     long keys = 0, errors = 0;
@@ -23,12 +39,14 @@ Summary Summarize(const Learner &l) {
         speeds.push_back(PerMinute(e));
         keys += e.anschlaege;
         errors += e.fehler;
+        s.seconds += e.sekunden;
     }
     s.count = static_cast<int>(speeds.size());
     if (speeds.empty()) return s;
     s.last = speeds.back();
     s.best = *std::max_element(speeds.begin(), speeds.end());
     s.errorPercent = ErrorPercent(errors, keys);
+    s.netPerMinute = WholePerMinute(NetStrokes(keys, errors), s.seconds);
     // The mean of the last three exercises against the three before; with
     // fewer, as many as there are on both sides.
     size_t k = std::min<size_t>(3, speeds.size() / 2);
@@ -181,7 +199,10 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
         add(std::move(e));
     }
 
+    std::map<std::string, std::vector<HistoryRecord>> countedOf;
+    for (const HistoryRecord &r : counted) countedOf[Who(LearnerOf(r), r.login)].push_back(r);
     for (auto &[name, l] : learners) {
+        l.weakKeys = WeakestKeysBySpeedAndErrors(KeyRates(countedOf[name], 0), LearnerWeakKeys, WeakKeyMinimum, false);
         std::sort(l.exercises.begin(), l.exercises.end(), [](const Exercise &a, const Exercise &b) {
             return std::tie(a.zeit, a.order) < std::tie(b.zeit, b.order);
         });

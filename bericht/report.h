@@ -8,6 +8,7 @@
 
 #include "figures.h"
 #include "history.h"
+#include "courseplan.h"
 #include "keyrates.h"
 #include "resultblock.h"
 
@@ -36,6 +37,7 @@ struct Learner {
     std::string name;
     std::vector<Exercise> exercises; // in the order they were written
     std::string login;               // the account, in a class store: the learner's identity
+    std::vector<KeyRate> weakKeys{}; // the learner's weakest keys by errors and speed, weakest first
 };
 
 struct Summary {
@@ -45,6 +47,8 @@ struct Summary {
     std::optional<int> trend; // A/min: mean of the last exercises against the ones before
     int changed = 0;          // blocks that failed their check
     int confirmed = 0;        // exercises whose signature verifies
+    long seconds = 0;         // the time typed in all of them
+    int netPerMinute = 0;     // net keystrokes per minute over all of them
 };
 
 Summary Summarize(const Learner &l);
@@ -57,7 +61,17 @@ struct Filter {
 struct ClassReport {
     std::vector<Learner> learners; // sorted by name
     std::vector<KeyRate> weakKeys; // the class's weakest keys, weakest first
+    std::vector<CourseLesson> course{}; // the course the learners follow (--kurs); empty: none
 };
+
+// Where a learner stands in the course: the furthest lesson practised
+// (-1: none) and how many lessons were passed, by the learner's exercises
+// whose figures count.
+struct CoursePlace {
+    int furthest = -1;
+    int passed = 0;
+};
+CoursePlace PlaceOf(const Learner &l, const std::vector<CourseLesson> &course);
 
 // The report of the given files' contents. Exercises saved more than once
 // (a result saved twice, or again as the previous result) count once; a
@@ -68,6 +82,7 @@ ClassReport BuildReport(const std::vector<ResultFile> &results, const std::vecto
 // How many keys the weakest-key list holds, and how often a key must have
 // been typed to be judged.
 constexpr size_t WeakKeyCount = 10;
+constexpr size_t LearnerWeakKeys = 3;
 constexpr long WeakKeyMinimum = 10;
 
 // How a key is named in the report: the character, or its name for the blank.

@@ -54,6 +54,16 @@ Table OverviewTable(const ClassReport &r, char decimal) {
         t.right.insert(t.right.begin() + 1, false);
         t.right.insert(t.right.end() - 1, true);
     }
+    // The course's columns only for a report that was given the course.
+    if (!r.course.empty()) {
+        t.head.insert(t.head.end(), {"Lektion", "bestanden"});
+        t.right.insert(t.right.end(), {true, true});
+        for (size_t k = 0; k < r.learners.size(); ++k) {
+            CoursePlace p = PlaceOf(r.learners[k], r.course);
+            t.rows[k].push_back(p.furthest >= 0 ? std::to_string(p.furthest + 1) : "");
+            t.rows[k].push_back(std::to_string(p.passed) + " von " + std::to_string(r.course.size()));
+        }
+    }
     return t;
 }
 
@@ -67,6 +77,28 @@ Table LearnerTable(const Learner &l, char decimal) {
                           std::to_string(e.anschlaege), std::to_string(e.fehler), std::to_string(e.sekunden),
                           std::to_string(PerMinute(e)), Decimal(ErrorPercent(e.fehler, e.anschlaege), 1, decimal),
                           CheckText(e.check, !l.login.empty()), e.source});
+    return t;
+}
+
+Table ExercisesTable(const ClassReport &r, char decimal) {
+    Table t = LearnerTable(Learner{}, decimal);
+    const size_t net = static_cast<size_t>(std::find(t.head.begin(), t.head.end(), "A/min") - t.head.begin()) + 2;
+    t.head.insert(t.head.begin(), "Name");
+    t.right.insert(t.right.begin(), false);
+    t.cut.insert(t.cut.begin(), true);
+    t.head.insert(t.head.begin() + static_cast<long>(net), "netto A/min");
+    t.right.insert(t.right.begin() + static_cast<long>(net), true);
+    for (const Learner &l : r.learners) {
+        Table mine = LearnerTable(l, decimal);
+        for (size_t k = 0; k < mine.rows.size(); ++k) {
+            const Exercise &e = l.exercises[k];
+            std::vector<std::string> row = mine.rows[k];
+            row.insert(row.begin(), l.login.empty() ? l.name : l.name + " (" + l.login + ")");
+            row.insert(row.begin() + static_cast<long>(net),
+                       std::to_string(WholePerMinute(NetStrokes(e.anschlaege, e.fehler), e.sekunden)));
+            t.rows.push_back(std::move(row));
+        }
+    }
     return t;
 }
 

@@ -20,6 +20,9 @@ constexpr size_t CutColumns = 40;
 Table OverviewTable(const ClassReport &r, char decimal);
 // One row an exercise of the learner.
 Table LearnerTable(const Learner &l, char decimal);
+// One row an exercise of every learner, the learner named first and the
+// net speed beside the speed.
+Table ExercisesTable(const ClassReport &r, char decimal);
 // The blocks whose check number does not fit, one row each.
 Table ChangedTable(const ClassReport &r);
 

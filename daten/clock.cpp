@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console.h"
-#include "velmor20.h"
+#include "evaluation.h"
 
 int SecondsBetween(struct tm from, struct tm to) {
     // Going through mktime keeps the count true across midnight, the turn

@@ -4,11 +4,18 @@
 #include <string>
 
 #include "console.h"
+#include "druckert.h"
 #include "filereq.h"
 #include "klasse.h"
-#include "velmor20.h"
+#include "mainmenu.h"
+#include "platform.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
+#include "settings.h"
+#include "texts.h"
 
-const char *OptionsHelp =
+const char *const OptionsHelp =
     "\n"
     "  Kommandozeilen-Optionen sind:\n"
     "   -F<Dateiname> ... speichere ohne Nachfrage ...\n"
@@ -76,7 +83,7 @@ int ApplySwitch(const char *word) {
     }
     switch (word[1]) {
     case 'F':
-        if (*value) Flags |= FL_NOASK;
+        if (*value) TheSettings.Flags |= FL_NOASK;
         [[fallthrough]];
     case 'f':
         if (!*value) {
@@ -84,27 +91,27 @@ int ApplySwitch(const char *word) {
             ConsolePrintf("Bitte  -f<Dateiname>  angeben!\n");
             return 0;
         }
-        return CopyPath(SaveFile, value) ? -1 : 10;
-    case 'a': Flags |= FL_APPEND; return -1;
-    case 'c': Flags |= FL_CFGMENU; return -1;
+        return CopyPath(TheSettings.SaveFile, value) ? -1 : 10;
+    case 'a': TheSettings.Flags |= FL_APPEND; return -1;
+    case 'c': TheSettings.Flags |= FL_CFGMENU; return -1;
     case 'd': return CopyPath(PrinterName, value) ? -1 : 10;
     case 'm':
         SetMonochrome(true);
         return -1;
-    case 'N': Flags ^= FL_ASKNAME; return -1;
-    case 'P': Flags ^= FL_RULER; return -1;
-    case 'r': FileReqFlags &= ~FR_RESTRICTED; return -1;
+    case 'N': TheSettings.Flags ^= FL_ASKNAME; return -1;
+    case 'P': TheSettings.Flags ^= FL_RULER; return -1;
+    case 'r': TheSettings.FileReqFlags &= ~FR_RESTRICTED; return -1;
     case 's':
         // Room for the separator that is appended.
-        if (!CopyPath(VMTDir, value, 1)) return 10;
-        strlcopy(VMTDir, WithSeparator(VMTDir).c_str(), sizeof VMTDir);
+        if (!CopyPath(TheSettings.VMTDir, value, 1)) return 10;
+        strlcopy(TheSettings.VMTDir, WithSeparator(TheSettings.VMTDir).c_str(), sizeof TheSettings.VMTDir);
         return -1;
     case 't':
         if (!CopyPath(PrinterDriverName, value)) return 10;
         if (!ReadPrinter(PrinterDriverName))
             Request(" Problem ", "\n  Ich kann den angegebenen Druckertreiber nicht laden!  \n\n", " OK ");
         return -1;
-    case 'v': Flags ^= FL_TWOTEXTS; return -1;
+    case 'v': TheSettings.Flags ^= FL_TWOTEXTS; return -1;
     default:
         PrintToTerminal();
         ConsolePrintf("Unbekannte Option %s\n", ShownName(FromOsName(word)).c_str());

@@ -1,5 +1,7 @@
 // The configuration file: reading it on top of the current settings,
 // writing a snapshot of them.
+#include "config.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +14,18 @@
 
 #include "configmerge.h"
 #include "cp437.h"
+#include "druckert.h"
+#include "evaluation.h"
 #include "filereq.h"
 #include "klasse.h"
-#include "progress.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "platform.h"
+#include "request.h"
+#include "results.h"
 #include "safefile.h"
 #include "settings.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -84,137 +93,155 @@ void LoadDriver(const std::string &configDir) {
     Request(" Problem ", text.c_str(), " OK ");
 }
 
-// Keys a local file may not set while the teacher's settings restrict the
-// learner: they decide which files are read and written, and how.
-bool TeachersKey(const char *key) {
-    static const char *const keys[] = {"speichernabfrage", "dateianhaengen", "dateiname",     "speichername",
-                                       "zweitexte",        "dateierweitert", "vmtverzeichnis", "druckertreiber",
-                                       "drucker",          "verlauf"};
-    for (const char *k : keys)
-        if (strcmp(key, k) == 0) return true;
-    return false;
+const char *OnOff(bool on) { return on ? CFG_On : CFG_Off; }
+
+// One key of the file: whether a limited local file may not set it (the
+// teacher's keys decide which files are read and written, and how), how
+// its value is read and applied, and how it is written (configDir as
+// LoadDriver takes it). arg is the key's bit or switch; fresh, when set,
+// says whether the key goes into the file at all.
+struct ConfigKey {
+    const char *key;
+    bool teachers;
+    int arg;
+    void (*read)(const ConfigKey &k, FILE *fp, const std::string &configDir);
+    std::string (*write)(const ConfigKey &k);
+    bool (*written)();
+};
+
+void ReadFlag(const ConfigKey &k, FILE *fp, const std::string &) { SetFlag(TheSettings.Flags, k.arg, CFGState(fp) != 0); }
+std::string WriteFlag(const ConfigKey &k) { return OnOff(TheSettings.Flags & k.arg); }
+void ReadSwitch(const ConfigKey &k, FILE *fp, const std::string &) { SetSwitch(static_cast<Switch>(k.arg), CFGState(fp) != 0); }
+std::string WriteSwitch(const ConfigKey &k) { return OnOff(SwitchOn(static_cast<Switch>(k.arg))); }
+
+// The names (arg 0 to 3), each written with its default while it is empty.
+char *NameOf(const ConfigKey &k) {
+    char *const names[] = {TheSettings.SaveFile, TheSettings.VMTDir, PrinterDriverName, PrinterName};
+    return names[k.arg];
 }
+void ReadNameKey(const ConfigKey &k, FILE *fp, const std::string &) { ReadName(fp, NameOf(k)); }
+std::string WriteName(const ConfigKey &k) {
+    const char *const defaults[] = {DefaultSaveFile, ".\\", DefaultDriver, DEFAULT_PRINTER};
+    return NameOf(k)[0] ? NameOf(k) : defaults[k.arg];
+}
+
+// A key of the class, which only the installation's file sets (the class
+// module reads it there for itself): its value is skipped.
+void SkipValue(const ConfigKey &, FILE *fp, const std::string &) {
+    char value[256];
+    readtoken(fp, value, sizeof value);
+}
+
+// The error limit (0) and the repetitions (1), both 0 to 5.
+int &LimitOf(const ConfigKey &k) { return k.arg ? TheSettings.RptZeilen : TheSettings.MaxFehler; }
+void ReadLimit(const ConfigKey &k, FILE *fp, const std::string &) {
+    LimitOf(k) = ReadNumber(fp, 0, 5);
+    (k.arg ? ChooseRepeats : ChooseMaxErrors)(LimitOf(k));
+}
+// Written from the menu, as saving puts it in force.
+std::string WriteLimit(const ConfigKey &k) { return std::to_string((k.arg ? RepeatsChoice() : MaxErrorsChoice()) - 1); }
+
+// Every key, in the order a saved file carries them.
+const ConfigKey ConfigKeys[] = {
+    {"speichernabfrage", true, FL_NOASK, ReadFlag, WriteFlag, nullptr},
+    {"dateianhaengen", true, FL_APPEND, ReadFlag, WriteFlag, nullptr},
+    {"dateiname", true, FL_ASKNAME, ReadFlag, WriteFlag, nullptr},
+    {"speichername", true, 0, ReadNameKey, WriteName, nullptr},
+    {"zweitexte", true, FL_TWOTEXTS, ReadFlag, WriteFlag, nullptr},
+    {"monochrom", false, FL_MONO, [](const ConfigKey &, FILE *fp, const std::string &) { SetMonochrome(CFGState(fp) != 0); },
+     WriteFlag, nullptr},
+    {"dateierweitert", true, 0,
+     [](const ConfigKey &, FILE *fp, const std::string &) {
+         SetFlag(TheSettings.FileReqFlags, FR_RESTRICTED, CFGState(fp) == 0);
+     },
+     [](const ConfigKey &) -> std::string { return OnOff(!(TheSettings.FileReqFlags & FR_RESTRICTED)); }, nullptr},
+    {"zeilenlineal", false, FL_RULER, ReadFlag, WriteFlag, nullptr},
+    {"vmtverzeichnis", true, 1, ReadNameKey, WriteName, nullptr},
+    {"crtaste", false, 0, [](const ConfigKey &, FILE *fp, const std::string &) { SetReturnEndsLine(CFGState(fp) != 0); },
+     [](const ConfigKey &) -> std::string { return OnOff(ReturnEndsLine()); }, nullptr},
+    {"abschreiben", false, static_cast<int>(Switch::CopyOnly), ReadSwitch, WriteSwitch, nullptr},
+    {"blockschreiben", false, static_cast<int>(Switch::Block), ReadSwitch, WriteSwitch, nullptr},
+    {"korrektur", false, static_cast<int>(Switch::Correction), ReadSwitch, WriteSwitch, nullptr},
+    {"zehnminuten", false, static_cast<int>(Switch::TenMinutes), ReadSwitch, WriteSwitch, nullptr},
+    {"druckertreiber", true, 2,
+     [](const ConfigKey &k, FILE *fp, const std::string &configDir) {
+         if (ReadName(fp, NameOf(k))) LoadDriver(configDir);
+     },
+     WriteName, nullptr},
+    {"drucker", true, 3, ReadNameKey, WriteName, nullptr},
+    {"fehler", false, 0, ReadLimit, WriteLimit, nullptr},
+    {"wiederholungen", false, 1, ReadLimit, WriteLimit, nullptr},
+    {"anschlaege", false, 0,
+     [](const ConfigKey &, FILE *fp, const std::string &) {
+         TheSettings.AnschlaegeLauf = ReadNumber(fp, 60, 300);
+         ChooseSpeed(TheSettings.AnschlaegeLauf);
+     },
+     [](const ConfigKey &) { return std::to_string(SpeedOfChoice(SpeedChoice())); }, nullptr},
+    {"tastatur", false, 0,
+     [](const ConfigKey &, FILE *fp, const std::string &) {
+         char buf[256];
+         readtoken(fp, buf, sizeof buf);
+         ChooseKeyboard(strcmp(buf, CFG_On) == 0 ? KEYBOARD_ON : strcmp(buf, CFG_All) == 0 ? KEYBOARD_ALL : KEYBOARD_OFF);
+     },
+     [](const ConfigKey &) -> std::string {
+         int keyboard = KeyboardChoice();
+         return keyboard == KEYBOARD_OFF ? CFG_Off : keyboard == KEYBOARD_ON ? CFG_On : CFG_All;
+     },
+     nullptr},
+    // The progress settings are written only where they differ from their
+    // defaults, so a file of a user who never changed them stays as it was.
+    {"verlauf", true, 0, [](const ConfigKey &, FILE *fp, const std::string &) { TheSettings.HistoryOn = CFGState(fp) != 0; },
+     [](const ConfigKey &) -> std::string { return OnOff(TheSettings.HistoryOn); }, [] { return !TheSettings.HistoryOn; }},
+    // The class-wide course goal: the teacher's, read and never written.
+    {"kursziel", true, 0,
+     [](const ConfigKey &, FILE *fp, const std::string &) {
+         int percent = ReadNumber(fp, 10, 300);
+         TheSettings.Kursziel = ClassGoal(percent, ReadNumber(fp, 0, 100));
+     },
+     nullptr, nullptr},
+    {"klassenverzeichnis", false, 0, SkipValue, nullptr, nullptr},
+    {"lehrergruppe", false, 0, SkipValue, nullptr, nullptr},
+    {"webkonto", false, 0, SkipValue, nullptr, nullptr},
+    {"tastenhilfe", false, 0, [](const ConfigKey &, FILE *fp, const std::string &) { SetKeyHint(CFGState(fp) != 0); },
+     [](const ConfigKey &) -> std::string { return OnOff(KeyHintOn()); }, KeyHintOn},
+};
 
 // Reads the value of key and applies it; false for a token that is no key.
 // configDir is the directory of the file, as LoadDriver takes it.
 bool ApplyKey(FILE *fp, const char *key, const std::string &configDir) {
-    if (ConfigLimited && TeachersKey(key)) {
-        char value[256];
-        readtoken(fp, value, sizeof value);
+    for (const ConfigKey &k : ConfigKeys) {
+        if (strcmp(key, k.key) != 0) continue;
+        if (TheSession.ConfigLimited && k.teachers) {
+            char value[256];
+            readtoken(fp, value, sizeof value);
+        } else {
+            k.read(k, fp, configDir);
+        }
         return true;
     }
-    struct SwitchKey {
-        const char *key;
-        int bit;
-    };
-    static const SwitchKey flagKeys[] = {
-        {"speichernabfrage", FL_NOASK}, {"dateianhaengen", FL_APPEND}, {"dateiname", FL_ASKNAME},
-        {"zweitexte", FL_TWOTEXTS}, {"zeilenlineal", FL_RULER},
-    };
-    static const SwitchKey checkKeys[] = {
-        {"abschreiben", SET_COPY_ONLY}, {"blockschreiben", SET_BLOCK},
-        {"korrektur", SET_CORRECTION},   {"zehnminuten", SET_TEN_MINUTES}};
-    for (const SwitchKey &k : flagKeys)
-        if (strcmp(key, k.key) == 0) {
-            SetFlag(Flags, k.bit, CFGState(fp) != 0);
-            return true;
-        }
-    for (const SwitchKey &k : checkKeys)
-        if (strcmp(key, k.key) == 0) {
-            SetSwitch(k.bit, CFGState(fp) != 0);
-            return true;
-        }
-    if (strcmp(key, "monochrom") == 0) {
-        SetMonochrome(CFGState(fp) != 0);
-    } else if (strcmp(key, "dateierweitert") == 0) {
-        SetFlag(FileReqFlags, FR_RESTRICTED, CFGState(fp) == 0);
-    } else if (strcmp(key, "crtaste") == 0) {
-        SetReturnEndsLine(CFGState(fp) != 0);
-    } else if (strcmp(key, "speichername") == 0) {
-        ReadName(fp, SaveFile);
-    } else if (strcmp(key, "vmtverzeichnis") == 0) {
-        ReadName(fp, VMTDir);
-    } else if (strcmp(key, "druckertreiber") == 0) {
-        if (ReadName(fp, PrinterDriverName)) LoadDriver(configDir);
-    } else if (strcmp(key, "drucker") == 0) {
-        ReadName(fp, PrinterName);
-    } else if (strcmp(key, "fehler") == 0) {
-        MaxFehler = ReadNumber(fp, 0, 5);
-        CheckChoice(SET_MAX_ERRORS, CHOICES_0_TO_5, MaxFehler + 1);
-    } else if (strcmp(key, "wiederholungen") == 0) {
-        RptZeilen = ReadNumber(fp, 0, 5);
-        CheckChoice(SET_REPEATS, CHOICES_0_TO_5, RptZeilen + 1);
-    } else if (strcmp(key, "anschlaege") == 0) {
-        AnschlaegeLauf = ReadNumber(fp, 60, 300);
-        CheckChoice(SET_SPEED, SPEED_CHOICES, (AnschlaegeLauf - 40) / 20);
-    } else if (strcmp(key, "verlauf") == 0) {
-        HistoryOn = CFGState(fp) != 0;
-    } else if (strcmp(key, "klassenverzeichnis") == 0 || strcmp(key, "lehrergruppe") == 0 ||
-               strcmp(key, "webkonto") == 0) {
-        // The class's keys count only in the installation's file, which
-        // the class module reads for itself; their values are no keys.
-        char value[256];
-        readtoken(fp, value, sizeof value);
-    } else if (strcmp(key, "tastenhilfe") == 0) {
-        SetKeyHint(CFGState(fp) != 0);
-    } else if (strcmp(key, "tastatur") == 0) {
-        char buf[256];
-        readtoken(fp, buf, sizeof buf);
-        CheckChoice(SET_KEYBOARD, KEYBOARD_ALL,
-                    strcmp(buf, CFG_On) == 0 ? KEYBOARD_ON : strcmp(buf, CFG_All) == 0 ? KEYBOARD_ALL : KEYBOARD_OFF);
-    } else {
-        return false;
-    }
-    return true;
+    return false;
 }
 
 // Saving settles what the file will say: empty names take their defaults
-// and the three numbers of the settings menu their variables, so the
+// and the three numbers of the settings menu are put in force, so the
 // program goes on with what it wrote.
 void SettleSavedValues() {
-    for (auto [name, def] : {std::pair<char *, const char *>{SaveFile, DefaultSaveFile},
+    for (auto [name, def] : {std::pair<char *, const char *>{TheSettings.SaveFile, DefaultSaveFile},
                              {PrinterDriverName, DefaultDriver},
                              {PrinterName, DEFAULT_PRINTER}})
         if (!name[0]) strlcopy(name, def, 256);
-    MaxFehler = MaxErrorsChoice() - 1;
-    RptZeilen = RepeatsChoice() - 1;
-    AnschlaegeLauf = SpeedChoice() * 20 + 40;
+    TheSettings.MaxFehler = MaxErrorsChoice() - 1;
+    TheSettings.RptZeilen = RepeatsChoice() - 1;
+    TheSettings.AnschlaegeLauf = SpeedOfChoice(SpeedChoice());
 }
 
 // Every key a saved file can carry, with its value as the settings stand;
 // empty names with their defaults, as SettleSavedValues will make them.
 std::vector<SavedKey> SavedKeys() {
-    Menu *config = ConfigurationMenu();
-    Menu *settings = SettingsMenu();
-    auto name = [](const char *value, const char *def) { return std::string(value[0] ? value : def); };
-    int keyboard = KeyboardChoice();
-    return {
-        {"speichernabfrage", MenuCFG(config, CONF_NOASK, 0), true},
-        {"dateianhaengen", MenuCFG(config, CONF_APPEND, 0), true},
-        {"dateiname", MenuCFG(config, CONF_ASKNAME, 0), true},
-        {"speichername", name(SaveFile, DefaultSaveFile), true},
-        {"zweitexte", MenuCFG(config, CONF_TWOTEXTS, 0), true},
-        {"monochrom", MenuCFG(config, CONF_MONO, 0), true},
-        {"dateierweitert", MenuCFG(config, CONF_FULL_REQUESTER, 0), true},
-        {"zeilenlineal", MenuCFG(config, CONF_RULER, 0), true},
-        {"vmtverzeichnis", name(VMTDir, ".\\"), true},
-        {"crtaste", MenuCFG(settings, SET_LINE_END, LINE_END_RETURN), true},
-        {"abschreiben", MenuCFG(settings, SET_COPY_ONLY, 0), true},
-        {"blockschreiben", MenuCFG(settings, SET_BLOCK, 0), true},
-        {"korrektur", MenuCFG(settings, SET_CORRECTION, 0), true},
-        {"zehnminuten", MenuCFG(settings, SET_TEN_MINUTES, 0), true},
-        {"druckertreiber", name(PrinterDriverName, DefaultDriver), true},
-        {"drucker", name(PrinterName, DEFAULT_PRINTER), true},
-        {"fehler", std::to_string(MaxErrorsChoice() - 1), true},
-        {"wiederholungen", std::to_string(RepeatsChoice() - 1), true},
-        {"anschlaege", std::to_string(SpeedChoice() * 20 + 40), true},
-        {"tastatur", keyboard == KEYBOARD_OFF ? CFG_Off : keyboard == KEYBOARD_ON ? CFG_On : CFG_All, true},
-        // The progress settings go into a new file only where they differ
-        // from their defaults, so a file of a user who never changed them
-        // stays as it was.
-        {"verlauf", HistoryOn ? CFG_On : CFG_Off, !HistoryOn},
-        {"tastenhilfe", KeyHintOn() ? CFG_On : CFG_Off, KeyHintOn()},
-    };
+    std::vector<SavedKey> keys;
+    for (const ConfigKey &k : ConfigKeys)
+        if (k.write) keys.push_back({k.key, k.write(k), !k.written || k.written()});
+    return keys;
 }
 
 // The settings as this run began, after the command line and the files;
@@ -239,7 +266,7 @@ std::vector<std::string> Header() {
     char when[160];
     snprintf(when, sizeof when, "# am %s, dem %d. %s %d um %d:%02d:%02d Uhr", WoTag[now.tm_wday], now.tm_mday,
              Monat[now.tm_mon], now.tm_year + 1900, now.tm_hour, now.tm_min, now.tm_sec);
-    return {"# Velmor-Konfiguration", std::string("# gespeichert von ") + UserName, when};
+    return {"# Velmor-Konfiguration", std::string("# gespeichert von ") + TheSession.UserName, when};
 }
 
 // A new file as it was always written: code page 437, CR LF, every key.
@@ -287,26 +314,21 @@ bool IsToken(const char *s) {
 
 // The first name-valued setting that cannot be written as one token.
 const char *UnwritableName() {
-    for (const char *name : {SaveFile, VMTDir, PrinterDriverName, PrinterName})
+    for (const char *name : {TheSettings.SaveFile, TheSettings.VMTDir, PrinterDriverName, PrinterName})
         if (!IsToken(name)) return name;
     return nullptr;
 }
 
 } // namespace
 
-void SetFlag(int &word, int bit, bool on) {
-    if (on) word |= bit;
-    else word &= ~bit;
-}
-
 void LimitLocalConfig(const char *global) {
     struct stat st;
     bool same = stat(OsName("velmor.cfg").c_str(), &st) == 0 && SameFile(st, global);
     // The configuration menu can lift every restriction itself.
-    ConfigLimited = (FileReqFlags & FR_RESTRICTED) && !(Flags & FL_CFGMENU) && !same;
+    TheSession.ConfigLimited = (TheSettings.FileReqFlags & FR_RESTRICTED) && !(TheSettings.Flags & FL_CFGMENU) && !same;
 }
 
-std::string GlobalConfigPath() { return std::string(VMTDir) + "velmor.cfg"; }
+std::string GlobalConfigPath() { return std::string(TheSettings.VMTDir) + "velmor.cfg"; }
 
 bool IsConfigFile(const char *name) {
     std::string os = OsName(name);
@@ -361,15 +383,9 @@ int ReadConfig(const char *filename) {
         end = readtoken(fp, key, sizeof key);
         ApplyKey(fp, key, dir);
     } while (end != EOF);
-    if (Flags & FL_CFGMENU) SetFlagsConfigMenu();
+    if (TheSettings.Flags & FL_CFGMENU) SetFlagsConfigMenu();
     fclose(fp);
     return 1;
-}
-
-const char *MenuCFG(Menu *menu, int item, int subitem) {
-    // menu heads the list MenuFlags counts in, as its number 1.
-    int f = MenuFlags(menu, 1, item, subitem);
-    return f >= 0 && (f & MI_CHECKED) ? CFG_On : CFG_Off;
 }
 
 void SaveConfig(const char *filename) {

@@ -2,10 +2,15 @@
 // keystroke rule, error marks in the typed line, the realignment after a
 // left-out or extra character and the line-end comparison of the
 // correction mode.
+#include "counters.h"
+
 #include <algorithm>
 #include <cstring>
 
+#include "attempt.h"
 #include "exercise.h"
+#include "mainscreen.h"
+#include "texts.h"
 
 int SatzZeichen(char c) {
     switch (c) {
@@ -31,11 +36,11 @@ int Umgeschalten(char ch) {
 }
 
 const char *LineText(int k) {
-    if (!TextZeile || k < 0 || k >= Zeilen || !TextZeile[k]) return "";
-    return TextZeile[k];
+    if (!TheText.TextZeile || k < 0 || k >= TheText.Zeilen || !TheText.TextZeile[k]) return "";
+    return TheText.TextZeile[k];
 }
 
-int NextLine(int k) { return k + 1 < Zeilen ? k + 1 : 0; }
+int NextLine(int k) { return k + 1 < TheText.Zeilen ? k + 1 : 0; }
 
 void CountStroke(int c, int &count, int &run) {
     count += 1;
@@ -49,24 +54,24 @@ void CountStroke(int c, int &count, int &run) {
 
 bool StoreChar(int pos, int c) {
     if (pos < 0 || pos >= EINZEILE_MAX) return false;
-    EinZeile[pos] = static_cast<char>(c);
-    EinZeile[pos + 1] = 0;
+    TheAttempt.EinZeile[pos] = static_cast<char>(c);
+    TheAttempt.EinZeile[pos + 1] = 0;
     return true;
 }
 
 bool MarkError(int &p) {
-    int len = static_cast<int>(strlen(EinZeile));
+    int len = static_cast<int>(strlen(TheAttempt.EinZeile));
     if (p < 0 || p >= len || len + 2 > EINZEILE_MAX) return false;
-    memmove(EinZeile + p + 3, EinZeile + p + 1, len - p);
-    EinZeile[p + 1] = EinZeile[p];
-    EinZeile[p] = ERR_START;
-    EinZeile[p + 2] = ERR_END;
+    memmove(TheAttempt.EinZeile + p + 3, TheAttempt.EinZeile + p + 1, len - p);
+    TheAttempt.EinZeile[p + 1] = TheAttempt.EinZeile[p];
+    TheAttempt.EinZeile[p] = ERR_START;
+    TheAttempt.EinZeile[p + 2] = ERR_END;
     p += 2;
     return true;
 }
 
 void CutAt(int pos) {
-    if (pos >= 0 && pos < static_cast<int>(strlen(EinZeile))) EinZeile[pos] = 0;
+    if (pos >= 0 && pos < static_cast<int>(strlen(TheAttempt.EinZeile))) TheAttempt.EinZeile[pos] = 0;
 }
 
 namespace {
@@ -87,13 +92,13 @@ int InsertWords(const char *text, int start, int end, int at, int len, bool typi
     for (int k = start; k < end; ++k)
         if (SatzZeichen(static_cast<char>(TextChar(text, k)))) ++n;
     if (n == 0) return 0;
-    Fehler += n;
-    if (typing) SummeFehler += n;
+    TheAttempt.Fehler += n;
+    if (typing) TheAttempt.SummeFehler += n;
     if (at < 0 || at > len || len + n + 2 > EINZEILE_MAX) return n;
-    memmove(EinZeile + at + n + 2, EinZeile + at, len - at + 1);
-    EinZeile[at] = ERR_START;
-    memset(EinZeile + at + 1, '_', n);
-    EinZeile[at + n + 1] = ERR_END;
+    memmove(TheAttempt.EinZeile + at + n + 2, TheAttempt.EinZeile + at, len - at + 1);
+    TheAttempt.EinZeile[at] = ERR_START;
+    memset(TheAttempt.EinZeile + at + 1, '_', n);
+    TheAttempt.EinZeile[at + n + 1] = ERR_END;
     inserted = n + 2;
     return n;
 }
@@ -102,7 +107,7 @@ int InsertWords(const char *text, int start, int end, int at, int len, bool typi
 
 int InsertErrors(int start, int end, int at, int len) {
     int inserted;
-    return InsertWords(LineText(AktZeile), start, end, at, len, true, inserted);
+    return InsertWords(LineText(TheText.AktZeile), start, end, at, len, true, inserted);
 }
 
 int Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler, bool typing) {
@@ -111,7 +116,7 @@ int Realign(const char *text, int c, int &i, int &w, int bound, int &wortfehler,
     for (d = 1; d <= i && d < bound - i && d < 8; ++d) {
         if (TextChar(text, i + d) == c) {
             int inserted;
-            int len = static_cast<int>(strlen(EinZeile));
+            int len = static_cast<int>(strlen(TheAttempt.EinZeile));
             int n = InsertWords(text, i, i + d - 1, w, len, typing, inserted);
             if (n > 0) w += inserted;
             if (typing) shown = n;
@@ -134,27 +139,27 @@ int ZaehleFehler(int zeile, int l) {
     CutAt(l);
     int p = 0, i = 0, wortfehler = 0;
     bool appended = false;
-    Fehler = 0;
+    TheAttempt.Fehler = 0;
     while (i < l) {
-        int len = static_cast<int>(strlen(EinZeile));
-        int c = p < len ? static_cast<unsigned char>(EinZeile[p]) : 0;
+        int len = static_cast<int>(strlen(TheAttempt.EinZeile));
+        int c = p < len ? static_cast<unsigned char>(TheAttempt.EinZeile[p]) : 0;
         bool separator = SatzZeichen(static_cast<char>(c));
         if (TextChar(text, i) != c) {
             if (separator) {
                 // Left-out words go in before c and lengthen the line.
                 Realign(text, c, i, p, l, wortfehler, false);
-                len = static_cast<int>(strlen(EinZeile));
+                len = static_cast<int>(strlen(TheAttempt.EinZeile));
             }
-            if (zeile < ErsteText || wortfehler == 0) {
+            if (zeile < TheText.ErsteText || wortfehler == 0) {
                 ++wortfehler;
-                ++Fehler;
+                ++TheAttempt.Fehler;
                 if (p < len) {
                     MarkError(p);
                 } else if (!appended) {
                     // The missing character shows as a marked blank.
                     appended = true;
                     if (len + 3 <= EINZEILE_MAX) {
-                        memcpy(EinZeile + len, "\x0F \x0E", 4);
+                        memcpy(TheAttempt.EinZeile + len, "\x0F \x0E", 4);
                         p = len + 3;
                     }
                 }
@@ -165,5 +170,5 @@ int ZaehleFehler(int zeile, int l) {
         ++i;
     }
     CutAt(p);
-    return Fehler;
+    return TheAttempt.Fehler;
 }

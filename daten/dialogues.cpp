@@ -1,9 +1,13 @@
 // The small dialogues of the main program: help, version, leaving.
 #include <cstdlib>
 
+#include "commands.h"
 #include "console.h"
 #include "filereq.h"
-#include "velmor20.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
+#include "settings.h"
 
 namespace {
 
@@ -15,9 +19,9 @@ constexpr int SH_NOT_FOUND = 127;
 
 void Help() {
     // In restricted mode the viewer may show the help and nothing else.
-    if (FileReqFlags & FR_RESTRICTED) setenv("LUMIDOC_SECURE", "1", 1);
+    if (TheSettings.FileReqFlags & FR_RESTRICTED) setenv("LUMIDOC_SECURE", "1", 1);
     else unsetenv("LUMIDOC_SECURE");
-    int status = RunCommand((Flags & FL_MONO) ? "lumidoc -m velmor.hlp" : "lumidoc velmor.hlp");
+    int status = RunCommand((TheSettings.Flags & FL_MONO) ? "lumidoc -m velmor.hlp" : "lumidoc velmor.hlp");
     // The viewer's own errors are its business, but when it cannot be found
     // the learner would see nothing at all.
     if (status == -1 || status == SH_CANNOT_EXECUTE || status == SH_NOT_FOUND)

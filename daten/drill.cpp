@@ -7,8 +7,6 @@
 
 #include "germankeys.h"
 
-namespace {
-
 // The home key a drill pairs with c: its finger's, or for a home key
 // itself the one of the neighbouring finger of the same hand.
 unsigned char Partner(unsigned char c) {
@@ -37,15 +35,21 @@ std::string Group(unsigned char a, unsigned char b, unsigned char c) {
     return std::string{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
 }
 
+namespace {
+
 bool Typeable(const std::string &word) {
     return std::all_of(word.begin(), word.end(),
                        [](char c) { return KeyForChar(static_cast<unsigned char>(c)).label != 0; });
 }
 
+} // namespace
+
 bool Letter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == 0x84 || c == 0x94 || c == 0x81 || c == 0x8E ||
            c == 0x99 || c == 0x9A || c == 0xE1;
 }
+
+namespace {
 
 // A word of a text rather than a drill group, a number or an address: two
 // letters or more, hyphens between them, a sign of punctuation after them.
@@ -82,14 +86,20 @@ std::vector<std::string> TypeableWords(const std::string &line) {
     return out;
 }
 
+std::vector<std::string> PairGroups(unsigned char c) {
+    unsigned char h = Partner(c);
+    std::vector<std::string> groups;
+    for (int k = 0; k < 4; ++k) groups.push_back(Group(h, c, h));
+    for (int k = 0; k < 4; ++k) groups.push_back(Group(c, h, c));
+    return groups;
+}
+
 Drill MakeDrill(const std::vector<unsigned char> &keys, const std::vector<std::string> &words) {
     Drill d{{}, -1};
     std::vector<std::string> mixed;
     for (unsigned char c : keys) {
         unsigned char h = Partner(c);
-        std::vector<std::string> groups;
-        for (int k = 0; k < 4; ++k) groups.push_back(Group(h, c, h));
-        for (int k = 0; k < 4; ++k) groups.push_back(Group(c, h, c));
+        std::vector<std::string> groups = PairGroups(c);
         groups.push_back(Group(h, c, c) + static_cast<char>(h));
         AddGroups(d.lines, groups);
         mixed.push_back(Group(h, c, h));

@@ -1,35 +1,42 @@
 // The figures of an exercise just ended, and the two-stage queue
 // AktBew -> LastBew of the result records.
+#include "evaluation.h"
+
 #include <cstring>
 
+#include "attempt.h"
+#include "counters.h"
 #include "exercise.h"
 #include "figures.h"
+#include "keyboard.h"
+#include "platform.h"
 #include "settings.h"
+#include "texts.h"
 
 int Evaluate(int lauf) {
-    StopZeit = Zeit();
-    int sek = SecondsBetween(StartZeit, StopZeit);
-    bool ab = CopyOnlyOn(), block = BlockOn(), korr = CorrectionOn(), min10 = TenMinutesOn();
-    if (Anschlaege < 10) return 0;
+    TheResults.StopZeit = Zeit();
+    int sek = SecondsBetween(TheAttempt.StartZeit, TheResults.StopZeit);
+    bool ab = SwitchOn(Switch::CopyOnly), block = SwitchOn(Switch::Block), korr = SwitchOn(Switch::Correction), min10 = SwitchOn(Switch::TenMinutes);
+    if (TheAttempt.Anschlaege < 10) return 0;
 
-    KillLines(&LastBew);
-    LastBew = AktBew;
+    KillLines(&TheResults.LastBew);
+    TheResults.LastBew = TheResults.AktBew;
 
-    AktBew.Anschlaege = Anschlaege;
-    AktBew.AnschlLauf = lauf ? AnschlaegeLauf : 0;
-    AktBew.Fehler = SummeFehler;
-    AktBew.Sekunden = sek;
-    AktBew.Ab = static_cast<unsigned char>(ab);
-    AktBew.Block = static_cast<unsigned char>(block);
-    AktBew.Korr = static_cast<unsigned char>(korr);
-    AktBew.Min10 = static_cast<unsigned char>(min10);
-    AktBew.FehlerMax = static_cast<unsigned char>(MaxFehler);
-    AktBew.RptZeilen = static_cast<unsigned char>(RptZeilen);
-    AktBew.ZEnde = static_cast<unsigned char>(CRTaste);
-    AktBew.Tastenfeld = static_cast<unsigned char>(Keyboard);
-    AktBew.FirstLine = EinZeilen;
-    EinZeilen = nullptr;
-    AktBew.APMin = WholePerMinute(Anschlaege, sek);
-    strlcopy(AktBew.Text, AktText, sizeof AktBew.Text);
+    TheResults.AktBew.Anschlaege = TheAttempt.Anschlaege;
+    TheResults.AktBew.AnschlLauf = lauf ? TheSettings.AnschlaegeLauf : 0;
+    TheResults.AktBew.Fehler = TheAttempt.SummeFehler;
+    TheResults.AktBew.Sekunden = sek;
+    TheResults.AktBew.Ab = static_cast<unsigned char>(ab);
+    TheResults.AktBew.Block = static_cast<unsigned char>(block);
+    TheResults.AktBew.Korr = static_cast<unsigned char>(korr);
+    TheResults.AktBew.Min10 = static_cast<unsigned char>(min10);
+    TheResults.AktBew.FehlerMax = static_cast<unsigned char>(TheSettings.MaxFehler);
+    TheResults.AktBew.RptZeilen = static_cast<unsigned char>(TheSettings.RptZeilen);
+    TheResults.AktBew.ZEnde = static_cast<unsigned char>(TheSettings.CRTaste);
+    TheResults.AktBew.Tastenfeld = static_cast<unsigned char>(Keyboard);
+    TheResults.AktBew.FirstLine = TheAttempt.EinZeilen;
+    TheAttempt.EinZeilen = nullptr;
+    TheResults.AktBew.APMin = WholePerMinute(TheAttempt.Anschlaege, sek);
+    strlcopy(TheResults.AktBew.Text, TheText.AktText, sizeof TheResults.AktBew.Text);
     return 1;
 }

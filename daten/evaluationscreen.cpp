@@ -3,11 +3,19 @@
 #include <cstdio>
 #include <string>
 
+#include "attempt.h"
 #include "colours.h"
+#include "commands.h"
 #include "console.h"
+#include "counters.h"
+#include "courseview.h"
+#include "evaluation.h"
 #include "exercise.h"
-#include "progress.h"
+#include "historylog.h"
+#include "mainscreen.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
 
 int ChoiceOrAssume(int choice, const char *msg, int assumed) {
     if (choice > 0) return choice;
@@ -16,7 +24,7 @@ int ChoiceOrAssume(int choice, const char *msg, int assumed) {
 
 void AppendLine(const char *s) {
     StoreLine(s);
-    if (Zeilen == 1) ShowLastLines(EinZeilen);
+    if (TheText.Zeilen == 1) ShowLastLines(TheAttempt.EinZeilen);
 }
 
 int ShowLastLines(const Zeile *z) {
@@ -37,14 +45,16 @@ int Auswertung(int lauf) {
         Redraw(BOTTOM_MENU);
         return 0;
     }
-    EnableResult();
+    ActivateCommand(Cmd::SaveResult);
+    ActivateCommand(Cmd::PrintResult);
     Redraw(BOTTOM_PLAIN);
     // The history goes first, so that the box can say when it failed.
     std::string problem = RecordHistory(lauf);
     char text[160];
-    snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", SummeFehler, AktBew.Sekunden,
-             AktBew.APMin);
+    snprintf(text, sizeof text, "\n  %d Fehler in %d Sekunden  \n  %d A/min\n\n", TheAttempt.SummeFehler, TheResults.AktBew.Sekunden,
+             TheResults.AktBew.APMin);
     Request(" Auswertung ", (text + problem).c_str(), " OK ");
+    CourseEvaluated(lauf);
     Redraw(BOTTOM_MENU);
     return 1;
 }

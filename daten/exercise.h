@@ -4,11 +4,12 @@
 #pragma once
 #include <string>
 
-#include "velmor20.h"
+#include "attempt.h"
+#include "mainscreen.h"
 
 // The longest typed line EinZeile holds; its terminating zero takes the
 // byte after it.
-constexpr int EINZEILE_MAX = static_cast<int>(sizeof EinZeile) - 1;
+constexpr int EINZEILE_MAX = static_cast<int>(sizeof TheAttempt.EinZeile) - 1;
 
 // Text line k of the loaded text; "" for a null line or one that does not
 // exist.

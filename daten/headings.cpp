@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "cp437.h"
-#include "velmor20.h"
+#include "platform.h"
+#include "texts.h"
 
 namespace {
 
@@ -29,12 +30,18 @@ constexpr size_t HEADINGS_MAX = 1 << 20;
 
 void ClearHeading() { Heading.clear(); }
 
-void ReadHeading(const char *path, const char *fname) {
+void SetHeading(const std::vector<std::string> &lines) {
     Heading.clear();
+    for (const std::string &l : lines)
+        if (static_cast<int>(Heading.size()) < HEADING_LINES) Heading.push_back(l.substr(0, SHOWLEN));
+}
+
+std::vector<std::string> HeadingOf(const char *path, const char *fname) {
+    std::vector<std::string> heading;
     std::string data;
-    if (!ReadSmallText(JoinPath(path, HEADINGS_NAME).c_str(), HEADINGS_MAX, data)) return;
+    if (!ReadSmallText(JoinPath(path, HEADINGS_NAME).c_str(), HEADINGS_MAX, data)) return heading;
     size_t start = 0;
-    while (start < data.size() && static_cast<int>(Heading.size()) < HEADING_LINES) {
+    while (start < data.size() && static_cast<int>(heading.size()) < HEADING_LINES) {
         size_t end = data.find('\n', start);
         if (end == std::string::npos) end = data.size();
         std::string line = data.substr(start, end - start);
@@ -46,9 +53,12 @@ void ReadHeading(const char *path, const char *fname) {
         for (char &c : text)
             if (static_cast<unsigned char>(c) < 32) c = ' ';
         if (text.size() > SHOWLEN) text.resize(SHOWLEN);
-        Heading.push_back(text);
+        heading.push_back(text);
     }
+    return heading;
 }
+
+void ReadHeading(const char *path, const char *fname) { Heading = HeadingOf(path, fname); }
 
 const char *HeadingLine(int k) {
     int n = static_cast<int>(Heading.size());

@@ -1,13 +1,18 @@
 // The keyboard picture of the main screen, plain or coloured by the finger
 // that strikes each key.
+#include "keyboard.h"
+
 #include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "colours.h"
 #include "console.h"
 #include "germankeys.h"
 #include "settings.h"
-#include "velmor20.h"
+
+int Keyboard = 0;
 
 namespace {
 
@@ -162,4 +167,28 @@ void PaintShift(bool on, int fg, int bg) {
         Colors(Scheme().PictureFG, Scheme().PictureBG);
         putch(' ');
     }
+}
+
+void PaintLeftShift(bool on, int fg, int bg) {
+    gotoxy(1, SHIFT_ROW + 3);
+    if (on) {
+        Colors(fg, bg);
+        putch(0x18);
+    } else {
+        Colors(Scheme().PictureFG, Scheme().PictureBG);
+        putch(static_cast<unsigned char>(Picture[SHIFT_ROW][0]));
+    }
+}
+
+void PaintSpaceBar(int y, int fg, int bg) {
+    // Below the caps from C to M, where a real keyboard has its bar.
+    const Tasten *from = FindCap('C'), *to = FindCap('M');
+    const int width = to->x - from->x + 5;
+    const std::string_view label = "Leertaste";
+    const size_t before = (static_cast<size_t>(width) - label.size()) / 2;
+    std::string bar(static_cast<size_t>(width), ' ');
+    bar.replace(before, label.size(), label);
+    Colors(fg, bg);
+    gotoxy(from->x + 2, y);
+    cputs(bar.c_str());
 }

@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config.h"
 #include "console.h"
 #include "cp437.h"
 #include "cp437name.h"
+#include "platform.h"
 #include "request.h"
-#include "velmor20.h"
+#include "settings.h"
 
 ClassSetup Klasse;
 
@@ -237,8 +239,8 @@ bool SwitchAllowed(const char *word) {
 
 void UseClassStore() {
     if (!StoreOn()) return;
-    strlcopy(SaveFile, FromOsName((Klasse.storeDir + "ergebnisse.txt").c_str()).c_str(), sizeof SaveFile);
-    Flags |= FL_APPEND;
+    strlcopy(TheSettings.SaveFile, FromOsName((Klasse.storeDir + "ergebnisse.txt").c_str()).c_str(), sizeof TheSettings.SaveFile);
+    TheSettings.Flags |= FL_APPEND;
 }
 
 void TellClassProblem() {

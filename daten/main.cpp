@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "klasse.h"
-#include "velmor20.h"
+#include "program.h"
 
 int main(int argc, char **argv) {
     // Without TZ the C library looks at /etc/localtime again on every time

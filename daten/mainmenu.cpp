@@ -1,17 +1,17 @@
 // The main menu: the command menu and, in its check marks, the store of
 // every exercise setting.
+#include "mainmenu.h"
+
 #include <string>
 
-#include "colours.h"
 #include "commands.h"
-#include "filereq.h"
-#include "progress.h"
-#include "settings.h"
-#include "velmor20.h"
+#include "mainscreen.h"
+#include "menue.h"
 
 void AddMenuEntry(const MenuEntry &e) {
     AppendMenuItem(HauptMenue, e.title, e.flags, 0);
     if (e.help) AddHelp(HauptMenue, e.help);
+    if (e.cmd != Cmd::None) NoteCommandPlace(e.cmd);
 }
 
 namespace {
@@ -28,21 +28,21 @@ void AddSubItems(std::initializer_list<MenuEntry> subs) {
 
 // Six choices "0" to "5", the first checked.
 void AddZeroToFive() {
-    AddSubItems({{"   0  ", CHECKED_MEMBER, nullptr}, {"   1  ", MI_GROUP, nullptr}, {"   2  ", MI_GROUP, nullptr},
-                 {"   3  ", MI_GROUP, nullptr}, {"   4  ", MI_GROUP, nullptr}, {"   5  ", MI_GROUP, nullptr}});
+    AddSubItems({{"   0  ", CHECKED_MEMBER, nullptr, Cmd::None}, {"   1  ", MI_GROUP, nullptr, Cmd::None}, {"   2  ", MI_GROUP, nullptr, Cmd::None},
+                 {"   3  ", MI_GROUP, nullptr, Cmd::None}, {"   4  ", MI_GROUP, nullptr, Cmd::None}, {"   5  ", MI_GROUP, nullptr, Cmd::None}});
 }
 
 void AddFileMenu() {
     HauptMenue = AppendMenu(HauptMenue, " Datei ");
     for (const MenuEntry &e : {
-             MenuEntry{"\x9A" "bung laden        F2", 0, "Laden einer neuen \x9A" "bung"},
-             MenuEntry{"Ergebnis speichern F3", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung speichern"},
-             MenuEntry{"Ergebnis drucken   F4", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung ausdrucken"},
-             MenuEntry{"Druckertreiber laden", 0, "anderen Druckertreiber benutzen"},
-             MenuEntry{"Hilfe              F1", 0, "Hilfe \x81" "ber die Benutzung des Programms"},
-             MenuEntry{"\x9A" "bers Programm", 0, nullptr},
-             MenuEntry{nullptr, MI_INACTIVE, nullptr},
-             MenuEntry{"Verlassen          F8", 0, "Beenden des Programms"},
+             MenuEntry{"\x9A" "bung laden        F2", 0, "Laden einer neuen \x9A" "bung", Cmd::LoadText},
+             MenuEntry{"Ergebnis speichern F3", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung speichern", Cmd::SaveResult},
+             MenuEntry{"Ergebnis drucken   F4", MI_INACTIVE, "Ge\x81" "bten Text mit Auswertung ausdrucken", Cmd::PrintResult},
+             MenuEntry{"Druckertreiber laden", 0, "anderen Druckertreiber benutzen", Cmd::LoadDriver},
+             MenuEntry{"Hilfe              F1", 0, "Hilfe \x81" "ber die Benutzung des Programms", Cmd::Help},
+             MenuEntry{"\x9A" "bers Programm", 0, nullptr, Cmd::About},
+             MenuEntry{nullptr, MI_INACTIVE, nullptr, Cmd::None},
+             MenuEntry{"Verlassen          F8", 0, "Beenden des Programms", Cmd::Leave},
          })
         AddMenuEntry(e);
 }
@@ -50,41 +50,42 @@ void AddFileMenu() {
 void AddEditMenu() {
     HauptMenue = AppendMenu(HauptMenue, " Bearbeiten ");
     AddMenuEntry({"\x9A" "bung starten        F5", 0x01,
-             "\x9A" "bung beginnen (Einstellungen: Korrektur, Block und Abschreiben)"});
+             "\x9A" "bung beginnen (Einstellungen: Korrektur, Block und Abschreiben)", Cmd::StartTyping});
     AddMenuEntry({"Laufschrift starten  F6", MI_INACTIVE,
-             "\x9A" "bung im Laufschriftmodus beginnen (Einstellung: Laufschrift-Tempo)"});
+             "\x9A" "bung im Laufschriftmodus beginnen (Einstellung: Laufschrift-Tempo)", Cmd::StartRunning});
 }
 
 void AddSettingsMenu() {
     const std::string rule(22, '\xC4');
     HauptMenue = AppendMenu(HauptMenue, " Einstellungen ");
-    AddMenuEntry({"  Nur Abschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 die Zeile (bzw. der Block) nicht wiederholt werden"});
-    AddMenuEntry({"  Blockschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 der gesamte Block wiederholt werden"});
-    AddMenuEntry({"  Mit Korrektur", MI_TOGGLE, "Vor dem Zeilenende kann noch mit der Backspace-Taste korrigiert werden"});
-    AddMenuEntry({"  10-Minuten-Abschrift", MI_TOGGLE, "Die \x9A" "bung bricht automatisch nach 10 Minuten ab"});
-    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
-    AddMenuEntry({"maximale Fehler", 0, "Anzahl der Fehler, ab der die Zeile (der Block) wiederholt werden mu\xE1"});
+    AddMenuEntry({"  Nur Abschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 die Zeile (bzw. der Block) nicht wiederholt werden", Cmd::None});
+    AddMenuEntry({"  Blockschreiben", MI_TOGGLE, "Bei Fehlern mu\xE1 der gesamte Block wiederholt werden", Cmd::None});
+    AddMenuEntry({"  Mit Korrektur", MI_TOGGLE, "Vor dem Zeilenende kann noch mit der Backspace-Taste korrigiert werden", Cmd::None});
+    AddMenuEntry({"  10-Minuten-Abschrift", MI_TOGGLE, "Die \x9A" "bung bricht automatisch nach 10 Minuten ab", Cmd::None});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr, Cmd::None});
+    AddMenuEntry({"maximale Fehler", 0, "Anzahl der Fehler, ab der die Zeile (der Block) wiederholt werden mu\xE1", Cmd::None});
     AddZeroToFive();
-    AddMenuEntry({"Zeilenwiederholungen", 0, "Wie oft mu\xE1 die Zeile in einem Block wiederholt werden"});
+    AddMenuEntry({"Zeilenwiederholungen", 0, "Wie oft mu\xE1 die Zeile in einem Block wiederholt werden", Cmd::None});
     AddZeroToFive();
-    AddMenuEntry({"Laufschrift-Tempo", 0, "Die Geschwindigkeit, in der bei Laufschrift der Text vorbeil\x84uft"});
-    AddSubItems({{"   60  ", CHECKED_MEMBER, nullptr}, {"   80  ", MI_GROUP, nullptr}, {"  100  ", MI_GROUP, nullptr},
-                 {"  120 ", MI_GROUP, nullptr}, {"  140 ", MI_GROUP, nullptr}, {"  160 ", MI_GROUP, nullptr},
-                 {"  180 ", MI_GROUP, nullptr}, {"  200 ", MI_GROUP, nullptr}, {"  220 ", MI_GROUP, nullptr},
-                 {"  240 ", MI_GROUP, nullptr}, {"  260 ", MI_GROUP, nullptr}, {"  280 ", MI_GROUP, nullptr},
-                 {"  300 ", MI_GROUP, nullptr}});
-    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
-    AddMenuEntry({"Zeilenende", 0, "Mu\xE1 als letztes Zeichen einer Zeile ein Leerzeichen oder Return stehen"});
-    AddSubItems({{"  Leerzeichen", CHECKED_MEMBER, nullptr}, {"  Return-Taste", MI_GROUP, nullptr}});
-    AddMenuEntry({"Tastenfeld", 0, "Wie soll die Tastatur angezeigt werden"});
-    AddSubItems({{"  Aus", CHECKED_MEMBER, "Keine Tastatur anzeigen"},
-                 {"  Ein", MI_GROUP, "Tastatur anzeigen"},
-                 {"  Alles", MI_GROUP, "Tastatur je nach Finger farbig unterlegt darstellen"}});
+    AddMenuEntry({"Laufschrift-Tempo", 0, "Die Geschwindigkeit, in der bei Laufschrift der Text vorbeil\x84uft", Cmd::None});
+    AddSubItems({{"   60  ", CHECKED_MEMBER, nullptr, Cmd::None}, {"   80  ", MI_GROUP, nullptr, Cmd::None}, {"  100  ", MI_GROUP, nullptr, Cmd::None},
+                 {"  120 ", MI_GROUP, nullptr, Cmd::None}, {"  140 ", MI_GROUP, nullptr, Cmd::None}, {"  160 ", MI_GROUP, nullptr, Cmd::None},
+                 {"  180 ", MI_GROUP, nullptr, Cmd::None}, {"  200 ", MI_GROUP, nullptr, Cmd::None}, {"  220 ", MI_GROUP, nullptr, Cmd::None},
+                 {"  240 ", MI_GROUP, nullptr, Cmd::None}, {"  260 ", MI_GROUP, nullptr, Cmd::None}, {"  280 ", MI_GROUP, nullptr, Cmd::None},
+                 {"  300 ", MI_GROUP, nullptr, Cmd::None}});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr, Cmd::None});
+    AddMenuEntry({"Zeilenende", 0, "Mu\xE1 als letztes Zeichen einer Zeile ein Leerzeichen oder Return stehen", Cmd::None});
+    AddSubItems({{"  Leerzeichen", CHECKED_MEMBER, nullptr, Cmd::None}, {"  Return-Taste", MI_GROUP, nullptr, Cmd::None}});
+    AddMenuEntry({"Tastenfeld", 0, "Wie soll die Tastatur angezeigt werden", Cmd::None});
+    AddSubItems({{"  Aus", CHECKED_MEMBER, "Keine Tastatur anzeigen", Cmd::None},
+                 {"  Ein", MI_GROUP, "Tastatur anzeigen", Cmd::None},
+                 {"  Alles", MI_GROUP, "Tastatur je nach Finger farbig unterlegt darstellen", Cmd::None}});
 }
 
 } // namespace
 
 void SetUpMenu() {
+    ForgetCommandPlaces();
     AddFileMenu();
     AddEditMenu();
     AddSettingsMenu();
@@ -93,13 +94,6 @@ void SetUpMenu() {
     MENU_HELP_Y = 25;
     MENU_HELP_W = 79;
     MENU_HELP_H = 1;
-}
-
-void DoColorMono() { UseColourScheme((Flags & FL_MONO) != 0); }
-
-void SetMonochrome(bool on) {
-    SetFlag(Flags, FL_MONO, on);
-    DoColorMono();
 }
 
 int DoAllMenu() {
@@ -113,10 +107,6 @@ int OnMenu(int men, int it, int) {
     Redraw(BOTTOM_PLAIN);
     if (const Command *c = MenuCommand(men, it)) {
         if (Carry(*c, Via::Menu)) return 1;
-    } else if (men == ProgressMenuNr) {
-        ProgressCommand(it);
-    } else if (men == MENU_CONFIG) {
-        ConfigMenu(it);
     }
     Redraw(BOTTOM_MENU);
     return 0;

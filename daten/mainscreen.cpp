@@ -1,10 +1,20 @@
 // The main screen: its rows drawn whole or one by one, and the learner's
 // name asked at start-up.
+#include "mainscreen.h"
+
 #include <cstring>
 
+#include "attempt.h"
 #include "colours.h"
 #include "console.h"
+#include "counters.h"
 #include "exercise.h"
+#include "keyboard.h"
+#include "mainmenu.h"
+#include "menue.h"
+#include "request.h"
+#include "settings.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -34,7 +44,7 @@ void Redraw(int mode) {
     ShowText();
     ShowEinZeile();
     ShowName(mode);
-    if (Flags & FL_RULER) ShowPositionMarks();
+    if (TheSettings.Flags & FL_RULER) ShowPositionMarks();
     if (HauptMenue) ShowMenuBar(HauptMenue, 0);
 }
 
@@ -44,31 +54,33 @@ void ShowName(int mode) {
     Colors(MENU_TEXT_COLOR, MENU_BACKGROUND_COLOR);
     gotoxy(1, 25);
     cputs(hints[mode - BOTTOM_PLAIN]);
-    int f = TextZeile ? static_cast<int>(strlen(AktText)) : 0;
-    int u = static_cast<int>(strlen(UserName));
+    int f = TheText.TextZeile ? static_cast<int>(strlen(TheText.AktText)) : 0;
+    int u = static_cast<int>(strlen(TheSession.UserName));
     int r = 60;
     if (f > 0) {
         int p = f + u + 2 < 60 ? (60 - f - u) / 2 : 1;
         // A text name too long for the row is cut where the row ends.
         int shown = f < 60 - 2 * p ? f : 60 - 2 * p;
         cprintf("%*s", p, "");
-        PutCells(AktText, shown);
+        PutCells(TheText.AktText, shown);
         cprintf("%*s", p, "");
         r = 60 - shown - 2 * p;
     }
     if (r >= u) {
         cprintf("%*s", r - u, "");
-        PutCells(UserName, u);
+        PutCells(TheSession.UserName, u);
     } else {
-        PutCells(UserName, r);
+        PutCells(TheSession.UserName, r);
     }
 }
 
-void ShowEinZeile() {
+void ShowEinZeile() { ShowTypedLine(TheAttempt.EinZeile); }
+
+void ShowTypedLine(const char *line) {
     InputColours();
     gotoxy(SHOWATX, SHOWLINE);
     int col = 0;
-    for (const char *p = EinZeile; *p && col < SHOWLEN; ++p) {
+    for (const char *p = line; *p && col < SHOWLEN; ++p) {
         if (*p == ERR_START) ErrorColours();
         else if (*p == ERR_END) InputColours();
         else {
@@ -108,9 +120,9 @@ void ShowTextStatus(int t) {
     gotoxy(39, 1);
     textcolor(s.StatusCounters);
     cprintf("Zeit:%s Anschl\x84ge: %s Fehler:%s S%s", CounterField(t, TIME_MIN, TIME_MAX).c_str(),
-            CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str(),
-            CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
-            CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
+            CounterField(TheAttempt.Anschlaege, STROKES_MIN, STROKES_MAX).c_str(),
+            CounterField(TheAttempt.Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(TheAttempt.SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
 }
 
 std::string CounterField(int value, int minWidth, int maxWidth) {
@@ -122,15 +134,15 @@ std::string CounterField(int value, int minWidth, int maxWidth) {
 
 int GetName() {
     const char *prompt = "\n  Bitte geben Sie Name, Vorname und Klasse ein:  \n\n";
-    StringRequest("", prompt, UserName, sizeof UserName);
-    DropControls(UserName);
-    while (strlen(UserName) < 5) {
+    StringRequest("", prompt, TheSession.UserName, sizeof TheSession.UserName);
+    DropControls(TheSession.UserName);
+    while (strlen(TheSession.UserName) < 5) {
         Request(" Hinweis ", "\n  Sie m\x81ssen mindestens 5 Zeichen eingeben  \n\n", " OK ");
-        StringRequest(" Nochmal: ", prompt, UserName, sizeof UserName);
-        DropControls(UserName);
+        StringRequest(" Nochmal: ", prompt, TheSession.UserName, sizeof TheSession.UserName);
+        DropControls(TheSession.UserName);
     }
     ShowName(BOTTOM_PLAIN);
-    return static_cast<int>(strlen(UserName));
+    return static_cast<int>(strlen(TheSession.UserName));
 }
 
 void EchoKey(int c) { putch(c >= 32 || c == 21 ? c : ' '); }

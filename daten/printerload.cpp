@@ -2,16 +2,21 @@
 #include <cstring>
 #include <string>
 
+#include "druckert.h"
 #include "filereq.h"
-#include "velmor20.h"
+#include "mainmenu.h"
+#include "platform.h"
+#include "request.h"
+#include "settings.h"
+#include "texts.h"
 
 int LoadPrinter() {
     char path[256];
-    strlcopy(path, VMTDir, sizeof path);
+    strlcopy(path, TheSettings.VMTDir, sizeof path);
     char name[FR_NAMELEN] = "";
     char wc[15] = "*.VMP";
     // Leaving the requester keeps the driver in use.
-    if (!FileReq(" W\x84hle einen Druckertreiber! ", path, name, wc, FileReqFlags | FR_FILESONLY)) return 0;
+    if (!FileReq(" W\x84hle einen Druckertreiber! ", path, name, wc, TheSettings.FileReqFlags | FR_FILESONLY)) return 0;
     std::string full = JoinPath(path, name);
     if (RefusePath(full, sizeof PrinterDriverName)) return 0;
     const char *driver = full.c_str();

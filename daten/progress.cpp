@@ -1,179 +1,32 @@
-// The progress menu, the history record written after every evaluation
-// and the key hint of the copy exercise.
+// The menu " Fortschritt ": its entries and the key that opens it.
 #include "progress.h"
 
-#include <algorithm>
-#include <cstring>
+#include <string>
 
-#include "cp437.h"
-#include "cp437name.h"
-#include "germankeys.h"
-#include "history.h"
-#include "klasse.h"
-#include "keytally.h"
-#include "settings.h"
-#include "velmor20.h"
+#include "commands.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
 
-int HistoryOn = 1;
-int ProgressMenuNr = 0;
-
-namespace {
-
-// The reason the last append failed (0: none), told once a run when the
-// learner opens a view of the history.
-int HistoryError = 0;
-bool HistoryWarned = false;
-
-// The key the hint shows now (its label and whether Shift is marked).
-char HintLabel = 0;
-bool HintShift = false;
-
-// Local time in ISO 8601 with the offset from UTC.
-std::string IsoTime(const struct tm &t) {
-    char buf[100];
-    int off = static_cast<int>(std::clamp(t.tm_gmtoff, -86399L, 86399L));
-    char sign = off < 0 ? '-' : '+';
-    off = off < 0 ? -off : off;
-    snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
-             t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, sign, off / 3600, off / 60 % 60);
-    return buf;
-}
-
-// The loaded text's name as UTF-8: its name on disk where that is UTF-8,
-// else the name as the screen shows it.
-std::string TextName() {
-    if (!AktTextName[0] || strcmp(AktBew.Text, AktText) != 0) return Cp437ToUtf8(AktBew.Text);
-    std::string os = OsName(AktTextName);
-    bool ascii = std::all_of(os.begin(), os.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii || IsUtf8Text(os) ? os : Cp437ToUtf8(AktBew.Text);
-}
-
-std::vector<CharCount> TalliedChars() {
-    std::vector<CharCount> out;
-    for (int c = 0; c < 256; ++c)
-        if (AktTally.Soll[c] > 0) out.push_back({Cp437ToUnicode(static_cast<unsigned char>(c)), AktTally.Soll[c],
-                                                  AktTally.Falsch[c]});
-    std::sort(out.begin(), out.end(), [](const CharCount &a, const CharCount &b) { return a.ch < b.ch; });
-    return out;
-}
-
-// The directory of the result file in force, with its separator; empty
-// for the current directory.
-std::string ResultDir() {
-    const char *slash = strrchr(SaveFile, PATHSEP);
-    return std::string(SaveFile, slash ? static_cast<size_t>(slash + 1 - SaveFile) : 0);
-}
-
-// Where the history lies, as a line of a message: the directory of the
-// result file, its start cut off when it is long.
-std::string HistoryDir() {
-    std::string dir = ResultDir();
-    if (dir.empty()) return "im aktuellen Verzeichnis";
-    dir = ShownName(dir);
-    constexpr size_t room = 50;
-    if (dir.size() > room) dir = "..." + dir.substr(dir.size() - room + 3);
-    return "im Verzeichnis " + dir;
-}
-
-} // namespace
 
 void SetUpProgressMenu() {
     const std::string rule(29, '\xC4');
     HauptMenue = AppendMenu(HauptMenue, " Fortschritt ");
-    int n = 0;
-    for (Menu *m = HauptMenue; m; m = m->Next) ++n;
-    ProgressMenuNr = n;
-    AddMenuEntry({"Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten"});
-    AddMenuEntry({"Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild"});
+    AddMenuEntry({"Verlauf", 0, "Die letzten \x9A" "bungen mit Anschl\x84gen, Fehlern und Bestwerten", Cmd::History});
+    AddMenuEntry({"Tastenstatistik", 0, "Fehlerquote jeder Taste auf dem Tastenbild", Cmd::KeyStats});
     AddMenuEntry({"\x9A" "bung f\x81r schwache Tasten", 0,
-                  "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden"});
-    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr});
+                  "Eine \x9A" "bung aus den Tasten mit den meisten Fehlern erstellen und laden", Cmd::WeakKeys});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr, Cmd::None});
     AddMenuEntry({"  Tastenhilfe", MI_TOGGLE,
-                  "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben"});
-}
-
-void ProgressCommand(int it) {
-    switch (it) {
-    case PROGRESS_HISTORY: ShowVerlauf(); break;
-    case PROGRESS_KEYS: ShowTastenstatistik(); break;
-    case PROGRESS_DRILL: MakeWeakKeyExercise(); break;
-    default: break;
-    }
+                  "Beim Abschreiben die n\x84" "chste Taste auf dem Tastenbild hervorheben", Cmd::KeyHint});
+    AddMenuEntry({rule.c_str(), MI_INACTIVE, nullptr, Cmd::None});
+    AddMenuEntry({"Kurs", 0, "Die Lektionen mit Zielen und Ihren Ergebnissen, die n\x84" "chste laden", Cmd::Course});
 }
 
 int ProgressMenuKey() {
-    int men = 0, it = 0, sub = 0;
-    if (GetMenuFrom(HauptMenue, ProgressMenuNr, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
+    int men = 0, it = 0, sub = 0, item = 0;
+    CommandPlace(Cmd::History, men, item);
+    if (GetMenuFrom(HauptMenue, men, &men, &it, &sub) == 13) return OnMenu(men, it, sub);
     Redraw(BOTTOM_MENU);
     return 0;
-}
-
-std::string HistoryPath() { return OsName((ResultDir() + HISTORY_NAME).c_str()); }
-
-std::string RecordHistory(int lauf) {
-    if (!HistoryOn) return "";
-    HistoryRecord r;
-    r.name = Cp437ToUtf8(UserName);
-    r.zeit = IsoTime(StopZeit);
-    r.text = TextName();
-    r.lauftext = lauf != 0;
-    r.fehlergrenze = AktBew.FehlerMax;
-    r.wiederholungen = AktBew.RptZeilen;
-    r.nurAbschreiben = AktBew.Ab;
-    r.block = AktBew.Block;
-    r.korrektur = AktBew.Korr;
-    r.zehnMinuten = AktBew.Min10;
-    r.tempo = AktBew.AnschlLauf;
-    r.anschlaege = AktBew.Anschlaege;
-    r.fehler = AktBew.Fehler;
-    r.sekunden = AktBew.Sekunden;
-    r.zeichen = TalliedChars();
-    if (StoreOn()) {
-        r.login = Klasse.login;
-        r.signatur = Sign(Klasse.key, SignedText(r));
-    }
-    int error = 0;
-    if (AppendRecord(HistoryPath(), r, error)) return "";
-    HistoryError = error;
-    return "  Verlauf " + std::string(HISTORY_NAME) + " nicht  \n  geschrieben: " + SystemReason(error) + ".  \n\n";
-}
-
-void TellHistoryProblem() {
-    if (!HistoryError || HistoryWarned) return;
-    HistoryWarned = true;
-    std::string text = "\n  Ich konnte den Verlauf " + std::string(HISTORY_NAME) + "  \n  " + HistoryDir() +
-                       "  \n  nicht schreiben (" + SystemReason(HistoryError) +
-                       ").  \n  Mindestens eine \x9A" "bung fehlt darin.  \n\n";
-    Request(" Problem ", text.c_str(), " OK ");
-}
-
-void TellHistoryUnreadable(int error) {
-    std::string text = "\n  Ich kann den Verlauf " + std::string(HISTORY_NAME) + "  \n  " + HistoryDir() +
-                       "  \n  nicht lesen (" + SystemReason(error, HISTORY_LIMIT) + ").  \n\n";
-    Request(" Problem ", text.c_str(), " OK ");
-}
-
-void ShowKeyHint(int c) {
-    KeyOf k = c ? KeyForChar(static_cast<unsigned char>(c)) : KeyOf{0, Modifier::None};
-    bool shift = k.modifier == Modifier::Shift;
-    if (k.label == HintLabel && shift == HintShift) return;
-    int fg, bg;
-    if (HintLabel) RestoreKey(HintLabel);
-    if (HintShift != shift) {
-        KeyHintColours(0, fg, bg);
-        PaintShift(shift, fg, bg);
-    }
-    KeyHintColours(k.label, fg, bg);
-    HintLabel = PaintKey(k.label, fg, bg, false) ? k.label : 0;
-    HintShift = shift;
-}
-
-void ResetProgress() {
-    HistoryOn = 1;
-    ProgressMenuNr = 0;
-    HistoryError = 0;
-    HistoryWarned = false;
-    HintLabel = 0;
-    HintShift = false;
-    ResetTally();
 }

@@ -5,20 +5,29 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "colours.h"
 #include "console.h"
+#include "course.h"
 #include "cp437.h"
 #include "cp437name.h"
 #include "drill.h"
 #include "figures.h"
 #include "germankeys.h"
+#include "headings.h"
 #include "history.h"
-#include "klasse.h"
+#include "historylog.h"
+#include "keyboard.h"
+#include "keyhint.h"
 #include "keystats.h"
-#include "progress.h"
+#include "klasse.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "puredir.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -30,28 +39,28 @@ constexpr size_t STATS_LEN = 20;
 // A character typed fewer times says nothing about the key.
 constexpr int MIN_STROKES = 5;
 
-// The weakest characters: among those typed often enough to judge, or,
-// while there are none yet, among all that were mistyped.
+// The weakest characters by errors and speed: among those typed often
+// enough to judge, or, while there are none yet, among all.
 std::vector<KeyRate> Weakest(const std::vector<KeyRate> &rates, bool skipBlank, bool &few) {
-    std::vector<KeyRate> weak = WeakestKeys(rates, 5, MIN_STROKES, skipBlank);
+    std::vector<KeyRate> weak = WeakestKeysBySpeedAndErrors(rates, 5, MIN_STROKES, skipBlank);
     few = weak.empty();
-    return few ? WeakestKeys(rates, 5, 1, skipBlank) : weak;
+    return few ? WeakestKeysBySpeedAndErrors(rates, 5, 1, skipBlank) : weak;
 }
 
 // "1 Übung", "2 Übungen".
 std::string Exercises(size_t n) { return std::to_string(n) + (n == 1 ? " \x9A" "bung" : " \x9A" "bungen"); }
 
+} // namespace
+
 History LearnersHistory() {
     TellHistoryProblem();
     // In the class store the login is the learner, whatever name is typed.
     if (StoreOn()) return ReadHistory(HistoryPath(), "", Klasse.login);
-    return ReadHistory(HistoryPath(), Cp437ToUtf8(UserName));
+    return ReadHistory(HistoryPath(), Cp437ToUtf8(TheSession.UserName));
 }
 
-// The learner as a view's heading names them: the login beside the name
-// in the class store.
 std::string Learner() {
-    return StoreOn() ? std::string(UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : UserName;
+    return StoreOn() ? std::string(TheSession.UserName) + " (" + FromOsName(Klasse.login.c_str()) + ")" : TheSession.UserName;
 }
 
 // Says so and returns false when the learner has no exercise in the
@@ -62,13 +71,11 @@ bool HasRecords(const History &h) {
         TellHistoryUnreadable(h.error);
         return false;
     }
-    if (!HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
+    if (!TheSettings.HistoryOn) Request("", "\n  Der Verlauf ist ausgeschaltet.  \n\n", " OK ");
     else Request("", "\n  Im Verlauf steht noch keine \x9A" "bung von Ihnen.  \n\n", " OK ");
     return false;
 }
 
-// A figure with one decimal and a decimal comma, as a German reader
-// expects it.
 std::string Comma(double v) {
     char buf[32];
     snprintf(buf, sizeof buf, "%.1f", std::round(v * 10) / 10);
@@ -76,6 +83,8 @@ std::string Comma(double v) {
         if (*p == '.') *p = ',';
     return buf;
 }
+
+namespace {
 
 // "2026-12-24T21:45:03+01:00" as "24.12.2026 21:45".
 std::string ShortDate(const std::string &iso) {
@@ -88,7 +97,8 @@ std::string Cut(std::string s, size_t n) {
     return s;
 }
 
-// Colours and frame of a full-screen view below the menu bar.
+} // namespace
+
 void OpenView(const std::string &title) {
     Colors(Scheme().ViewFrame, Scheme().ViewBG);
     Border(title.c_str(), 1, 2, 80, 23);
@@ -98,6 +108,8 @@ void OpenView(const std::string &title) {
         cprintf("%78s", "");
     }
 }
+
+namespace {
 
 // Shows the hint centred on row y in the colours set, then waits for a key.
 void WaitKey(int y) {
@@ -164,11 +176,13 @@ void Bests(const std::vector<HistoryRecord> &recs) {
             item.append(" ").append(std::to_string(best[shown].perMinute)).append(" A/min");
             std::string &line = rows[row];
             size_t sep = line.empty() ? 0 : line == "Bestwerte:" ? 1 : 2;
-            // The last row keeps room for the count of the rest.
-            size_t limit = row == 1 && shown + 1 < best.size() ? 60 : 76;
+            // The first row keeps room for the comma that leads on to the
+            // second, the last for the count of the rest.
+            size_t limit = row == 0 ? 75 : shown + 1 < best.size() ? 60 : 76;
             if (line.size() + sep + item.size() > limit) break;
             line.append(sep == 2 ? ", " : sep == 1 ? " " : "").append(item);
         }
+    if (!rows[1].empty()) rows[0] += ",";
     if (shown < best.size()) rows[1] += " und " + std::to_string(best.size() - shown) + " weitere";
     Text(3, 10, rows[0]);
     Text(3, 11, rows[1]);
@@ -210,25 +224,36 @@ void PaintRate(char label, double rate) {
     cprintf("%c%c%c%c%c", shade, shade, label, shade, shade);
 }
 
-void Legend(int y) {
+// The four steps of the heat map, as error rates that PaintRate takes.
+constexpr double StepRates[4] = {0.0, 0.03, 0.07, 0.2};
+
+void Legend(int y, const char *title, const char *const (&labels)[4]) {
     Colors(Scheme().StatsFG, Scheme().StatsBG);
-    Text(3, y, "Fehlerquote:");
-    const struct {
-        double rate;
-        const char *label;
-    } steps[] = {{0.0, " bis 2 % "}, {0.03, " bis 5 % "}, {0.07, " bis 10 % "}, {0.2, " \x81" "ber 10 % "}};
+    Text(3, y, title);
     bool shades = Scheme().RateShades;
     int x = 16;
-    for (const auto &s : steps) {
-        RateColours(s.rate);
+    for (int k = 0; k < 4; ++k) {
+        RateColours(StepRates[k]);
         gotoxy(x, y);
-        if (shades) putch(RateShade(s.rate));
-        cputs(s.label);
-        x += static_cast<int>(strlen(s.label)) + (shades ? 2 : 1);
+        if (shades) putch(RateShade(StepRates[k]));
+        cputs(labels[k]);
+        x += static_cast<int>(strlen(labels[k])) + (shades ? 2 : 1);
     }
     Colors(Scheme().PictureFG, Scheme().PictureBG);
     Text(x, y, " nicht getippt ");
 }
+
+// The step of a key's speed against the learner's average over all keys:
+// from 90 %, from 75 %, from 60 % and below.
+int SpeedStep(double speed, double average) {
+    double share = speed / average;
+    return share >= 0.9 ? 0 : share >= 0.75 ? 1 : share >= 0.6 ? 2 : 3;
+}
+
+// The caps of the key statistics summed over the characters they type.
+struct CapFigures {
+    long soll = 0, falsch = 0, timedSoll = 0, ms = 0;
+};
 
 // Every exercise text of the exercise directory and the directories
 // right below it, as lines of code page 437.
@@ -280,7 +305,7 @@ void ShowVerlauf() {
                                                  " (neueste rechts)");
     Text(3, 22, Cut(count, 76));
     std::string notes;
-    if (!HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
+    if (!TheSettings.HistoryOn) notes = "Der Verlauf ist ausgeschaltet: neue \x9A" "bungen kommen nicht hinzu.";
     if (h.skipped) {
         if (!notes.empty()) notes += " ";
         notes += std::to_string(h.skipped) + (h.skipped == 1 ? " besch\x84" "digte Zeile" : " besch\x84" "digte Zeilen") +
@@ -291,30 +316,49 @@ void ShowVerlauf() {
     WaitKey(24);
 }
 
-void ShowTastenstatistik() {
-    History h = LearnersHistory();
-    if (!HasRecords(h)) return;
-    std::vector<KeyRate> rates = KeyRates(h.records, STATS_LEN);
-    std::map<char, std::pair<long, long>> caps;
+namespace {
+
+// One page of the key statistics: the heat map of error rates, or of
+// speeds where bySpeed is set; the list of the weakest keys is the same.
+void KeyStatsPage(const History &h, const std::vector<KeyRate> &rates, bool bySpeed) {
+    std::map<char, CapFigures> caps;
+    long timedSoll = 0, ms = 0;
     for (const KeyRate &r : rates) {
+        timedSoll += r.timedSoll;
+        ms += r.ms;
         int c = UnicodeToCp437(r.ch);
         char label = c > 0 ? KeyForChar(static_cast<unsigned char>(c)).label : 0;
         if (!label) continue;
-        caps[label].first += r.soll;
-        caps[label].second += r.falsch;
+        CapFigures &cap = caps[label];
+        cap.soll += r.soll;
+        cap.falsch += r.falsch;
+        cap.timedSoll += r.timedSoll;
+        cap.ms += r.ms;
     }
+    double average = ms > 0 ? static_cast<double>(timedSoll) * 60000.0 / static_cast<double>(ms) : 0.0;
     Colors(Scheme().StatsFG, Scheme().StatsBG);
     for (int y = 2; y <= 24; ++y) {
         gotoxy(1, y);
         cprintf("%80s", "");
     }
-    Text(3, 2, Cut("Tastenstatistik: " + Learner(), 76));
+    Text(3, 2, Cut((bySpeed ? "Tastenstatistik (Tempo): " : "Tastenstatistik: ") + Learner(), 76));
     DrawPicture();
-    for (const auto &[label, count] : caps) {
-        double rate = static_cast<double>(count.second) / count.first;
-        PaintRate(label, rate);
+    for (const auto &[label, cap] : caps) {
+        if (!bySpeed) PaintRate(label, static_cast<double>(cap.falsch) / static_cast<double>(cap.soll));
+        else if (cap.ms > 0)
+            PaintRate(label, StepRates[SpeedStep(static_cast<double>(cap.timedSoll) * 60000.0 /
+                                                     static_cast<double>(cap.ms), average)]);
     }
-    Legend(13);
+    if (!bySpeed) {
+        Legend(13, "Fehlerquote:", {" bis 2 % ", " bis 5 % ", " bis 10 % ", " \x81" "ber 10 % "});
+    } else if (average > 0) {
+        Legend(13, "Tempo:", {" ab 90 % ", " ab 75 % ", " ab 60 % ", " unter 60 % "});
+        Colors(Scheme().StatsFG, Scheme().StatsBG);
+        Text(3, 14, "Prozent des Durchschnitts aller Tasten: " + std::to_string(std::lround(average)) + " A/min");
+    } else {
+        Colors(Scheme().StatsFG, Scheme().StatsBG);
+        Text(3, 13, "Das Tempo je Taste messen erst Ihre n\x84" "chsten \x9A" "bungen.");
+    }
     Colors(Scheme().StatsFG, Scheme().StatsBG);
     bool few = false;
     std::vector<KeyRate> weak = Weakest(rates, false, few);
@@ -323,41 +367,82 @@ void ShowTastenstatistik() {
     } else {
         Text(3, 15, few ? "Die schw\x84" "chsten Tasten (noch wenig getippt, die Quoten schwanken):"
                         : "Die schw\x84" "chsten Tasten:");
-        char line[100];
+        char line[100], count[48];
         for (size_t k = 0; k < weak.size(); ++k) {
-            snprintf(line, sizeof line, "%-10s %6s %%   (%ld Fehler bei %ld Zeichen)", KeyName(weak[k].ch).c_str(),
-                     Comma(weak[k].rate * 100).c_str(), weak[k].falsch, weak[k].soll);
+            snprintf(count, sizeof count, "(%ld Fehler bei %ld Zeichen)", weak[k].falsch, weak[k].soll);
+            double speed = KeySpeed(weak[k]);
+            std::string perMinute = speed > 0 ? std::to_string(std::lround(speed)) + " A/min" : "";
+            snprintf(line, sizeof line, "%-10s %6s %%   %-28s %s", KeyName(weak[k].ch).c_str(),
+                     Comma(weak[k].rate * 100).c_str(), count, perMinute.c_str());
             Text(5, 16 + static_cast<int>(k), line);
         }
     }
     size_t n = std::min(h.records.size(), STATS_LEN);
     Text(3, 22, n == 1 ? std::string("Grundlage: Ihre letzte \x9A" "bung")
                        : "Grundlage: Ihre letzten " + Exercises(n));
-    WaitKey(24);
+    const char *hint = bySpeed ? " Tab: Fehler zeigen   Weiter mit einer anderen Taste "
+                               : " Tab: Tempo zeigen   Weiter mit einer anderen Taste ";
+    Text(41 - static_cast<int>(strlen(hint)) / 2, 24, hint);
+}
+
+} // namespace
+
+void ShowTastenstatistik() {
+    History h = LearnersHistory();
+    if (!HasRecords(h)) return;
+    std::vector<KeyRate> rates = KeyRates(h.records, STATS_LEN);
+    // Tab turns the page between errors and speed; any other key leaves.
+    for (bool bySpeed = false;; bySpeed = !bySpeed) {
+        KeyStatsPage(h, rates, bySpeed);
+        int c = getch();
+        if (c == 0) getch();
+        if (c != 9) return;
+    }
 }
 
 void MakeWeakKeyExercise() {
     History h = LearnersHistory();
     if (!HasRecords(h)) return;
+    // A learner in the course drills only what the lessons practised so
+    // far have taught; anyone else every key.
+    std::string lessons = JoinPath(TheSettings.VMTDir, COURSE_DIR);
+    std::vector<CourseLesson> course = ReadCourse(lessons);
+    int place = FurthestLesson(course, h.records);
+    std::set<unsigned char> taught = TaughtChars(lessons, course, place);
     std::vector<unsigned char> keys;
     std::string names;
-    bool few = false;
-    for (const KeyRate &r : Weakest(KeyRates(h.records, STATS_LEN), true, few)) {
+    bool few = false, untaught = false;
+    std::vector<KeyRate> rates = KeyRates(h.records, STATS_LEN);
+    for (const KeyRate &r : Weakest(rates, true, few)) {
         int c = UnicodeToCp437(r.ch);
         if (c <= 32 || !KeyForChar(static_cast<unsigned char>(c)).label) continue;
+        if (place >= 0 && !taught.count(static_cast<unsigned char>(c))) {
+            untaught = true;
+            continue;
+        }
         keys.push_back(static_cast<unsigned char>(c));
         names.append(" ").push_back(static_cast<char>(c));
     }
     if (keys.empty()) {
-        Request("", "\n  Keine schwachen Tasten gefunden:  \n  Im Verlauf steht noch keine Taste mit Fehlern.  \n\n",
+        // Tastenstatistik lists the keys left out here, so the box says
+        // why none of them is drilled.
+        std::vector<KeyRate> listed = Weakest(rates, false, few);
+        bool blank = std::any_of(listed.begin(), listed.end(), [](const KeyRate &r) { return r.ch == U' '; });
+        Request("",
+                untaught ? "\n  Keine schwachen Tasten zum \x9A" "ben gefunden:  \n  Fehler gab es nur bei Tasten, "
+                           "die der Kurs  \n  noch nicht ge\x81" "bt hat.  \n\n"
+                : blank ? "\n  Fehler gab es nur bei der Leertaste.  \n  Sie wird in jeder \x9A" "bung mitge\x81" "bt.  \n\n"
+                        : "\n  Keine schwachen Tasten gefunden:  \n  Im Verlauf steht noch keine Taste mit Fehlern.  \n\n",
                 " OK ");
         return;
     }
     std::vector<std::string> words;
     size_t bytes = 0;
-    TextsBelow(VMTDir, 1, words, bytes);
-    Drill d = MakeDrill(keys, words);
+    TextsBelow(TheSettings.VMTDir, 1, words, bytes);
+    Drill d = place >= 0 ? MakeCourseDrill(keys, words, taught) : MakeDrill(keys, words);
     UseTextLines(d.lines, d.ersteText, "Schwache Tasten");
+    SetHeading({"Schwache Tasten:" + names, FingersLine(keys, SHOWLEN),
+                "F5: \x9A" "bung starten, Esc: beenden. Ziel: ruhig und fehlerfrei tippen"});
     std::string text = "\n  Die \x9A" "bung f\x81r die Tasten" + names +
                        "  \n  ist geladen: F5 zum Abschreiben,  \n  F6 als Laufschrift.  \n\n";
     Request("", text.c_str(), " OK ");

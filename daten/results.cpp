@@ -1,4 +1,6 @@
 // Saving a result to the result file and printing it.
+#include "results.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -6,10 +8,19 @@
 #include <strings.h>
 #include <vector>
 
+#include "commands.h"
+#include "config.h"
 #include "console.h"
+#include "counters.h"
 #include "cp437.h"
+#include "druckert.h"
+#include "evaluation.h"
 #include "filereq.h"
 #include "klasse.h"
+#include "mainscreen.h"
+#include "platform.h"
+#include "program.h"
+#include "request.h"
 #include "resultblock.h"
 #include "safefile.h"
 #include "settings.h"
@@ -33,7 +44,7 @@ const char *const NoAnswer = "\n Druckdienst antwortet nicht! \n\n";
 std::vector<std::string> BlockHead(const Bewertung &b, bool current, const struct tm &now, bool login = false) {
     ::ResultBlock r;
     r.current = current;
-    if (current && AppendNameMode) r.name = Cp437ToUtf8(UserName);
+    if (current && TheSession.AppendNameMode) r.name = Cp437ToUtf8(TheSession.UserName);
     if (current && login) r.login = Klasse.login;
     r.anschlaege = b.Anschlaege;
     r.fehler = b.Fehler;
@@ -67,8 +78,8 @@ bool SaveRecord(FILE *fp, const Bewertung &b, bool current, const struct tm &now
 
 // Writes the records of a save; false when a line was lost.
 bool SaveRecords(FILE *fp, const struct tm &now) {
-    bool ok = SaveRecord(fp, AktBew, true, now);
-    if (Flags & FL_TWOTEXTS) ok = SaveRecord(fp, LastBew, false, now) && ok;
+    bool ok = SaveRecord(fp, TheResults.AktBew, true, now);
+    if (TheSettings.Flags & FL_TWOTEXTS) ok = SaveRecord(fp, TheResults.LastBew, false, now) && ok;
     return ok;
 }
 
@@ -122,7 +133,7 @@ bool RefusedAsConfig(const char *name) {
 // learner left the requester.
 bool AskSaveFile() {
     char path[256];
-    strlcopy(path, SaveFile, sizeof path);
+    strlcopy(path, TheSettings.SaveFile, sizeof path);
     char *sep = strrchr(path, PATHSEP);
     if (sep) sep[1] = 0;
     else path[0] = 0;
@@ -130,38 +141,38 @@ bool AskSaveFile() {
     char wc[15] = "*.TXT";
     // In restricted mode the pupil names a file in the result directory
     // (or below it) and cannot browse or write elsewhere.
-    if (!FileReq("In welche Datei abspeichern?", path, name, wc, FileReqFlags)) return false;
+    if (!FileReq("In welche Datei abspeichern?", path, name, wc, TheSettings.FileReqFlags)) return false;
     std::string full = JoinPath(path, name);
-    if (RefusePath(full, sizeof SaveFile)) return false;
-    strlcopy(SaveFile, full.c_str(), sizeof SaveFile);
+    if (RefusePath(full, sizeof TheSettings.SaveFile)) return false;
+    strlcopy(TheSettings.SaveFile, full.c_str(), sizeof TheSettings.SaveFile);
     return true;
 }
 
 } // namespace
 
 void SaveText() {
-    if (!FileItemActive(FILE_SAVE)) {
+    if (!CommandActive(Cmd::SaveResult)) {
         Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
              " das Ergebnis abspeichern\n k\x94nnen!\n\n");
         return;
     }
-    if ((Flags & FL_ASKNAME) && !AskSaveFile()) {
+    if ((TheSettings.Flags & FL_ASKNAME) && !AskSaveFile()) {
         Tell("\n \x9A" "bung wurde nicht abgespeichert! \n");
         return;
     }
-    bool append = Flags & FL_APPEND;
+    bool append = TheSettings.Flags & FL_APPEND;
     char question[512];
     snprintf(question, sizeof question, "\n  Soll ich die \x9A" "bung %cn die Datei  \n  %s  \n  %s?\n\n",
-             append ? 'a' : 'i', SaveFile, append ? "anh\x84ngen" : "speichern");
-    SaveBew(SaveFile, question, "\n \x9A" "bung ist abgespeichert. \n\n", "\n Diskette ist voll! \n\n");
+             append ? 'a' : 'i', TheSettings.SaveFile, append ? "anh\x84ngen" : "speichern");
+    SaveBew(TheSettings.SaveFile, question, "\n \x9A" "bung ist abgespeichert. \n\n", "\n Diskette ist voll! \n\n");
 }
 
 int SaveBew(const char *name, const char *msg, const char *truemsg, const char *falsemsg) {
     struct tm now = Zeit();
     if (RefusedAsConfig(name)) return 0;
-    if (!(Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
+    if (!(TheSettings.Flags & FL_NOASK) && Request("", msg, " OK | Abbrechen ") != 1) return 0;
     SafeFile sf;
-    if (!OpenSafe(sf, name, Flags & FL_APPEND)) {
+    if (!OpenSafe(sf, name, TheSettings.Flags & FL_APPEND)) {
         TellOpenFailed(name, sf.error);
         return 0;
     }
@@ -173,7 +184,7 @@ int SaveBew(const char *name, const char *msg, const char *truemsg, const char *
         else TellOpenFailed(name, sf.error);
         return 0;
     }
-    Saved = 1;
+    TheSession.Saved = 1;
     Tell(truemsg);
     return 1;
 }
@@ -193,7 +204,7 @@ int SaveLine(FILE *fp, const Zeile *z, int first) {
 }
 
 void PrintText() {
-    if (!FileItemActive(FILE_PRINT)) {
+    if (!CommandActive(Cmd::PrintResult)) {
         Tell("\n Sie m\x81ssen zuerst eine \x9A" "bung \n geschrieben haben, bevor Sie\n"
              " das Ergebnis ausdrucken\n k\x94nnen!\n\n");
         return;
@@ -215,7 +226,7 @@ int PrintBew(const char *name, const char *msg, const char *truemsg, const char 
         return 0;
     }
     StartPrinting(fp);
-    bool ok = PrintRecord(fp, AktBew, now);
+    bool ok = PrintRecord(fp, TheResults.AktBew, now);
     EndPrinting(fp);
     PrintResult r = ClosePrinter(fp);
     if (!ok && (r == PRINT_WRITTEN || r == PRINT_HANDED_OVER)) r = PRINT_FAILED;

@@ -2,14 +2,24 @@
 // row of the text window at a set speed while the learner types along.
 // Steps keep a schedule on the monotonic clock, and a key is taken the
 // moment it comes, between steps.
+#include "runningtext.h"
+
 #include <algorithm>
 #include <cstring>
 
+#include "attempt.h"
+#include "cells.h"
 #include "colours.h"
 #include "console.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise.h"
 #include "keytally.h"
+#include "mainscreen.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -55,13 +65,13 @@ void SetStopTime(Lauf &z, long long ms) { z.stoptime = std::clamp(ms, MinStopTim
 bool ReadSpeed() {
     int k = ChoiceOrAssume(SpeedChoice(), "\n  Laufschrift-Tempo nicht eingestellt,  \n  Ich nehme 120 A/min an.  \n\n", 4);
     if (k == 0) return false;
-    AnschlaegeLauf = 40 + 20 * k;
+    TheSettings.AnschlaegeLauf = SpeedOfChoice(k);
     return true;
 }
 
 // The step delay of the set speed: a character stays in its place as
 // many steps as it takes keystrokes, and space + 1 steps at that.
-long long SetSpeedStep(const Lauf &z) { return 60000 / AnschlaegeLauf / (z.space + 1); }
+long long SetSpeedStep(const Lauf &z) { return 60000 / TheSettings.AnschlaegeLauf / (z.space + 1); }
 
 // Brings the step delay back to the set speed's after PgUp or PgDn, a
 // little at a time. The schedule on the monotonic clock keeps the rate
@@ -73,13 +83,14 @@ void ReturnToSetSpeed(Lauf &z) {
     z.returnAt += ReturnEveryMs;
 }
 
-// Completes the typed line: its errors join the total.
+// Completes the typed line: its errors join the total. The running text
+// has no free writing, so storing the line shows nothing.
 void StoreTypedLine() {
-    SummeFehler += Fehler;
-    Fehler = 0;
-    CutAt(EinPos);
-    AppendLine(EinZeile);
-    EinPos = 0;
+    TheAttempt.SummeFehler += TheAttempt.Fehler;
+    TheAttempt.Fehler = 0;
+    CutAt(TheAttempt.EinPos);
+    StoreLine(TheAttempt.EinZeile);
+    TheAttempt.EinPos = 0;
 }
 
 void SpeedKey(Lauf &z) {
@@ -91,14 +102,24 @@ void SpeedKey(Lauf &z) {
     cprintf("Delay %3lld ", z.stoptime);
 }
 
-void TypedKey(Lauf &z, int c) {
-    bool stored = StoreChar(EinPos, c);
-    if (stored) ++EinPos;
-    CountStroke(c, Anschlaege, z.umschalt);
+// What a typed key shows: whether it was an error, whether the full row
+// is cleared first, and the column it goes to.
+struct TypedShown {
+    bool error, clearRow;
+    int column;
+};
+
+// The rules for a key typed at now (ms): counted, compared with the text at
+// the typing position, marked when wrong, the line stored at its end.
+// Nothing drawn.
+TypedShown TakeTypedKey(Lauf &z, int c, long long now) {
+    bool stored = StoreChar(TheAttempt.EinPos, c);
+    if (stored) ++TheAttempt.EinPos;
+    CountStroke(c, TheAttempt.Anschlaege, z.umschalt);
 
     const char *line = LineText(z.typeline);
     bool lineEnd = z.typepos >= static_cast<int>(strlen(line));
-    TallyKey(lineEnd ? ' ' : static_cast<unsigned char>(line[z.typepos]), c);
+    TallyKey(lineEnd ? ' ' : static_cast<unsigned char>(line[z.typepos]), c, now);
     bool error = false;
     if (lineEnd) {
         error = c != ' ' && z.wortfehler == 1;
@@ -107,9 +128,9 @@ void TypedKey(Lauf &z, int c) {
         z.wortfehler = 0;
     }
     if (error) {
-        ++Fehler;
-        int p = EinPos - 1;
-        if (stored && MarkError(p)) EinPos = p + 1;
+        ++TheAttempt.Fehler;
+        int p = TheAttempt.EinPos - 1;
+        if (stored && MarkError(p)) TheAttempt.EinPos = p + 1;
     }
     if (c == ' ') z.wortfehler = 1;
 
@@ -122,17 +143,22 @@ void TypedKey(Lauf &z, int c) {
     }
 
     // A full row is cleared from its start before the key goes there.
-    if (z.keypos >= SHOWLEN) {
+    bool clearRow = z.keypos >= SHOWLEN;
+    if (clearRow) z.keypos = 0;
+    return {error, clearRow, z.keypos++};
+}
+
+void TypedKey(Lauf &z, int c) {
+    TypedShown shown = TakeTypedKey(z, c, ConsoleMillis());
+    if (shown.clearRow) {
         InputColours();
         gotoxy(SHOWATX, SHOWLINE);
         for (int k = 0; k < SHOWLEN; ++k) putch(' ');
-        z.keypos = 0;
     }
-    if (error) ErrorColours();
+    if (shown.error) ErrorColours();
     else InputColours();
-    gotoxy(SHOWATX + z.keypos, SHOWLINE);
+    gotoxy(SHOWATX + shown.column, SHOWLINE);
     EchoKey(c);
-    ++z.keypos;
 }
 
 // The terminal's cursor waits where the next typed key will show.
@@ -188,7 +214,7 @@ void Step(Lauf &z) {
     long long delay = z.stoptime * z.weight;
     if (now - z.due > StallMs) z.returnAt = z.due = now;
     if (now >= z.returnAt) ReturnToSetSpeed(z);
-    z.t = Seconds(StartZeit);
+    z.t = Seconds(TheAttempt.StartZeit);
     if (z.t > z.lastt) {
         z.lastt = z.t;
         ShowTextStatus(z.t);
@@ -207,11 +233,11 @@ void Step(Lauf &z) {
 } // namespace
 
 int StartLaufschrift() {
-    if (Zeilen <= 0) {
+    if (TheText.Zeilen <= 0) {
         Request(" Problem ", "\n  Sie m\x81ssen zuerst eine \x9A" "bung laden.  \n\n", " OK ");
         return 0;
     }
-    if (Zeilen == 1) {
+    if (TheText.Zeilen == 1) {
         Request(" Problem ", "\n  Sie k\x94nnen die Laufschrift-\x9A" "bung  \n  nicht mit einem leeren Text\n  durchf\x81hren\n\n",
                 " OK ");
         return 0;
@@ -219,25 +245,25 @@ int StartLaufschrift() {
     if (!ReadSpeed()) return 0;
 
     Lauf z{};
-    z.flag_min10 = TenMinutesOn();
+    z.flag_min10 = SwitchOn(Switch::TenMinutes);
     ShowName(BOTTOM_EXERCISE);
-    z.laufline = z.typeline = AktZeile;
+    z.laufline = z.typeline = TheText.AktZeile;
     z.ok = 1;
     z.wortfehler = 1;
-    Anschlaege = SummeFehler = Fehler = 0;
-    ResetTally();
-    int savedBefore = Saved;
-    Saved = 0;
-    EinPos = 0;
-    EinZeile[0] = 0;
-    FreeLines(EinZeilen);
-    EinZeilen = nullptr;
-    z.space = AnschlaegeLauf > 200 ? 1 : 0;
+    TheAttempt.Anschlaege = TheAttempt.SummeFehler = TheAttempt.Fehler = 0;
+    ResetTally(ConsoleMillis());
+    int savedBefore = TheSession.Saved;
+    TheSession.Saved = 0;
+    TheAttempt.EinPos = 0;
+    TheAttempt.EinZeile[0] = 0;
+    FreeLines(TheAttempt.EinZeilen);
+    TheAttempt.EinZeilen = nullptr;
+    z.space = TheSettings.AnschlaegeLauf > 200 ? 1 : 0;
     SetStopTime(z, SetSpeedStep(z));
     z.beginningspace = SHOWLEN * 2 / 3;
-    StartZeit = Zeit();
+    TheAttempt.StartZeit = Zeit();
     ClearLauf();
-    z.t = z.lastt = Seconds(StartZeit);
+    z.t = z.lastt = Seconds(TheAttempt.StartZeit);
     z.due = ConsoleMillis();
     z.returnAt = z.due + FirstReturnMs;
     z.weight = 1;
@@ -250,9 +276,9 @@ int StartLaufschrift() {
 
     while (z.ok) Step(z);
 
-    if (EinPos > 0) StoreTypedLine();
+    if (TheAttempt.EinPos > 0) StoreTypedLine();
     // An exercise without a result leaves nothing new to save.
-    if (!Auswertung(1)) Saved = savedBefore;
+    if (!Auswertung(1)) TheSession.Saved = savedBefore;
     return 0;
 }
 
@@ -276,7 +302,7 @@ void ShowLauf(int line, int n, int spaces, int beginningspace, int typeline, int
     // marker: a short text can show that position more than once.
     int marker = -1;
     int written = 0;
-    if (line < 0 || line >= Zeilen) {
+    if (line < 0 || line >= TheText.Zeilen) {
         for (; written < SHOWLEN; ++written) putch(' ');
     } else {
         for (; written < std::min(beginningspace, SHOWLEN); ++written) putch(' ');

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "checksum.h"
-#include "velmor20.h"
+#include "program.h"
+#include "request.h"
 
 // The slot the build stamps with the hash of the loaded segments. It lies
 // in read-only data that loads with the program, so a strip step keeps it;

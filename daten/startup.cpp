@@ -3,10 +3,20 @@
 #include <cstring>
 #include <string>
 
+#include "config.h"
+#include "configmenu.h"
 #include "console.h"
 #include "cp437.h"
+#include "druckert.h"
+#include "evaluation.h"
 #include "klasse.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "platform.h"
+#include "program.h"
 #include "progress.h"
+#include "settings.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -39,13 +49,13 @@ int RunVelmor(int argc, char **argv) {
     Redraw(BOTTOM_NONE);
     TellClassProblem();
     // The account names the learner; the name box may still change how.
-    if (StoreOn()) strlcopy(UserName, Utf8ToCp437(Klasse.fullName.empty() ? Klasse.login : Klasse.fullName).c_str(), sizeof UserName);
-    AppendNameMode = GetName();
+    if (StoreOn()) strlcopy(TheSession.UserName, Utf8ToCp437(Klasse.fullName.empty() ? Klasse.login : Klasse.fullName).c_str(), sizeof TheSession.UserName);
+    TheSession.AppendNameMode = GetName();
     _setcursortype(0);
     Redraw(BOTTOM_PLAIN);
     SetUpMenu();
     DoColorMono();
-    if (Flags & FL_CFGMENU) SetUpConfigMenu();
+    if (TheSettings.Flags & FL_CFGMENU) SetUpConfigMenu();
     SetUpProgressMenu();
     // The global file lives in the exercise directory; a directory it names
     // itself stays in effect.
@@ -62,8 +72,8 @@ int RunVelmor(int argc, char **argv) {
 }
 
 int EndProgram() {
-    KillLines(&AktBew);
-    KillLines(&LastBew);
+    KillLines(&TheResults.AktBew);
+    KillLines(&TheResults.LastBew);
     FreeText();
     FreePrinter();
     textbackground(0);

@@ -1,79 +1,55 @@
-// Every program-wide variable of the trainer, with its initial value, and
-// the way back to those values.
-#include <cstring>
-
+// Every program-wide value of the trainer, and the way back to the initial
+// values, which are the members' own defaults.
+#include "attempt.h"
 #include "colours.h"
+#include "config.h"
+#include "courseview.h"
+#include "druckert.h"
+#include "evaluation.h"
 #include "filereq.h"
-#include "progress.h"
+#include "historylog.h"
+#include "keyboard.h"
+#include "keyhint.h"
 #include "klasse.h"
+#include "mainmenu.h"
+#include "menue.h"
+#include "request.h"
+#include "settings.h"
+#include "texts.h"
 #include "velmor20.h"
 
-int Flags = FL_RULER;
-int Saved = 1;
-int ConfigLimited = 0;
-int AppendNameMode = 0;
-
-char **TextZeile = nullptr;
-int Zeilen = 0;
-int ErsteText = 0;
-int AktZeile = 0;
-char AktText[256] = "";
-char AktTextName[256] = "";
-char VMTDir[256] = "";
-int FileReqFlags = FR_RESTRICTED | FR_SIZE;
-
+Session TheSession;
+LoadedText TheText;
 Menu *HauptMenue = nullptr;
-int MaxFehler = 0, RptZeilen = 0, AnschlaegeLauf = 60, CRTaste = 0;
+Attempt TheAttempt;
+Results TheResults;
 
-char EinZeile[240] = "";
-char UserName[80] = "";
-int Keyboard = 0;
-
-Zeile *EinZeilen = nullptr;
-Bewertung AktBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
-Bewertung LastBew = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "(kein Text)", nullptr};
-struct tm StartZeit = {}, StopZeit = {};
 const char *const WoTag[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",
                               "Donnerstag", "Freitag", "Samstag"};
 const char *const Monat[12] = {"Januar", "Februar", "M\x84rz", "April", "Mai", "Juni",
                                "Juli", "August", "September", "Oktober", "November", "Dezember"};
 
-const char *CFG_On = "an", *CFG_Off = "aus", *CFG_All = "alles";
-
-char SaveFile[256] = "save_vmt.txt";
-
-int Anschlaege = 0, Fehler = 0, SummeFehler = 0, EinPos = 0;
+const char *const CFG_On = "an", *const CFG_Off = "aus", *const CFG_All = "alles";
 
 void ResetVelmorState() {
     FreeText();
-    KillLines(&AktBew);
-    KillLines(&LastBew);
-    FreeLines(EinZeilen);
+    KillLines(&TheResults.AktBew);
+    KillLines(&TheResults.LastBew);
+    FreeLines(TheAttempt.EinZeilen);
     FreeMenu(HauptMenue);
 
-    Flags = FL_RULER;
-    Saved = 1;
-    ConfigLimited = 0;
-    AppendNameMode = 0;
-    TextZeile = nullptr;
-    Zeilen = ErsteText = AktZeile = 0;
-    AktText[0] = AktTextName[0] = VMTDir[0] = 0;
-    FileReqFlags = FR_RESTRICTED | FR_SIZE;
+    TheSettings = Settings{};
+    TheSession = Session{};
+    TheText = LoadedText{};
     HauptMenue = nullptr;
-    MaxFehler = RptZeilen = CRTaste = 0;
-    AnschlaegeLauf = 60;
-    EinZeile[0] = UserName[0] = 0;
     Keyboard = 0;
-    EinZeilen = nullptr;
-    AktBew = Bewertung{};
-    strcpy(AktBew.Text, "(kein Text)");
-    LastBew = AktBew;
-    StartZeit = StopZeit = tm{};
-    strcpy(SaveFile, "save_vmt.txt");
-    Anschlaege = Fehler = SummeFehler = EinPos = 0;
+    TheAttempt = Attempt{};
+    TheResults = Results{};
 
     ForgetStartConfig();
-    ResetProgress();
+    ResetHistoryLog();
+    ResetKeyHint();
+    ResetCourseView();
     ResetClass();
     // The toolkit's own colours come back after the trainer's.
     UseColourScheme(false);

@@ -1,5 +1,7 @@
 // Exercise texts: reading a .VMT file into lines, and the choice of one.
 
+#include "texts.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,11 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "commands.h"
+#include "courseview.h"
 #include "cp437.h"
 #include "filereq.h"
 #include "headings.h"
+#include "platform.h"
+#include "request.h"
 #include "settings.h"
-#include "velmor20.h"
 
 namespace {
 
@@ -221,13 +226,13 @@ Loaded LoadLines(FILE *fp, const char *fname) {
     if (result != Loaded::Yes) return result;
     FreeText();
     // Shown and recorded only, never opened again: the name as it shows.
-    strlcopy(AktText, ShownName(fname).c_str(), sizeof AktText);
-    strlcopy(AktTextName, fname, sizeof AktTextName);
+    strlcopy(TheText.AktText, ShownName(fname).c_str(), sizeof TheText.AktText);
+    strlcopy(TheText.AktTextName, fname, sizeof TheText.AktTextName);
     TextBlock = std::move(f.buf);
     TextLines = std::move(b.lines);
-    TextZeile = TextLines.data();
-    Zeilen = static_cast<int>(TextLines.size());
-    ErsteText = b.ersteText;
+    TheText.TextZeile = TextLines.data();
+    TheText.Zeilen = static_cast<int>(TextLines.size());
+    TheText.ErsteText = b.ersteText;
     return Loaded::Yes;
 }
 
@@ -251,12 +256,12 @@ void Refuse(Loaded result) {
 } // namespace
 
 int LoadText() {
-    char saved[sizeof VMTDir];
-    strlcopy(saved, VMTDir, sizeof saved);
+    char saved[sizeof TheSettings.VMTDir];
+    strlcopy(saved, TheSettings.VMTDir, sizeof saved);
     char name[FR_NAMELEN] = "";
     char pattern[15] = "*.VMT";
-    if (FileReq(" W\x84hle eine Datei! ", VMTDir, name, pattern, FileReqFlags)) ReadTextFile(VMTDir, name);
-    strlcopy(VMTDir, saved, sizeof VMTDir);
+    if (FileReq(" W\x84hle eine Datei! ", TheSettings.VMTDir, name, pattern, TheSettings.FileReqFlags)) ReadTextFile(TheSettings.VMTDir, name);
+    strlcopy(TheSettings.VMTDir, saved, sizeof TheSettings.VMTDir);
     return 1;
 }
 
@@ -267,11 +272,12 @@ void ReadTextFile(const char *path, const char *fname) {
     Loaded result = fp ? LoadLines(fp, fname) : Loaded::Unreadable;
     if (fp) fclose(fp);
     if (result == Loaded::Yes) {
-        EnableExercises();
+        ActivateCommand(Cmd::StartTyping);
+        ActivateCommand(Cmd::StartRunning);
         ReadHeading(path, fname);
     }
     Refuse(result);
-    AktZeile = 0;
+    TheText.AktZeile = 0;
     ShowText();
 }
 
@@ -287,15 +293,16 @@ void UseTextLines(const std::vector<std::string> &lines, int ersteText, const ch
         w += l.size() + 1;
     }
     FreeText();
-    strlcopy(AktText, name, sizeof AktText);
-    AktTextName[0] = 0;
+    strlcopy(TheText.AktText, name, sizeof TheText.AktText);
+    TheText.AktTextName[0] = 0;
     TextBlock = std::move(block);
     TextLines = std::move(pointers);
-    TextZeile = TextLines.data();
-    Zeilen = static_cast<int>(TextLines.size());
-    ErsteText = ersteText;
-    AktZeile = 0;
-    EnableExercises();
+    TheText.TextZeile = TextLines.data();
+    TheText.Zeilen = static_cast<int>(TextLines.size());
+    TheText.ErsteText = ersteText;
+    TheText.AktZeile = 0;
+    ActivateCommand(Cmd::StartTyping);
+    ActivateCommand(Cmd::StartRunning);
 }
 
 bool ReadSmallText(const char *path, size_t max, std::string &text) {
@@ -311,10 +318,11 @@ bool ReadSmallText(const char *path, size_t max, std::string &text) {
 
 int FreeText() {
     ClearHeading();
-    if (!TextZeile) return 0;
+    LeaveCourse();
+    if (!TheText.TextZeile) return 0;
     TextLines = {};
     TextBlock.reset();
-    TextZeile = nullptr;
-    Zeilen = 0;
+    TheText.TextZeile = nullptr;
+    TheText.Zeilen = 0;
     return 1;
 }

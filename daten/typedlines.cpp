@@ -2,7 +2,9 @@
 #include <cstring>
 #include <new>
 
-#include "velmor20.h"
+#include "attempt.h"
+#include "evaluation.h"
+
 
 void StoreLine(const char *s) {
     Zeile *z = new (std::nothrow) Zeile;
@@ -14,8 +16,8 @@ void StoreLine(const char *s) {
         return;
     }
     memcpy(z->Text, s, n + 1);
-    z->Next = EinZeilen;
-    EinZeilen = z;
+    z->Next = TheAttempt.EinZeilen;
+    TheAttempt.EinZeilen = z;
 }
 
 void FreeLines(Zeile *z) {

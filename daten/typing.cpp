@@ -1,64 +1,61 @@
 // The typing exercise: the learner copies the text line by line while
 // every key is compared, counted and marked; too many errors in a line
 // make it (or its whole block of repetitions) start again.
+#include "typing.h"
+
+#include <algorithm>
 #include <cstring>
 
+#include "attempt.h"
 #include "colours.h"
 #include "console.h"
+#include "counters.h"
+#include "courseview.h"
+#include "evaluation.h"
 #include "exercise.h"
+#include "keyboard.h"
+#include "keyhint.h"
 #include "keytally.h"
-#include "progress.h"
+#include "mainscreen.h"
+#include "request.h"
 #include "settings.h"
+#include "texts.h"
+#include "typingcore.h"
+#include "velmor20.h"
 
 namespace {
-
-// The settings and the position of one run.
-struct Run {
-    int flag_ab, flag_block, flag_korr, flag_min10, flag_leer;
-    const char *text;  // the current text line
-    int l;             // its length; 1000 in free writing
-    int i;             // typing position in the text line and the input row
-    int rpt;
-    int wortfehler;
-    int umschalt;
-    int t;
-    int fg, bg;        // colours of the counters on row 1
-    int savedBefore;   // Saved as the exercise found it
-    bool hint;         // the next key shows on the keyboard picture
-};
-
-enum class KeyResult { Next, LineEnd, Stop };
 
 // Reads the error limit and the repetitions. False when the learner
 // declines to go on without them.
 bool ReadLimits() {
     int max = ChoiceOrAssume(MaxErrorsChoice(), "\n  Maximale Fehler nicht eingestellt,  \n  Ich nehme 0 Fehler an.  \n\n", 1);
     if (max == 0) return false;
-    MaxFehler = max - 1;
+    TheSettings.MaxFehler = max - 1;
     int rpt = ChoiceOrAssume(RepeatsChoice(), "\n  Zeilenwiederholungen nicht eingestellt,  \n  Ich nehme 0 an.  \n\n", 1);
     if (rpt == 0) return false;
-    RptZeilen = rpt - 1;
+    TheSettings.RptZeilen = rpt - 1;
     return true;
 }
 
-void ColoursCounters(const Run &r) {
+void ColoursCounters(const TypingRun &r) {
     Colors(r.fg, r.bg);
 }
 
 
-void ShowTimeAndStrokes(const Run &r) {
+void ShowTimeAndStrokes(const TypingRun &r) {
     gotoxy(39, 1);
     ColoursCounters(r);
     cprintf("Zeit:%s Anschl\x84ge: %s", CounterField(r.t, TIME_MIN, TIME_MAX).c_str(),
-            CounterField(Anschlaege, STROKES_MIN, STROKES_MAX).c_str());
+            CounterField(TheAttempt.Anschlaege, STROKES_MIN, STROKES_MAX).c_str());
     InputColours();
 }
 
-void ShowErrors(const Run &r) {
+// The error counters of row 1: n in the line, total in all.
+void ShowErrors(const TypingRun &r, int n, int total) {
     gotoxy(65, 1);
     ColoursCounters(r);
-    cprintf("Fehler: %s S%s", CounterField(Fehler, ERRORS_MIN, ERRORS_MAX).c_str(),
-            CounterField(SummeFehler, TOTAL_MIN, TOTAL_MAX).c_str());
+    cprintf("Fehler: %s S%s", CounterField(n, ERRORS_MIN, ERRORS_MAX).c_str(),
+            CounterField(total, TOTAL_MIN, TOTAL_MAX).c_str());
     InputColours();
 }
 
@@ -75,179 +72,99 @@ int ReadKey() {
     }
 }
 
-// Free writing at the last column: what follows the last blank goes on in
-// a fresh line, the rest is stored as a finished one.
-void WrapLine(Run &r) {
-    int b = EinPos - 1;
-    while (b >= 1 && EinZeile[b] != ' ') --b;
-    CutAt(EinPos);
-    if (b >= 1) {
-        EinZeile[b] = 0;
-        AppendLine(EinZeile);
-        int rest = EinPos - b - 1;
-        memmove(EinZeile, EinZeile + b + 1, rest + 1);
-        EinPos = r.i = rest;
-    } else {
-        AppendLine(EinZeile);
-        EinZeile[0] = 0;
-        EinPos = r.i = 0;
-    }
-    ShowEinZeile();
-    gotoxy(SHOWATX + r.i, SHOWLINE);
-}
-
-void Backspace(Run &r) {
-    if (r.flag_korr && EinPos > 0) {
-        cputs("\b \b");
-        Anschlaege -= 2 + Umgeschalten(EinZeile[EinPos - 1]);
-        r.i = r.i - 2 < -1 ? -1 : r.i - 2;
-        EinPos = EinPos - 2 < -1 ? -1 : EinPos - 2;
-    } else {
-        // Undone by the step after every key: the Backspace changes nothing.
-        --r.i;
-        --EinPos;
-        --Anschlaege;
+// Shows what a key did, in the order the rules found it.
+void Show(const TypingRun &r, const KeyOutcome &o) {
+    for (const Shown &s : o.shown) {
+        switch (s.kind) {
+        case Shown::Echo: EchoKey(s.n); break;
+        case Shown::PlainEcho:
+            InputColours();
+            EchoKey(s.n);
+            break;
+        case Shown::ErrorEcho:
+            ErrorColours();
+            EchoKey(s.n);
+            break;
+        case Shown::Rubout: cputs("\b \b"); break;
+        case Shown::Beep: putch(7); break;
+        case Shown::LeftOut: ShowLeftOut(s.n); break;
+        case Shown::Errors: ShowErrors(r, s.n, s.total); break;
+        case Shown::Lines: ShowLastLines(TheAttempt.EinZeilen); break;
+        case Shown::TypedLine:
+            ShowTypedLine(s.line.c_str());
+            if (s.n >= 0) gotoxy(SHOWATX + s.n, SHOWLINE);
+            break;
+        }
     }
 }
 
-// A wrong key without correction mode: realign on separators, count at
-// most one error per word on text lines, and start the line again once
-// the errors pass the limit.
-void WrongKey(Run &r, int c) {
-    bool separator = SatzZeichen(static_cast<char>(c));
-    if (separator) ShowLeftOut(Realign(r.text, c, r.i, EinPos, r.l, r.wortfehler, true));
-    if (AktZeile < ErsteText || r.wortfehler == 0) {
-        ++r.wortfehler;
-        ++Fehler;
-        ++SummeFehler;
-        if (!r.flag_ab) putch(7);
-        ErrorColours();
-        EchoKey(c == ' ' || c == 13 ? '_' : c);
-        MarkError(EinPos);
-        ShowErrors(r);
-    } else {
-        InputColours();
-        EchoKey(c);
-    }
-    if (!r.flag_ab && Fehler > MaxFehler) {
-        if (r.flag_block) r.rpt = 0;
-        CutAt(EinPos + 1);
-        AppendLine(EinZeile);
-        r.i = EinPos = -1;
-        r.wortfehler = 0;
-        EinZeile[0] = 0;
-        ShowEinZeile();
-        Fehler = 0;
-    }
-    if (separator) r.wortfehler = 0;
-}
-
-// The character the text expects next: the text's own, or the line end's
-// blank; 0 where nothing is expected (free writing, the Return line end).
-int Expected(const Run &r) {
-    if (r.flag_leer) return 0;
-    if (r.i < r.l) return static_cast<unsigned char>(r.text[r.i]);
-    return CRTaste ? 0 : ' ';
-}
-
-KeyResult KeyStroke(Run &r) {
+// One key of the exercise: the counters and the hint drawn, the key read
+// and taken by the rules, and what it did shown.
+KeyResult KeyStroke(TypingRun &r) {
     ShowTimeAndStrokes(r);
-    int expected = Expected(r);
     if (r.hint) {
-        ShowKeyHint(expected);
+        ShowKeyHint(Expected(r));
         InputColours();
     }
-    if (r.i >= SHOWLEN) r.i = SHOWLEN - 1;
-    gotoxy(SHOWATX + r.i, SHOWLINE);
-    r.t = Seconds(StartZeit);
+    gotoxy(SHOWATX + std::min(r.i, SHOWLEN - 1), SHOWLINE);
+    int t = Seconds(TheAttempt.StartZeit);
     int c = ReadKey();
-
-    if (r.flag_leer) {
-        if (c == 13 || (c == ' ' && r.i > SHOWLEN - 9)) return KeyResult::LineEnd;
-        if (EinPos > SHOWLEN - 2) WrapLine(r);
-    }
-    StoreChar(EinPos, c);
-
-    if (c == 27 || (r.flag_min10 && r.t >= 600)) return KeyResult::Stop;
-    CountStroke(c, Anschlaege, r.umschalt);
-    // Either key ends the line without an error, the other one only beeps;
-    // the key statistics must not count a miss the exercise does not.
-    bool lineEnd = r.i >= r.l && (c == 13 || c == ' ');
-    if (c != 8) TallyKey(expected, lineEnd ? expected : c);
-
-    if (c == 8) {
-        Backspace(r);
-    } else if (r.flag_leer || (r.i < r.l && c == static_cast<unsigned char>(r.text[r.i]))) {
-        EchoKey(c);
-        if (SatzZeichen(static_cast<char>(c))) r.wortfehler = 0;
-    } else if (lineEnd) {
-        if ((CRTaste == 1 && c != 13) || (CRTaste == 0 && c != ' ')) putch(7);
-        return KeyResult::LineEnd;
-    } else if (r.flag_korr) {
-        if (c >= 32 || c == 21) EchoKey(c);
-    } else {
-        WrongKey(r, c);
-    }
-
-    ++r.i;
-    ++EinPos;
-    // A key that found no room in EinZeile was not stored.
-    int len = static_cast<int>(strlen(EinZeile));
-    if (EinPos > len) EinPos = len;
-    return KeyResult::Next;
+    KeyOutcome o = TakeKey(r, c, t, ConsoleMillis());
+    Show(r, o);
+    return o.result;
 }
 
 // The comparison of the correction mode over the first l typed characters;
 // its errors join the total.
 void CompareTyped(int l) {
-    ZaehleFehler(AktZeile, l);
-    SummeFehler += Fehler;
-    EinPos = static_cast<int>(strlen(EinZeile));
+    ZaehleFehler(TheText.AktZeile, l);
+    TheAttempt.SummeFehler += TheAttempt.Fehler;
+    TheAttempt.EinPos = static_cast<int>(strlen(TheAttempt.EinZeile));
 }
 
 // Records the finished attempt. False when it failed and must be typed
 // again (in block mode from the first repetition on).
-bool LineEnd(Run &r) {
-    CutAt(EinPos);
+bool LineEnd(TypingRun &r) {
+    CutAt(TheAttempt.EinPos);
     bool passed = true;
     if (r.flag_korr && !r.flag_leer) {
-        CompareTyped(static_cast<int>(strlen(EinZeile)));
-        if (!r.flag_ab && Fehler > MaxFehler) {
+        CompareTyped(static_cast<int>(strlen(TheAttempt.EinZeile)));
+        if (!r.flag_ab && TheAttempt.Fehler > TheSettings.MaxFehler) {
             passed = false;
             if (r.flag_block) r.rpt = 0;
-            Fehler = 0;
+            TheAttempt.Fehler = 0;
         }
     }
-    CutAt(EinPos);
-    AppendLine(EinZeile);
+    CutAt(TheAttempt.EinPos);
+    AppendLine(TheAttempt.EinZeile);
     return passed;
 }
 
-void EndExercise(const Run &r) {
-    if (r.flag_korr && !r.flag_leer) CompareTyped(EinPos);
-    CutAt(EinPos);
-    AppendLine(EinZeile);
+void EndExercise(const TypingRun &r) {
+    if (r.flag_korr && !r.flag_leer) CompareTyped(TheAttempt.EinPos);
+    CutAt(TheAttempt.EinPos);
+    AppendLine(TheAttempt.EinZeile);
     // An exercise without a result leaves nothing new to save.
-    if (!Auswertung(0)) Saved = r.savedBefore;
-    EinZeile[0] = 0;
+    if (!Auswertung(0)) TheSession.Saved = r.savedBefore;
+    TheAttempt.EinZeile[0] = 0;
 }
 
 // Types every repetition of the current line. False once the exercise ends.
-bool TypeLine(Run &r) {
-    r.text = LineText(AktZeile);
+bool TypeLine(TypingRun &r) {
+    r.text = LineText(TheText.AktZeile);
     if (r.flag_leer) {
         r.l = 1000;
     } else {
         r.l = static_cast<int>(strlen(r.text));
         ShowText();
     }
-    for (r.rpt = 0; r.rpt <= RptZeilen;) {
-        r.t = Seconds(StartZeit);
+    for (r.rpt = 0; r.rpt <= TheSettings.RptZeilen;) {
+        r.t = Seconds(TheAttempt.StartZeit);
         ShowTextStatus(r.t);
-        EinZeile[0] = 0;
+        TheAttempt.EinZeile[0] = 0;
         ShowEinZeile();
         gotoxy(SHOWATX, SHOWLINE);
-        r.wortfehler = Fehler = r.i = EinPos = 0;
+        r.wortfehler = TheAttempt.Fehler = r.i = TheAttempt.EinPos = 0;
         KeyResult k;
         while ((k = KeyStroke(r)) == KeyResult::Next) {}
         if (k == KeyResult::Stop) {
@@ -262,36 +179,44 @@ bool TypeLine(Run &r) {
 } // namespace
 
 int StartText(int) {
-    if (Zeilen < 1) {
+    if (TheText.Zeilen < 1) {
         Request(" Problem ", "\n  Sie m\x81ssen zuerst eine \x9A" "bung laden.  \n\n", " OK ");
         return 0;
     }
     if (!ReadLimits()) return 0;
 
-    Run r{};
-    r.flag_leer = Zeilen == 1;
-    CRTaste = ReturnEndsLine();
-    r.flag_ab = CopyOnlyOn();
-    r.flag_block = BlockOn();
-    r.flag_korr = CorrectionOn();
-    r.flag_min10 = TenMinutesOn();
+    TypingRun r{};
+    r.flag_leer = TheText.Zeilen == 1;
+    TheSettings.CRTaste = ReturnEndsLine();
+    r.flag_ab = SwitchOn(Switch::CopyOnly);
+    r.flag_block = SwitchOn(Switch::Block);
+    r.flag_korr = SwitchOn(Switch::Correction);
+    r.flag_min10 = SwitchOn(Switch::TenMinutes);
 
     ShowName(BOTTOM_EXERCISE);
-    Anschlaege = Fehler = SummeFehler = EinPos = 0;
-    ResetTally();
+    TheAttempt.Anschlaege = TheAttempt.Fehler = TheAttempt.SummeFehler = TheAttempt.EinPos = 0;
+    ResetTally(ConsoleMillis());
     r.hint = KeyHintOn() && Keyboard > 0;
     ShowTextStatus(0);
     gotoxy(SHOWATX, SHOWLINE);
     InputColours();
-    FreeLines(EinZeilen);
-    EinZeilen = nullptr;
-    StartZeit = Zeit();
-    r.savedBefore = Saved;
-    Saved = 0;
+    FreeLines(TheAttempt.EinZeilen);
+    TheAttempt.EinZeilen = nullptr;
+    TheAttempt.StartZeit = Zeit();
+    r.savedBefore = TheSession.Saved;
+    TheSession.Saved = 0;
     r.fg = Scheme().StatusCounters;
     r.bg = Scheme().StatusBG;
 
-    while (TypeLine(r)) AktZeile = NextLine(AktZeile);
+    while (TypeLine(r)) {
+        // A lesson of the course ends after its last line; any other text
+        // starts again from the top.
+        if (CourseRunEnds(TheText.AktZeile, TheText.Zeilen)) {
+            EndExercise(r);
+            break;
+        }
+        TheText.AktZeile = NextLine(TheText.AktZeile);
+    }
     if (r.hint) ShowKeyHint(0);
     return 0;
 }

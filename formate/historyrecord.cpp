@@ -22,7 +22,12 @@ const char *const Columns[SIGNED_FIELDS] = {
     "sekunden",   "anschlaege_min", "fehler_prozent", "netto_min", "zeichen", "login", "signatur",
 };
 
-bool KnownFormat(std::string_view f) { return f == HISTORY_FORMAT || f == HISTORY_FORMAT_SIGNED; }
+bool KnownFormat(std::string_view f) {
+    return f == HISTORY_FORMAT || f == HISTORY_FORMAT_SIGNED || f == HISTORY_FORMAT_UNTIMED ||
+           f == HISTORY_FORMAT_UNTIMED_SIGNED;
+}
+bool SignedFormat(std::string_view f) { return f == HISTORY_FORMAT_SIGNED || f == HISTORY_FORMAT_UNTIMED_SIGNED; }
+bool TimedFormat(std::string_view f) { return f == HISTORY_FORMAT || f == HISTORY_FORMAT_SIGNED; }
 
 // One decimal with a point, whatever the locale says.
 std::string Decimal(double v) {
@@ -43,8 +48,8 @@ std::string Chars(const std::vector<CharCount> &counts) {
     std::string out;
     char buf[48];
     for (const CharCount &c : counts) {
-        int n = snprintf(buf, sizeof buf, "%s%x:%d:%d", out.empty() ? "" : " ", static_cast<unsigned>(c.ch),
-                         c.soll, c.falsch);
+        int n = snprintf(buf, sizeof buf, "%s%x:%d:%d:%d", out.empty() ? "" : " ", static_cast<unsigned>(c.ch),
+                         c.soll, c.falsch, c.ms);
         out.append(buf, static_cast<size_t>(n));
     }
     return out;
@@ -74,16 +79,18 @@ bool Split(std::string_view s, char sep, std::string_view *parts, int n) {
     return k == n;
 }
 
-bool ParseChars(std::string_view s, std::vector<CharCount> &out) {
+// The entries of the timed versions have the milliseconds as a fourth part.
+bool ParseChars(std::string_view s, bool timed, std::vector<CharCount> &out) {
     out.clear();
+    const int parts = timed ? 4 : 3;
     while (!s.empty()) {
         size_t p = s.find(' ');
         std::string_view entry = s.substr(0, p);
-        std::string_view part[3];
+        std::string_view part[4];
         int ch;
         CharCount c{};
-        if (!Split(entry, ':', part, 3) || !Int(part[0], ch, 16) || ch > 0x10FFFF || !Int(part[1], c.soll) ||
-            !Int(part[2], c.falsch))
+        if (!Split(entry, ':', part, parts) || !Int(part[0], ch, 16) || ch > 0x10FFFF || !Int(part[1], c.soll) ||
+            !Int(part[2], c.falsch) || (timed && !Int(part[3], c.ms)))
             return false;
         c.ch = static_cast<char32_t>(ch);
         out.push_back(c);
@@ -180,9 +187,10 @@ bool ParseRecord(std::string_view line, HistoryRecord &r) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::string_view f[SIGNED_FIELDS];
     LocalTime t;
-    bool signed_ = line.starts_with(HISTORY_FORMAT_SIGNED) && Split(line, '\t', f, SIGNED_FIELDS);
-    if (!signed_ && (!Split(line, '\t', f, FIELDS) || f[FORMAT] != HISTORY_FORMAT)) return false;
-    if (signed_ && (f[FORMAT] != HISTORY_FORMAT_SIGNED || f[LOGIN].empty())) return false;
+    std::string_view format = line.substr(0, line.find('\t'));
+    if (!KnownFormat(format)) return false;
+    bool signed_ = SignedFormat(format);
+    if (!Split(line, '\t', f, signed_ ? SIGNED_FIELDS : FIELDS) || (signed_ && f[LOGIN].empty())) return false;
     if (!ValidUtf8(line)) return false;
     r.login = signed_ ? f[LOGIN] : "";
     r.signatur = signed_ ? f[SIGNATUR] : "";
@@ -194,11 +202,12 @@ bool ParseRecord(std::string_view line, HistoryRecord &r) {
     r.zeit = f[ZEIT];
     r.text = f[TEXT];
     r.lauftext = f[FORM] == "lauftext";
+    r.timed = TimedFormat(format);
     return Int(f[FEHLERGRENZE], r.fehlergrenze) && Int(f[WIEDERHOLUNGEN], r.wiederholungen) &&
            Flag(f[NURABSCHREIBEN], r.nurAbschreiben) && Flag(f[BLOCK], r.block) &&
            Flag(f[KORREKTUR], r.korrektur) && Flag(f[ZEHNMINUTEN], r.zehnMinuten) && Int(f[TEMPO], r.tempo) &&
            Int(f[ANSCHLAEGE], r.anschlaege) && Int(f[FEHLER], r.fehler) && Int(f[SEKUNDEN], r.sekunden) &&
-           ParseChars(f[ZEICHEN], r.zeichen);
+           ParseChars(f[ZEICHEN], r.timed, r.zeichen);
 }
 
 bool LooksLikeHistory(std::string_view data) {

@@ -10,16 +10,23 @@
 
 // The file name of the history in a result directory.
 constexpr const char *HISTORY_NAME = "velmor-verlauf.tsv";
-// The format version this program writes and reads; records of a class
-// store carry the login and a signature in two more columns, as version 2.
-constexpr const char *HISTORY_FORMAT = "1";
-constexpr const char *HISTORY_FORMAT_SIGNED = "2";
+// The format versions this program writes: records of a class store carry
+// the login and a signature in two more columns. Both give each character
+// the time its keystrokes took; the versions before without those times
+// are read still.
+constexpr const char *HISTORY_FORMAT = "3";
+constexpr const char *HISTORY_FORMAT_SIGNED = "4";
+constexpr const char *HISTORY_FORMAT_UNTIMED = "1";
+constexpr const char *HISTORY_FORMAT_UNTIMED_SIGNED = "2";
 
-// How often one character was to be typed and how often it was mistyped.
+// How often one character was to be typed, how often it was mistyped and
+// the milliseconds its keystrokes took together (0 in records of the
+// untimed versions).
 struct CharCount {
     char32_t ch;
     int soll;
     int falsch;
+    int ms = 0;
 };
 
 struct HistoryRecord {
@@ -33,20 +40,23 @@ struct HistoryRecord {
     int anschlaege = 0, fehler = 0, sekunden = 0;
     std::vector<CharCount> zeichen;  // sorted by character
     int line = 0;          // where it was read, counted from 1; not written
-    std::string login;     // the account (version 2); empty: version 1
-    std::string signatur;  // version 2: the signature of SignedText
+    bool timed = false;    // read from a timed version; not written
+    std::string login;     // the account (a signed version); empty: unsigned
+    std::string signatur;  // signed versions: the signature of SignedText
     std::string signedText;  // as read: the bytes the signature covers; not written
     int signature = 0;     // set by a reader with the key: 1 verified, -1 failed; not written
 };
 
-// The header line, without line end: of version 2 when signed.
+// The header line, without line end: with the signed versions' columns
+// when signed.
 std::string HistoryHeader(bool signed_ = false);
-// One record as a line, without line end; version 2 when it has a login.
+// One record as a line, without line end; of the signed version when it
+// has a login.
 std::string FormatRecord(const HistoryRecord &r);
-// What the signature of a version 2 record covers: its line up to the
+// What the signature of a signed record covers: its line up to the
 // signature's column.
 std::string SignedText(const HistoryRecord &r);
-// Parses a line (without line end) of the current format; false for a
+// Parses a line (without line end) of any of the four versions; false for a
 // header, a damaged or a foreign line.
 bool ParseRecord(std::string_view line, HistoryRecord &r);
 

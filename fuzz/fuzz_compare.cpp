@@ -10,11 +10,18 @@
 #include <cstring>
 #include <string>
 
+#include "attempt.h"
 #include "console.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
 #include "menue.h"
-#include "progress.h"
+#include "settings.h"
 #include "testbackend.h"
+#include "texts.h"
+#include "typing.h"
 #include "velmor20.h"
 
 namespace {
@@ -71,13 +78,13 @@ void TypeExercise(const Input &in) {
     SetSetting(3, 0, in.a & 4);
     for (int s = 1; s <= 13; ++s) SetSetting(6, s, s == 1 + in.b % 6);
     for (int s = 1; s <= 13; ++s) SetSetting(7, s, s == 1 + in.c % 4);
-    Zeilen = in.a & 8 ? 1 : 2;
+    TheText.Zeilen = in.a & 8 ? 1 : 2;
     TestType(in.typed);
     TestKey(27);
     TestKey(13);
     StartText(0);
-    CheckLines(EinZeilen, false);
-    CheckLines(AktBew.FirstLine, false);
+    CheckLines(TheAttempt.EinZeilen, false);
+    CheckLines(TheResults.AktBew.FirstLine, false);
 }
 
 } // namespace
@@ -88,27 +95,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TestReset();
     ResetVelmorState();
     // The comparison is fuzzed, not the history beside the result file.
-    HistoryOn = 0;
+    TheSettings.HistoryOn = 0;
 
     char *lines[2] = {in.text.data(), in.text.data()};
-    TextZeile = lines;
-    Zeilen = 2;
-    ErsteText = in.mode & 4 ? 1 : -1;
-    AktZeile = in.mode & 8 ? 1 : 0;
+    TheText.TextZeile = lines;
+    TheText.Zeilen = 2;
+    TheText.ErsteText = in.mode & 4 ? 1 : -1;
+    TheText.AktZeile = in.mode & 8 ? 1 : 0;
     bool marksTyped = in.typed.find_first_of("\x0E\x0F") != std::string::npos;
-    strncpy(EinZeile, in.typed.c_str(), EINZEILE_MAX);
-    EinZeile[EINZEILE_MAX] = 0;
+    strncpy(TheAttempt.EinZeile, in.typed.c_str(), EINZEILE_MAX);
+    TheAttempt.EinZeile[EINZEILE_MAX] = 0;
 
     switch (in.mode & 3) {
     case 0: {
         int l = in.a - 8;
-        Fehler = -1;
-        int f = ZaehleFehler(AktZeile, l);
-        if (f != Fehler || f < 0 || f > 7 * std::max(l, 0)) abort();
+        TheAttempt.Fehler = -1;
+        int f = ZaehleFehler(TheText.AktZeile, l);
+        if (f != TheAttempt.Fehler || f < 0 || f > 7 * std::max(l, 0)) abort();
         break;
     }
     case 1: {
-        int i = in.b - 8, w = in.c % (static_cast<int>(strlen(EinZeile)) + 3) - 1, wortfehler = 1;
+        int i = in.b - 8, w = in.c % (static_cast<int>(strlen(TheAttempt.EinZeile)) + 3) - 1, wortfehler = 1;
         static const char seps[] = " !,-.:;?\r";
         char c = seps[in.a % (sizeof seps - 1)];
         int oldI = i, oldW = w;
@@ -117,20 +124,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         break;
     }
     case 2: {
-        int len = static_cast<int>(strlen(EinZeile));
-        size_t before = strlen(EinZeile);
+        int len = static_cast<int>(strlen(TheAttempt.EinZeile));
+        size_t before = strlen(TheAttempt.EinZeile);
         int n = InsertErrors(in.a - 8, in.b - 8, in.c % (len + 3) - 1, len);
         if (n < 0 || n > 400) abort();
-        if (strlen(EinZeile) != before && strlen(EinZeile) != before + n + 2) abort();
+        if (strlen(TheAttempt.EinZeile) != before && strlen(TheAttempt.EinZeile) != before + n + 2) abort();
         break;
     }
     default:
         TypeExercise(in);
         break;
     }
-    CheckLine(EinZeile, sizeof EinZeile, marksTyped);
-    TextZeile = nullptr;
-    Zeilen = 0;
+    CheckLine(TheAttempt.EinZeile, sizeof TheAttempt.EinZeile, marksTyped);
+    TheText.TextZeile = nullptr;
+    TheText.Zeilen = 0;
     ResetVelmorState();
     return 0;
 }

@@ -5,6 +5,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "config.h"
+#include "configmenu.h"
+#include "mainmenu.h"
+#include "settings.h"
 #include "testbackend.h"
 #include "velmor20.h"
 
@@ -16,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fclose(fp);
     TestReset();
     ResetVelmorState();
-    Flags |= FL_CFGMENU;
+    TheSettings.Flags |= FL_CFGMENU;
     SetUpMenu();
     SetUpConfigMenu();
     ReadConfig(path.c_str());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -26,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ResetVelmorState();
     TestKey(13);  // closes a refusal, should there be one
     ReadTextFile(dir.c_str(), "F.VMT");
-    if (Zeilen < 1 || ErsteText < -1 || ErsteText > Zeilen) abort();
-    for (int i = 0; i < Zeilen; ++i) {
-        const char *line = TextZeile[i] ? TextZeile[i] : "";
+    if (TheText.Zeilen < 1 || TheText.ErsteText < -1 || TheText.ErsteText > TheText.Zeilen) abort();
+    for (int i = 0; i < TheText.Zeilen; ++i) {
+        const char *line = TheText.TextZeile[i] ? TheText.TextZeile[i] : "";
         size_t len = strlen(line);
-        if (len > SHOWLEN - 1 || (i > 0 && i == Zeilen - 1 && len == 0)) abort();
+        if (len > SHOWLEN - 1 || (i > 0 && i == TheText.Zeilen - 1 && len == 0)) abort();
         for (size_t k = 0; k < len; ++k) {
             unsigned char c = static_cast<unsigned char>(line[k]);
             if (c < 32 && c != 21) abort();

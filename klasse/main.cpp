@@ -5,21 +5,33 @@
 #include <grp.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "accounts.h"
 #include "setup.h"
 
 namespace {
 
 const char *const Usage =
     "Aufruf (als root):\n"
-    "  velmor-klasse VERZEICHNIS LEHRERGRUPPE [--trainer PFAD] [--bericht PFAD]\n"
+    "  velmor-klasse VERZEICHNIS LEHRERGRUPPE [--web KONTO]\n"
+    "                [--trainer PFAD] [--bericht PFAD]\n"
     "      legt den Klassenspeicher an oder prüft ihn und gibt Trainer und\n"
-    "      Bericht die Rechte der Gruppe velmor\n"
+    "      Bericht die Rechte der Gruppe velmor; mit --web für den Server\n"
+    "      velmor-web, der als KONTO läuft\n"
     "  velmor-klasse VERZEICHNIS LEHRERGRUPPE export LOGIN ZIEL\n"
     "      kopiert die Daten eines Schülers in das neue Verzeichnis ZIEL\n"
     "  velmor-klasse VERZEICHNIS LEHRERGRUPPE loeschen LOGIN|--alle\n"
     "      löscht die Daten eines Schülers oder der ganzen Klasse\n"
+    "  velmor-klasse schueler|lehrer VERZEICHNIS LOGIN [NAME]\n"
+    "      setzt das Passwort eines Kontos für den Browser (von der Standardeingabe)\n"
+    "  velmor-klasse entfernen VERZEICHNIS LOGIN\n"
+    "  velmor-klasse liste VERZEICHNIS\n"
     "Das VERZEICHNIS heißt wie die Gruppe der Schüler, etwa /srv/velmor/klasse7b.\n";
+
+// The browser's accounts; their file's owner and mode decide who may
+// change them, so these need no root.
+const char *const AccountCommands[] = {"schueler", "lehrer", "entfernen", "liste"};
 
 // The subcommands after the store and its group; one more is one more row.
 struct Command {
@@ -71,6 +83,9 @@ int main(int argc, char **argv) {
         fputs(Usage, stdout);
         return 0;
     }
+    for (const char *word : AccountCommands)
+        if (argc >= 2 && strcmp(argv[1], word) == 0)
+            return AccountCommand("velmor-klasse", std::vector<std::string>(argv + 1, argv + argc));
     if (argc < 3) return WrongUsage("zu wenige Angaben");
     if (geteuid() != 0) {
         fprintf(stderr, "velmor-klasse: Nur root darf einen Klassenspeicher einrichten.\n");

@@ -63,6 +63,12 @@ bool GiveGroup(const std::string &path, gid_t gid) {
     return ok;
 }
 
+bool JoinGroup(const std::string &user, const std::string &group) {
+    if (Run({"usermod", "--append", "--groups", group.c_str(), user.c_str()})) return true;
+    Fault("Ich kann das Konto " + Shown(user) + " nicht in die Gruppe " + Shown(group) + " aufnehmen (usermod).");
+    return false;
+}
+
 std::string InstalledProgram(const char *relative) {
     char self[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

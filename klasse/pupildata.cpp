@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "accounts.h"
 #include "setup.h"
 #include "signature.h"
 
@@ -110,8 +111,10 @@ int DeletePupil(Store &s) {
     std::vector<std::string> names = all ? Entries(store) : std::vector<std::string>{s.args[0]};
     int removed = 0;
     for (const std::string &name : names) {
-        // The key stays: the store goes on for the next school year.
-        if (name == KEY_FILE_NAME) continue;
+        // The key stays: the store goes on for the next school year. So
+        // do the browser's accounts, the teachers' among them; a pupil's
+        // account goes with "entfernen".
+        if (name == KEY_FILE_NAME || name == ACCOUNTS_FILE_NAME) continue;
         struct stat st;
         if (fstatat(store, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             Fault("Von " + Shown(name) + " gibt es keine Daten in " + Shown(s.dir) + ".");

@@ -15,6 +15,8 @@ struct Store {
     std::string pupils;     // the pupils' group: the store's own name
     std::string teachers;   // the teachers' group
     gid_t trainerGid = 0, teachersGid = 0;
+    std::string web;        // the account velmor-web runs as; empty: none
+    uid_t webUid = 0;
     std::vector<std::string> args;  // the words after the subcommand
 };
 
@@ -41,5 +43,7 @@ bool TrainerGroup(gid_t &gid);
 // Gives the program at path the trainer's group, setgid; false after a
 // fault.
 bool GiveGroup(const std::string &path, gid_t gid);
+// Makes the account a member of the group; false after a fault.
+bool JoinGroup(const std::string &user, const std::string &group);
 // The installed trainer and report, found beside this program.
 std::string InstalledProgram(const char *relative);

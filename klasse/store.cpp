@@ -5,11 +5,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "accounts.h"
 #include "setup.h"
 #include "signature.h"
 
@@ -25,7 +27,12 @@ constexpr mode_t STORE_MODE = S_ISGID | S_ISVTX | 0771;
 // The teachers read the store and, by its default ACL, everything made in
 // it; the trainer's group gets nothing in the pupils' directories, so no
 // other pupil's trainer reaches them.
-std::string AccessAcl(const Store &s) { return "u::rwx,g::rwx,g:" + s.teachers + ":r-x,m::rwx,o::--x"; }
+// The browser's server writes its account file here and makes its
+// pupils' directories; the sticky bit keeps it from everyone else's.
+std::string AccessAcl(const Store &s) {
+    std::string web = s.web.empty() ? "" : ",u:" + s.web + ":rwx";
+    return "u::rwx" + web + ",g::rwx,g:" + s.teachers + ":r-x,m::rwx,o::--x";
+}
 std::string DefaultAcl(const Store &s) { return "u::rwx,g::---,g:" + s.teachers + ":r-x,m::r-x,o::---"; }
 
 std::string Reason() { return strerror(errno); }
@@ -136,18 +143,64 @@ void CheckEntries(const Store &s, int dirfd) {
     if (!d) return;
     while (const struct dirent *e = readdir(d)) {
         std::string name = e->d_name;
-        if (name == "." || name == ".." || name == KEY_FILE_NAME) continue;
+        if (name == "." || name == ".." || name == KEY_FILE_NAME || name == ACCOUNTS_FILE_NAME) continue;
         struct stat st;
         const struct passwd *pw = getpwnam(name.c_str());
         std::string where = Shown(s.dir) + "/" + Shown(name);
         if (fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || !LoginName(name))
             Fault(where + " ist kein Verzeichnis eines Schülers");
-        else if (!pw || pw->pw_uid != st.st_uid)
+        // A browser pupil has no account: the server's stands for it.
+        else if (pw ? pw->pw_uid != st.st_uid : s.web.empty() || st.st_uid != s.webUid)
             Fault(where + " gehört nicht dem Konto " + Shown(name));
         else if (st.st_mode & (S_IWGRP | S_IWOTH))
             Fault(where + " ist für andere beschreibbar");
     }
     closedir(d);
+}
+
+// The account velmor-web runs as: the one named, else the owner of the
+// account file already in the store. False after a fault.
+bool WebAccount(Store &s, const std::string &named) {
+    const struct passwd *pw = nullptr;
+    if (named.empty()) {
+        struct stat st;
+        if (lstat((s.dir + "/" + ACCOUNTS_FILE_NAME).c_str(), &st) != 0 || st.st_uid == 0) return true;
+        pw = getpwuid(st.st_uid);
+    } else {
+        pw = getpwnam(named.c_str());
+    }
+    // The server must not run as root, so its trainers have no more
+    // rights than a pupil's.
+    if (!pw || pw->pw_uid == 0) {
+        Fault("Das Konto " + Shown(named.empty() ? ACCOUNTS_FILE_NAME : named) +
+              " für velmor-web gibt es nicht, oder es ist root.");
+        return false;
+    }
+    s.web = pw->pw_name;
+    s.webUid = pw->pw_uid;
+    return true;
+}
+
+// The server's trainers find the class by the pupils' group, as a
+// pupil's own trainer does; the account file is the server's alone.
+void CheckWeb(const Store &s, int dirfd) {
+    const struct passwd *pw = getpwnam(s.web.c_str());
+    const struct group *gr = getgrnam(s.pupils.c_str());
+    if (!pw || !gr) return;
+    bool member = pw->pw_gid == gr->gr_gid;
+    for (char **m = gr->gr_mem; *m && !member; ++m) member = s.web == *m;
+    if (!member && JoinGroup(s.web, s.pupils)) Mended(Shown(s.web) + " gehört jetzt zur Gruppe " + Shown(s.pupils));
+    std::string where = Shown(s.dir) + "/" + ACCOUNTS_FILE_NAME;
+    int fd = openat(dirfd, ACCOUNTS_FILE_NAME, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        Fault(where + " ist keine gewöhnliche Datei");
+    else if (st.st_uid != s.webUid || (st.st_mode & 07777) != 0600) {
+        // Mode 0600 leaves the default ACL's entries without effect.
+        if (fchown(fd, s.webUid, pw->pw_gid) != 0 || fchmod(fd, 0600) != 0) Fault("chown " + where + ": " + Reason());
+        else Mended(where + " gehört jetzt " + Shown(s.web) + ", Modus 0600");
+    }
+    if (fd >= 0) close(fd);
 }
 
 // The value of an option given as "--name PATH", or fallback.
@@ -161,14 +214,16 @@ std::string Option(const Store &s, const char *name, const std::string &fallback
 
 int SetUpStore(Store &s) {
     for (size_t i = 0; i < s.args.size(); i += 2)
-        if ((s.args[i] != "--trainer" && s.args[i] != "--bericht") || i + 1 == s.args.size()) {
+        if ((s.args[i] != "--trainer" && s.args[i] != "--bericht" && s.args[i] != "--web") || i + 1 == s.args.size()) {
             fprintf(stderr, "velmor-klasse: unbekannte Angabe %s\n", Shown(s.args[i]).c_str());
             return 2;
         }
     CheckRoot(s);
+    if (!WebAccount(s, Option(s, "--web", ""))) return 1;
     int fd = OpenStoreDir(s);
     if (fd >= 0) {
         CheckKey(s, fd);
+        if (!s.web.empty()) CheckWeb(s, fd);
         CheckEntries(s, fd);
         close(fd);
     }
@@ -181,5 +236,6 @@ int SetUpStore(Store &s) {
     Say("Der Klassenspeicher " + Shown(s.dir) + " ist in Ordnung. In " VELMOR_SYSTEM_CONFIG " gehören:");
     Say("  klassenverzeichnis " + Shown(s.root));
     Say("  lehrergruppe " + Shown(s.teachers));
+    if (!s.web.empty()) Say("  webkonto " + Shown(s.web));
     return 0;
 }

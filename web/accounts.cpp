@@ -1,6 +1,7 @@
 #include "accounts.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sodium.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const char *const StoreName = ".webkonten";
 const char *const Header = "# velmor-web: Rolle, Login, Passwort-Hash (argon2id), Name\n";
 // Far more than a school has accounts; anything larger is not ours.
 const off_t MaxStoreSize = 4 << 20;
@@ -117,7 +117,7 @@ const char *RoleWord(Role role) { return role == Role::Teacher ? "lehrer" : "sch
 
 AccountStore::AccountStore(std::string dir) : dir_(std::move(dir)) {}
 
-std::string AccountStore::Path() const { return dir_ + "/" + StoreName; }
+std::string AccountStore::Path() const { return dir_ + "/" + ACCOUNTS_FILE_NAME; }
 
 bool AccountStore::Load(std::vector<Account> &accounts, std::string &error) const {
     accounts.clear();
@@ -157,7 +157,7 @@ bool AccountStore::Save(const std::vector<Account> &accounts, std::string &error
     struct stat owner;
     if (stat(Path().c_str(), &owner) != 0 && stat(dir_.c_str(), &owner) != 0)
         return Fail(error, dir_ + " ist nicht erreichbar.");
-    std::string temp = dir_ + "/" + StoreName + ".XXXXXX";
+    std::string temp = dir_ + "/" + ACCOUNTS_FILE_NAME + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return Fail(error, "In " + dir_ + " kann ich nicht schreiben.");
     bool ok = fchmod(fd, 0600) == 0 && (geteuid() != 0 || fchown(fd, owner.st_uid, owner.st_gid) == 0) &&
@@ -264,6 +264,11 @@ int AccountCommand(const std::string &program, const std::vector<std::string> &a
         std::cerr << Usage(program);
         return 2;
     }
+    // A pupil's directory in a class store is named after the login: one
+    // of the system's accounts would own it too.
+    if (*role == Role::Pupil && getpwnam(args[2].c_str()))
+        return Refuse("Das Login " + args[2] +
+                      " ist ein Konto dieses Rechners; im Browser braucht es einen anderen Namen.");
     std::string password;
     std::getline(std::cin, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();

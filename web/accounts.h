@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// The store's name inside the class directory: one no login can have.
+constexpr const char *ACCOUNTS_FILE_NAME = ".webkonten";
+
 enum class Role { Pupil, Teacher };
 
 struct Account {

@@ -1,9 +1,10 @@
 // velmor-web: the trainer in the browser, for a class on the school's
-// own server. Also the account commands until velmor-klasse carries them.
+// own server.
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -16,9 +17,6 @@ namespace {
 
 const char *const Help =
     "Aufruf: velmor-web --klasse VERZEICHNIS [Optionen]\n"
-    "        velmor-web konto schueler|lehrer VERZEICHNIS LOGIN [NAME]\n"
-    "        velmor-web konto entfernen VERZEICHNIS LOGIN\n"
-    "        velmor-web konto liste VERZEICHNIS\n"
     "\n"
     "Zeigt Velmor im Browser: Schülerinnen und Schüler melden sich an und üben\n"
     "im Trainer, die Lehrkraft sieht den Klassenbericht.\n"
@@ -116,9 +114,14 @@ int Serve(int argc, char **argv) {
     // A server on the school network runs as an ordinary account: a fault
     // in it must not hand out the machine.
     if (geteuid() == 0) return Fail("läuft nicht als root; bitte unter dem Konto des Servers starten");
-    struct stat st;
-    if (stat(c.classDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return Fail(c.classDir + " ist kein Verzeichnis dieses Kontos");
+    // A directory of the server's own, or a class store that velmor-klasse
+    // prepared for it: root's, with the account file the server's.
+    struct stat dir, accounts;
+    bool ours = stat(c.classDir.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode) &&
+                (dir.st_uid == geteuid() ||
+                 (lstat(AccountStore(c.classDir).Path().c_str(), &accounts) == 0 && S_ISREG(accounts.st_mode) &&
+                  accounts.st_uid == geteuid()));
+    if (!ours) return Fail(c.classDir + " ist kein Verzeichnis dieses Kontos (velmor-klasse VERZEICHNIS GRUPPE --web KONTO)");
     c.classDir = fs::canonical(c.classDir).string();
     FindPrograms(trainer, report, c);
     // Found missing now rather than at the first pupil's login.
@@ -134,8 +137,4 @@ int Serve(int argc, char **argv) {
 
 } // namespace
 
-int main(int argc, char **argv) {
-    if (argc >= 2 && strcmp(argv[1], "konto") == 0)
-        return AccountCommand("velmor-web konto", std::vector<std::string>(argv + 2, argv + argc));
-    return Serve(argc, argv);
-}
+int main(int argc, char **argv) { return Serve(argc, argv); }

@@ -253,7 +253,9 @@ void App::EndTrainer(const std::string &sessionId) {
 
 std::shared_ptr<Bridge> App::StartTrainer(const WebSession &session, std::string &error) {
     // The pupil's folder in the class store is the trainer's working
-    // directory, where it keeps results and history; never a link.
+    // directory, where it keeps results and history; never a link. It is
+    // made as the trainer would make it: in a class store the default ACL
+    // lets the teachers read it.
     std::string work = config_.classDir + "/" + session.account.login;
     if (mkdir(work.c_str(), 0750) != 0 && errno != EEXIST) {
         error = "Ihr Ordner in der Klasse lässt sich nicht anlegen.";

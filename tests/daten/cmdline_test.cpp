@@ -4,7 +4,14 @@
 
 #include "colours.h"
 #include "cp437.h"
+#include "druckert.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
+#include "settings.h"
+#include "texts.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -60,11 +67,11 @@ TEST_F(CmdlineTest, SwitchesSetTheirVariables) {
         ResetVelmorState();
         std::string label = c.words.empty() ? "(none)" : c.words[0];
         EXPECT_EQ(Run(c.words), -1) << label;
-        EXPECT_EQ(Flags, c.flags) << label;
-        EXPECT_STREQ(SaveFile, c.saveFile) << label;
+        EXPECT_EQ(TheSettings.Flags, c.flags) << label;
+        EXPECT_STREQ(TheSettings.SaveFile, c.saveFile) << label;
         EXPECT_STREQ(PrinterName, c.printerName) << label;
-        EXPECT_STREQ(VMTDir, c.vmtDir) << label;
-        EXPECT_EQ(FileReqFlags, c.fileReqFlags) << label;
+        EXPECT_STREQ(TheSettings.VMTDir, c.vmtDir) << label;
+        EXPECT_EQ(TheSettings.FileReqFlags, c.fileReqFlags) << label;
         EXPECT_EQ(out, "") << label;
     }
 }
@@ -78,21 +85,21 @@ TEST_F(CmdlineTest, PathsThatDoNotFitAreRefused) {
         ResetVelmorState();
         EXPECT_EQ(Run({word}), 10) << word.substr(0, 2);
         EXPECT_NE(out.find("Pfad zu lang"), std::string::npos) << word.substr(0, 2);
-        EXPECT_STREQ(SaveFile, "save_vmt.txt");
+        EXPECT_STREQ(TheSettings.SaveFile, "save_vmt.txt");
         EXPECT_STREQ(PrinterName, "LPT1");
         EXPECT_STREQ(PrinterDriverName, "");
-        EXPECT_STREQ(VMTDir, "");
+        EXPECT_STREQ(TheSettings.VMTDir, "");
     }
     ResetVelmorState();
     EXPECT_EQ(Run({"-s" + fits, "-f" + full}), -1);
-    EXPECT_EQ(VMTDir, fits + "/");
-    EXPECT_EQ(SaveFile, full);
+    EXPECT_EQ(TheSettings.VMTDir, fits + "/");
+    EXPECT_EQ(TheSettings.SaveFile, full);
 }
 
 // A wrong character shows in inverse video, since no colour marks it.
 TEST_F(CmdlineTest, MonochromeSetsTheColours) {
     EXPECT_EQ(Run({"-m"}), -1);
-    EXPECT_EQ(Flags, 0x12);
+    EXPECT_EQ(TheSettings.Flags, 0x12);
     EXPECT_EQ(FR_HI_FILE, 7);
     EXPECT_EQ(FR_HI_BACK, 0);
     EXPECT_EQ(Scheme().InputBG, 0);
@@ -122,7 +129,7 @@ TEST_F(CmdlineTest, BadWordsAndMissingNamesEndTheProgram) {
         EXPECT_EQ(Run(c.words), c.rc) << c.words.back();
         std::string expected = c.firstLine + (c.help ? Cp437ToUtf8(OptionsHelp) : "");
         EXPECT_EQ(out, expected) << c.words.back();
-        EXPECT_EQ(Flags & (FL_NOASK | FL_CFGMENU), 0) << c.words.back();
+        EXPECT_EQ(TheSettings.Flags & (FL_NOASK | FL_CFGMENU), 0) << c.words.back();
     }
 }
 
@@ -153,7 +160,7 @@ TEST_F(CmdlineTest, MissingPrinterDriverIsReportedAndParsingGoesOn) {
     EXPECT_EQ(Run({"-t" + Dir() + "/fehlt.vmp", "-a"}), -1);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_EQ(std::string(PrinterDriverName), Dir() + "/fehlt.vmp");
-    EXPECT_EQ(Flags, 0x14);
+    EXPECT_EQ(TheSettings.Flags, 0x14);
     EXPECT_TRUE(ScreenShows("Ich kann den angegebenen Druckertreiber nicht laden!"));
 }
 

@@ -7,13 +7,24 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cells.h"
 #include "colours.h"
+#include "commands.h"
+#include "config.h"
+#include "configmenu.h"
 #include "console.h"
+#include "druckert.h"
 #include "filereq.h"
-#include "progress.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "program.h"
+#include "request.h"
+#include "results.h"
 #include "settings.h"
 #include "support.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -33,7 +44,7 @@ protected:
     void SetUp() override {
         TestReset();
         ResetVelmorState();
-        Flags |= FL_CFGMENU;
+        TheSettings.Flags |= FL_CFGMENU;
         SetUpMenu();
         SetUpConfigMenu();
         ASSERT_TRUE(getcwd(cwd_, sizeof cwd_));
@@ -79,9 +90,9 @@ TEST_F(ConfigTest, SwitchValues) {
     };
     for (auto [value, on] : cases)
         for (bool before : {false, true}) {
-            Flags = before ? Flags | FL_MONO : Flags & ~FL_MONO;
+            TheSettings.Flags = before ? TheSettings.Flags | FL_MONO : TheSettings.Flags & ~FL_MONO;
             ASSERT_EQ(Read(std::string("monochrom ") + value), 1);
-            EXPECT_EQ((Flags & FL_MONO) != 0, on) << value;
+            EXPECT_EQ((TheSettings.Flags & FL_MONO) != 0, on) << value;
         }
 }
 
@@ -90,8 +101,8 @@ TEST_F(ConfigTest, EverySwitchKeyReachesItsSetting) {
                    "zeilenlineal aus dateierweitert an crtaste an\n"
                    "abschreiben an blockschreiben an korrektur an zehnminuten an\n"),
               1);
-    EXPECT_EQ(Flags, FL_NOASK | FL_APPEND | FL_ASKNAME | FL_TWOTEXTS | FL_CFGMENU);
-    EXPECT_EQ(FileReqFlags & 0x20, 0);
+    EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_APPEND | FL_ASKNAME | FL_TWOTEXTS | FL_CFGMENU);
+    EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0);
     EXPECT_EQ(CheckedSubs(10, 2), std::vector<int>{2});
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Checked(3, i, 0)) << i;
     // The configuration menu follows the variables.
@@ -101,7 +112,7 @@ TEST_F(ConfigTest, EverySwitchKeyReachesItsSetting) {
     EXPECT_FALSE(Checked(4, 8, 0));
 
     ASSERT_EQ(Read("dateierweitert aus crtaste aus abschreiben aus zehnminuten nein\n"), 1);
-    EXPECT_EQ(FileReqFlags & 0x20, 0x20);
+    EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0x20);
     EXPECT_EQ(CheckedSubs(10, 2), std::vector<int>{1});
     EXPECT_FALSE(Checked(3, 1, 0));
     EXPECT_FALSE(Checked(3, 4, 0));
@@ -126,7 +137,7 @@ TEST_F(ConfigTest, NumbersAreClampedAndCheckExactlyOneEntry) {
         MenuSetFlag(HauptMenue, 3, c.item, 2, MI_CHECKED);
         MenuSetFlag(HauptMenue, 3, c.item, 3, MI_CHECKED);
         ASSERT_EQ(Read(std::string(c.key) + " " + c.value), 1);
-        int value = c.item == 6 ? MaxFehler : c.item == 7 ? RptZeilen : AnschlaegeLauf;
+        int value = c.item == 6 ? TheSettings.MaxFehler : c.item == 7 ? TheSettings.RptZeilen : TheSettings.AnschlaegeLauf;
         EXPECT_EQ(value, c.want) << c.key << " " << c.value;
         EXPECT_EQ(CheckedSubs(c.item, c.subs), std::vector<int>{c.checked}) << c.key << " " << c.value;
     }
@@ -135,29 +146,29 @@ TEST_F(ConfigTest, NumbersAreClampedAndCheckExactlyOneEntry) {
 TEST_F(ConfigTest, KeyboardPictureWords) {
     const std::pair<const char *, int> cases[] = {{"an", 2}, {"alles", 3}, {"aus", 1}, {"ein", 1}, {"AN", 1}};
     for (auto [word, sub] : cases) {
-        MenuSetFlag(HauptMenue, 3, 11, 2, MI_CHECKED);
+        ChooseKeyboard(KEYBOARD_ON);
         ASSERT_EQ(Read(std::string("tastatur ") + word), 1);
         EXPECT_EQ(CheckedSubs(11, 3), std::vector<int>{sub}) << word;
     }
 }
 
 TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
-    strcpy(SaveFile, "vorher.txt");
+    strcpy(TheSettings.SaveFile, "vorher.txt");
     ASSERT_EQ(Read("vmtverzeichnis C:\\VM\nspeichername daten\\erg.txt\ndrucker out.prn\n"
                    "speichername spaeter.txt\n" +
                    std::string(255, 'k') + "Xmonochrom an\n" +  // the 256th character goes
                    "zweitexte " + std::string(19, 'a') + "!dateiname an\n" + "tippfehler an\n"),
               1);
-    EXPECT_STREQ(VMTDir, "C:/VM");
-    EXPECT_STREQ(SaveFile, "spaeter.txt");
+    EXPECT_STREQ(TheSettings.VMTDir, "C:/VM");
+    EXPECT_STREQ(TheSettings.SaveFile, "spaeter.txt");
     EXPECT_STREQ(PrinterName, "out.prn");
-    EXPECT_TRUE(Flags & FL_MONO);
-    EXPECT_FALSE(Flags & FL_TWOTEXTS);
-    EXPECT_TRUE(Flags & FL_ASKNAME);
+    EXPECT_TRUE(TheSettings.Flags & FL_MONO);
+    EXPECT_FALSE(TheSettings.Flags & FL_TWOTEXTS);
+    EXPECT_TRUE(TheSettings.Flags & FL_ASKNAME);
 
     // A name key at the very end of the file names nothing.
     ASSERT_EQ(Read("speichername"), 1);
-    EXPECT_STREQ(SaveFile, "spaeter.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "spaeter.txt");
     ASSERT_EQ(Read("drucker\n# nichts mehr\n"), 1);
     EXPECT_STREQ(PrinterName, "out.prn");
 }
@@ -165,20 +176,20 @@ TEST_F(ConfigTest, NamesPathsAndOverlongTokens) {
 // Decided per file: UTF-8 as an editor writes it, or code page 437.
 TEST_F(ConfigTest, FilesInUtf8OrCodePage437) {
     ASSERT_EQ(Read("speichername /x/\xC3\x9C" "bungen/ergebnis.txt\ndrucker \xE2\x82\xAC\xC3\xA4\n"), 1);
-    EXPECT_STREQ(SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
     EXPECT_STREQ(PrinterName, "\x84");
     ASSERT_EQ(Read("speichername /x/\x9A" "bungen/ergebnis.txt\n"), 1);
-    EXPECT_STREQ(SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "/x/\x9A" "bungen/ergebnis.txt");
 }
 
 TEST_F(ConfigTest, FilesThatChangeNothing) {
-    int flags = Flags;
+    int flags = TheSettings.Flags;
     EXPECT_EQ(ReadConfig("missing.cfg"), 0);
     EXPECT_EQ(ReadConfig(dir.path().c_str()), 0);
     EXPECT_EQ(Read(""), 1);
     EXPECT_EQ(Read("# nur\n# Kommentare\n"), 1);
-    EXPECT_EQ(Flags, flags);
-    EXPECT_STREQ(SaveFile, "save_vmt.txt");
+    EXPECT_EQ(TheSettings.Flags, flags);
+    EXPECT_STREQ(TheSettings.SaveFile, "save_vmt.txt");
     EXPECT_EQ(CheckedSubs(6, 6), std::vector<int>{1});
     EXPECT_FALSE(TestScriptExhausted());
 }
@@ -194,7 +205,7 @@ TEST_F(ConfigTest, PrinterDriverIsLoadedAtOnce) {
     ASSERT_EQ(Read("druckertreiber fehlt.vmp monochrom an"), 1);
     EXPECT_TRUE(ScreenShows("  fehlt.vmp nicht laden!  "));
     EXPECT_TRUE(ScreenShows(" Problem "));
-    EXPECT_TRUE(Flags & FL_MONO);  // reading went on
+    EXPECT_TRUE(TheSettings.Flags & FL_MONO);  // reading went on
 
     // The name a saved file carries when no driver was chosen is not news.
     TestReset();
@@ -239,62 +250,59 @@ const char *const DefaultFile =
     "tastatur aus\r\n";
 
 TEST_F(ConfigTest, SavedFileByteForByte) {
-    strcpy(UserName, "Eva M\x81ller");
+    strcpy(TheSession.UserName, "Eva M\x81ller");
     TestAdvance(7000);
     SaveConfig("velmor.cfg");
     EXPECT_EQ(ReadBytes("velmor.cfg"), DefaultFile);
     EXPECT_STREQ(PrinterDriverName, "dj500.vmt");
 
     // Empty names are written with their defaults and keep them.
-    SaveFile[0] = PrinterName[0] = 0;
+    TheSettings.SaveFile[0] = PrinterName[0] = 0;
     SaveConfig("neu.cfg");
     std::string file = ReadBytes("neu.cfg");
     EXPECT_NE(file.find("\r\nspeichername velmor.out\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\ndrucker LPT1\r\n"), std::string::npos);
     EXPECT_STREQ(PrinterName, "LPT1");
-    EXPECT_STREQ(SaveFile, "velmor.out");
+    EXPECT_STREQ(TheSettings.SaveFile, "velmor.out");
 }
 
 TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
     WriteBytes("laser.vmp", "\\e&l0O\n\\f\n");
-    Flags = FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU;
-    FileReqFlags = 0x04;
+    TheSettings.Flags = FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU;
+    TheSettings.FileReqFlags = 0x04;
     SetFlagsConfigMenu();
-    strcpy(SaveFile, "erg/ebnis.txt");
-    strcpy(VMTDir, "texte/");
+    strcpy(TheSettings.SaveFile, "erg/ebnis.txt");
+    strcpy(TheSettings.VMTDir, "texte/");
     strcpy(PrinterDriverName, "laser.vmp");
     strcpy(PrinterName, "druck.prn");
-    for (int i : {1, 3}) MenuSetFlag(HauptMenue, 3, i, 0, MI_CHECKED);
-    auto pick = [](int item, int n, int k) {
-        for (int s = 1; s <= n; ++s) MenuClearFlag(HauptMenue, 3, item, s, MI_CHECKED);
-        MenuSetFlag(HauptMenue, 3, item, k, MI_CHECKED);
-    };
-    pick(6, 6, 4);
-    pick(7, 6, 6);
-    pick(8, 13, 9);
-    pick(10, 2, 2);
-    pick(11, 3, 2);
+    SetSwitch(Switch::CopyOnly, true);
+    SetSwitch(Switch::Correction, true);
+    ChooseMaxErrors(3);
+    ChooseRepeats(5);
+    ChooseSpeed(220);
+    SetReturnEndsLine(true);
+    ChooseKeyboard(KEYBOARD_ON);
     SaveConfig("velmor.cfg");
     std::string first = ReadBytes("velmor.cfg");
-    EXPECT_EQ(MaxFehler, 3);
-    EXPECT_EQ(RptZeilen, 5);
-    EXPECT_EQ(AnschlaegeLauf, 220);
+    EXPECT_EQ(TheSettings.MaxFehler, 3);
+    EXPECT_EQ(TheSettings.RptZeilen, 5);
+    EXPECT_EQ(TheSettings.AnschlaegeLauf, 220);
 
     ResetVelmorState();
-    Flags |= FL_CFGMENU;
+    TheSettings.Flags |= FL_CFGMENU;
     SetUpMenu();
     SetUpConfigMenu();
     ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
-    EXPECT_EQ(Flags, FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU);
-    EXPECT_EQ(FileReqFlags, 0x04);
-    EXPECT_STREQ(SaveFile, "erg/ebnis.txt");
-    EXPECT_STREQ(VMTDir, "texte/");
+    EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_APPEND | FL_TWOTEXTS | FL_MONO | FL_CFGMENU);
+    EXPECT_EQ(TheSettings.FileReqFlags, 0x04);
+    EXPECT_STREQ(TheSettings.SaveFile, "erg/ebnis.txt");
+    EXPECT_STREQ(TheSettings.VMTDir, "texte/");
     EXPECT_STREQ(PrinterDriverName, "laser.vmp");
     EXPECT_EQ(PrinterHead.Length, 5);
     EXPECT_STREQ(PrinterName, "druck.prn");
-    EXPECT_EQ(MaxFehler, 3);
-    EXPECT_EQ(RptZeilen, 5);
-    EXPECT_EQ(AnschlaegeLauf, 220);
+    EXPECT_EQ(TheSettings.MaxFehler, 3);
+    EXPECT_EQ(TheSettings.RptZeilen, 5);
+    EXPECT_EQ(TheSettings.AnschlaegeLauf, 220);
     EXPECT_TRUE(Checked(3, 1, 0));
     EXPECT_FALSE(Checked(3, 2, 0));
     EXPECT_TRUE(Checked(3, 3, 0));
@@ -308,10 +316,10 @@ TEST_F(ConfigTest, SavedSettingsComeBackWhenRead) {
     EXPECT_EQ(ReadBytes("neu.cfg"), first);
 
     // The empty exercise directory is written as the current one.
-    VMTDir[0] = 0;
+    TheSettings.VMTDir[0] = 0;
     SaveConfig("velmor.cfg");
     ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
-    EXPECT_STREQ(VMTDir, "./");
+    EXPECT_STREQ(TheSettings.VMTDir, "./");
 }
 
 TEST_F(ConfigTest, SaveFailuresAreReported) {
@@ -337,26 +345,26 @@ TEST_F(ConfigTest, MenuEntriesApplyTheSwitchMarksFirst) {
     for (int i : {2, 4, 6}) MenuSetFlag(HauptMenue, 4, i, 0, MI_CHECKED);
     for (int i : {7, 8}) MenuClearFlag(HauptMenue, 4, i, 0, MI_CHECKED);
     MenuSetFlag(HauptMenue, 4, 7, 0, MI_CHECKED);
-    ConfigMenu(8);
-    EXPECT_EQ(Flags, FL_NOASK | FL_ASKNAME | FL_MONO | FL_CFGMENU);
-    EXPECT_EQ(FileReqFlags & 0x20, 0);
+    RunCommand(Cmd::ConfigMarks);
+    EXPECT_EQ(TheSettings.Flags, FL_NOASK | FL_ASKNAME | FL_MONO | FL_CFGMENU);
+    EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0);
     EXPECT_EQ(MENU_INACTIVE_COLOR, 7);
     EXPECT_EQ(MENU_ACTIVE_BACK, 7);
 
-    ConfigMenu(13);
+    RunCommand(Cmd::SaveConfigLocal);
     EXPECT_NE(ReadBytes("velmor.cfg").find("\r\nmonochrom an\r\n"), std::string::npos);
     std::filesystem::create_directory("global");
-    strcpy(VMTDir, "global/");
-    ConfigMenu(14);
+    strcpy(TheSettings.VMTDir, "global/");
+    RunCommand(Cmd::SaveConfigGlobal);
     EXPECT_NE(ReadBytes("global/velmor.cfg").find("\r\nvmtverzeichnis global/\r\n"), std::string::npos);
 
     MenuClearFlag(HauptMenue, 4, 6, 0, MI_CHECKED);
-    ConfigMenu(12);  // reading sets the marks back from the file
-    EXPECT_TRUE(Flags & FL_MONO);
+    RunCommand(Cmd::LoadConfig);  // reading sets the marks back from the file
+    EXPECT_TRUE(TheSettings.Flags & FL_MONO);
     EXPECT_TRUE(Checked(4, 6, 0));
 
     std::filesystem::remove("velmor.cfg");
-    ConfigMenu(12);
+    RunCommand(Cmd::LoadConfig);
     EXPECT_TRUE(ScreenShows("  velmor.cfg nicht lesen!  "));
 }
 
@@ -364,15 +372,15 @@ TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
     TestKeys({8, 8, 8, 8});
     TestType("druck.prn");
     TestKey(13);
-    ConfigMenu(10);
+    RunCommand(Cmd::PrintDestination);
     EXPECT_STREQ(PrinterName, "druck.prn");
     EXPECT_TRUE(ScreenShows("  bzw. in welche Datei gedruckt werden  "));
 
-    strcpy(VMTDir, "texte");
+    strcpy(TheSettings.VMTDir, "texte");
     TestKey(27);
-    ConfigMenu(9);
+    RunCommand(Cmd::ExerciseDir);
     EXPECT_TRUE(ScreenShows(" Verzeichnisauswahl abgebrochen! "));
-    EXPECT_STREQ(VMTDir, "texte");
+    EXPECT_STREQ(TheSettings.VMTDir, "texte");
     kbhit();
     EXPECT_FALSE(TestCursorVisible());
 
@@ -380,8 +388,8 @@ TEST_F(ConfigTest, PrintDestinationAndExerciseDirectory) {
     TestKeys({0, SC_DEL, 0, SC_PGDN});
     TestType("x");
     TestKey(13);
-    ConfigMenu(9);
-    EXPECT_STREQ(VMTDir, "texte/");
+    RunCommand(Cmd::ExerciseDir);
+    EXPECT_STREQ(TheSettings.VMTDir, "texte/");
 }
 
 } // namespace
@@ -404,8 +412,8 @@ class WriteBackTest : public ConfigTest, public testing::WithParamInterface<Writ
 
 TEST_P(WriteBackTest, OnlyChangedKeysAreRewritten) {
     const WriteBackCase &c = GetParam();
-    strcpy(UserName, "Eva M\x81ller");
-    if (c.fullRequester) FileReqFlags &= ~FR_RESTRICTED;
+    strcpy(TheSession.UserName, "Eva M\x81ller");
+    if (c.fullRequester) TheSettings.FileReqFlags &= ~FR_RESTRICTED;
     WriteBytes("velmor.cfg", c.before);
     ASSERT_EQ(ReadConfig("velmor.cfg"), 1);
     NoteStartConfig();
@@ -479,21 +487,21 @@ TEST_F(ConfigTest, ANameWithABlankIsNotWrittenAsFurtherKeys) {
 }
 
 TEST_F(ConfigTest, ALimitedFileChangesOnlyExerciseAndScreenSettings) {
-    strcpy(SaveFile, "klasse.txt");
-    ConfigLimited = 1;
+    strcpy(TheSettings.SaveFile, "klasse.txt");
+    TheSession.ConfigLimited = 1;
     ASSERT_EQ(Read("speichernabfrage an dateianhaengen an dateiname an speichername x.txt zweitexte an "
                    "dateierweitert an vmtverzeichnis / druckertreiber x.vmp drucker x.prn "
                    "monochrom an zeilenlineal an korrektur an fehler 3 tastatur an verlauf aus"),
               1);
-    EXPECT_EQ(Flags, FL_CFGMENU | FL_MONO | FL_RULER);
-    EXPECT_EQ(HistoryOn, 1);  // the class's history is the teacher's
-    EXPECT_EQ(FileReqFlags & 0x20, 0x20);
-    EXPECT_STREQ(SaveFile, "klasse.txt");
-    EXPECT_STREQ(VMTDir, "");
+    EXPECT_EQ(TheSettings.Flags, FL_CFGMENU | FL_MONO | FL_RULER);
+    EXPECT_EQ(TheSettings.HistoryOn, 1);  // the class's history is the teacher's
+    EXPECT_EQ(TheSettings.FileReqFlags & 0x20, 0x20);
+    EXPECT_STREQ(TheSettings.SaveFile, "klasse.txt");
+    EXPECT_STREQ(TheSettings.VMTDir, "");
     EXPECT_STREQ(PrinterDriverName, "");
     EXPECT_STREQ(PrinterName, "LPT1");
     EXPECT_TRUE(Checked(3, 3, 0));
-    EXPECT_EQ(MaxFehler, 3);
+    EXPECT_EQ(TheSettings.MaxFehler, 3);
     EXPECT_EQ(CheckedSubs(11, 3), std::vector<int>{2});
 }
 
@@ -508,19 +516,19 @@ TEST_F(ConfigTest, TheLocalFileIsLimitedOnlyWhenRestrictedAndNotTheGlobalOne) {
     } cases[] = {{0x24, "vm/velmor.cfg", 1}, {0x04, "vm/velmor.cfg", 0}, {0x24, "velmor.cfg", 0},
                  {0x24, "./velmor.cfg", 0},  {0x24, "missing/velmor.cfg", 1}};
     for (const Case &c : cases) {
-        FileReqFlags = c.fileReqFlags;
-        Flags = 0;
+        TheSettings.FileReqFlags = c.fileReqFlags;
+        TheSettings.Flags = 0;
         LimitLocalConfig(c.global);
-        EXPECT_EQ(ConfigLimited, c.limited) << c.global << " " << c.fileReqFlags;
-        Flags = FL_CFGMENU;
+        EXPECT_EQ(TheSession.ConfigLimited, c.limited) << c.global << " " << c.fileReqFlags;
+        TheSettings.Flags = FL_CFGMENU;
         LimitLocalConfig(c.global);
-        EXPECT_EQ(ConfigLimited, 0) << c.global << " " << c.fileReqFlags;
+        EXPECT_EQ(TheSession.ConfigLimited, 0) << c.global << " " << c.fileReqFlags;
     }
 }
 
 TEST_F(ConfigTest, ConfigurationFilesAreKnownByNameLinkAndIdentity) {
     std::filesystem::create_directory("vm");
-    strcpy(VMTDir, "vm/");
+    strcpy(TheSettings.VMTDir, "vm/");
     WriteBytes("vm/velmor.cfg", "");
     WriteBytes("save_vmt.txt", "");
     ASSERT_EQ(symlink("vm/velmor.cfg", "link.txt"), 0);
@@ -539,19 +547,19 @@ TEST_F(ConfigTest, ConfigurationFilesAreKnownByNameLinkAndIdentity) {
 // does not become a key. The global file of a long exercise directory is
 // saved under its full name, not a cut one.
 TEST_F(ConfigTest, LongNamesAreNeverCut) {
-    strcpy(SaveFile, "klasse.txt");
+    strcpy(TheSettings.SaveFile, "klasse.txt");
     ASSERT_EQ(Read("speichername " + std::string(255, 'a') + "bmonochrom an\nzeilenlineal an\n"), 1);
-    EXPECT_STREQ(SaveFile, "klasse.txt");
-    EXPECT_EQ(Flags & FL_MONO, 0);
-    EXPECT_NE(Flags & FL_RULER, 0);
+    EXPECT_STREQ(TheSettings.SaveFile, "klasse.txt");
+    EXPECT_EQ(TheSettings.Flags & FL_MONO, 0);
+    EXPECT_NE(TheSettings.Flags & FL_RULER, 0);
     EXPECT_TRUE(ScreenShows(" Problem "));
     EXPECT_TRUE(ScreenShows("  Der Pfad ist l\x84nger als 255 Zeichen:  "));
 
     std::string top = std::filesystem::path(dir.path()).string();
     std::string vm = top + "/" + std::string(248 - top.size(), 'v');
     std::filesystem::create_directory(vm);
-    strcpy(VMTDir, (vm + "/").c_str());
-    ConfigMenu(14);
+    strcpy(TheSettings.VMTDir, (vm + "/").c_str());
+    RunCommand(Cmd::SaveConfigGlobal);
     EXPECT_TRUE(std::filesystem::exists(vm + "/velmor.cfg"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(vm), {}), 1);
 }
@@ -566,7 +574,7 @@ struct MonoColours {
 };
 
 MonoColours Colours() {
-    return {(Flags & FL_MONO) != 0, FR_HI_FILE,        FR_HI_BACK,       Scheme().InputBG,   Scheme().FehlerCol,
+    return {(TheSettings.Flags & FL_MONO) != 0, FR_HI_FILE,        FR_HI_BACK,       Scheme().InputBG,   Scheme().FehlerCol,
             Scheme().ErrorBG,       MENU_ACTIVE_COLOR, MENU_ACTIVE_BACK, MENU_INACTIVE_COLOR};
 }
 
@@ -578,8 +586,8 @@ void SwitchByCommandLine(bool on) {
 }
 
 void SwitchByMenu(bool on) {
-    SetConfigCheck(CONF_MONO, on);
-    ConfigMenu(CONF_RULER);
+    SetConfigCheck(ConfigSwitch::Mono, on);
+    RunCommand(Cmd::ConfigMarks);
 }
 
 void SwitchByFile(bool on) {

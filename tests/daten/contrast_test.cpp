@@ -8,13 +8,29 @@
 #include <set>
 #include <string>
 
+#include "cells.h"
 #include "colours.h"
+#include "commands.h"
+#include "configmenu.h"
 #include "contrast.h"
 #include "history.h"
+#include "historylog.h"
+#include "keyhint.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "platform.h"
 #include "progress.h"
+#include "progressviews.h"
+#include "request.h"
+#include "results.h"
+#include "runningtext.h"
 #include "settings.h"
 #include "support.h"
+#include "texts.h"
 #include "trainer_fixture.h"
+#include "typing.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -22,13 +38,13 @@ class ContrastTest : public TrainerTest {
 protected:
     void SetUp() override {
         TrainerTest::SetUp();
-        Flags |= FL_CFGMENU;
+        TheSettings.Flags |= FL_CFGMENU;
         SetUpMenu();
         SetUpConfigMenu();
         SetUpProgressMenu();
-        strcpy(UserName, "Erika M\x81ller 7b");
-        strlcopy(SaveFile, (dir_ / "res.txt").c_str(), sizeof SaveFile);
-        strlcopy(VMTDir, (Dir() + "/").c_str(), sizeof VMTDir);
+        strcpy(TheSession.UserName, "Erika M\x81ller 7b");
+        strlcopy(TheSettings.SaveFile, (dir_ / "res.txt").c_str(), sizeof TheSettings.SaveFile);
+        strlcopy(TheSettings.VMTDir, (Dir() + "/").c_str(), sizeof TheSettings.VMTDir);
         WriteFile("TITEL.TXT", "A.VMT Lektion 1\n");
         WriteFile("A.VMT", "fff jjj fjf\n\nDer See ist leer, die Br\x81" "cke steht.\nZweite Zeile.\n");
         std::filesystem::create_directory(dir_ / "Unterordner");
@@ -46,7 +62,7 @@ protected:
             r.zeit = zeit;
             ASSERT_TRUE(AppendRecord(HistoryPath(), r, error));
         }
-        CheckChoice(SET_KEYBOARD, 3, KEYBOARD_ALL);
+        ChooseKeyboard(KEYBOARD_ALL);
         SetKeyHint(true);
     }
 
@@ -62,14 +78,15 @@ void MainScreen() {
 }
 
 void PlainKeyboard() {
-    CheckChoice(SET_KEYBOARD, 3, KEYBOARD_ON);
+    ChooseKeyboard(KEYBOARD_ON);
     MainScreen();
 }
 
 // Every entry of every menu highlighted in turn, and every sub-menu open.
 void Menus() {
     MainScreen();
-    EnableResult();
+    ActivateCommand(Cmd::SaveResult);
+    ActivateCommand(Cmd::PrintResult);
     for (int m = 1; MenuAddress(HauptMenue, m, 0, 0); ++m) {
         int item = 1;
         for (auto *e = static_cast<Menu *>(MenuAddress(HauptMenue, m, 0, 0))->FirstItem; e; e = e->Next, ++item) {
@@ -81,25 +98,27 @@ void Menus() {
         }
     }
     // Inactive entries under the highlight.
-    MenuSetFlag(HauptMenue, MENU_FILE, FILE_SAVE, 0, MI_INACTIVE);
+    MenuSetFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
     TestKeys({ExtKey(SC_DOWN), 27});
     int men, it, sub;
-    GetMenuFrom(HauptMenue, MENU_FILE, &men, &it, &sub);
+    GetMenuFrom(HauptMenue, 1, &men, &it, &sub);
 }
 
 // The additions' menu, each entry highlighted in turn, over a main screen
 // without the keyboard picture (whose finger colours are the original's).
 void ProgressMenu() {
-    CheckChoice(SET_KEYBOARD, 3, KEYBOARD_OFF);
+    ChooseKeyboard(KEYBOARD_OFF);
     MainScreen();
-    int entries = 0;
-    for (auto *e = static_cast<Menu *>(MenuAddress(HauptMenue, ProgressMenuNr, 0, 0))->FirstItem; e; e = e->Next)
+    int progress = 0, entries = 0;
+    CommandPlace(Cmd::History, progress, entries);
+    entries = 0;
+    for (auto *e = static_cast<Menu *>(MenuAddress(HauptMenue, progress, 0, 0))->FirstItem; e; e = e->Next)
         ++entries;
     for (int item = 1; item <= entries; ++item) {
         for (int k = 1; k < item; ++k) TestKey(ExtKey(SC_DOWN));
         TestKey(27);
         int men, it, sub;
-        GetMenuFrom(HauptMenue, ProgressMenuNr, &men, &it, &sub);
+        GetMenuFrom(HauptMenue, progress, &men, &it, &sub);
     }
 }
 
@@ -121,14 +140,14 @@ void FileRequester() {
 // Correct and wrong keys, a left-out word, the evaluation box.
 void Typing() {
     MainScreen();
-    SetSwitch(SET_COPY_ONLY, true);
+    SetSwitch(Switch::CopyOnly, true);
     TestType("fff jxj fjf Der ist lxer, ");
     TestKeys({27, 13});
     StartText(0);
 }
 
 void KeyHintOnPlainKeyboard() {
-    CheckChoice(SET_KEYBOARD, 3, KEYBOARD_ON);
+    ChooseKeyboard(KEYBOARD_ON);
     Typing();
 }
 
@@ -136,7 +155,7 @@ void KeyHintOnPlainKeyboard() {
 // that shows the step delay.
 void RunningText() {
     MainScreen();
-    CheckChoice(SET_SPEED, SPEED_CHOICES, 4);
+    ChooseSpeed(120);
     const std::string keys = "fff jjj fjf  Der Sxe ist leer, die Br\x81" "cke steht. Zweite Zeile. fff jjj fjf  Dxr See ";
     for (size_t k = 0; k < keys.size(); ++k) {
         if (k == 20) TestKey(ExtKey(SC_PGUP), 3000 + 300 * k);
@@ -263,7 +282,7 @@ void MenuOpen() {
     MainScreen();
     TestKey(27);
     int men, it, sub;
-    GetMenuFrom(HauptMenue, MENU_FILE, &men, &it, &sub);
+    GetMenuFrom(HauptMenue, 1, &men, &it, &sub);
 }
 
 struct Mark {

@@ -3,8 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "attempt.h"
+#include "counters.h"
 #include "exercise.h"
 #include "exercise_fixture.h"
+#include "mainscreen.h"
 
 namespace {
 
@@ -53,24 +56,24 @@ TEST_F(CountersTest, ShiftRunsAddTheirPresses) {
 
 TEST_F(CountersTest, InsertErrorsMarksLeftOutWords) {
     SetText({"x, y, z."});
-    strcpy(EinZeile, "x, z.");
+    strcpy(TheAttempt.EinZeile, "x, z.");
     EXPECT_EQ(InsertErrors(3, 3, 3, 5), 0);
-    EXPECT_STREQ(EinZeile, "x, z.");
-    EXPECT_EQ(Fehler, 0);
+    EXPECT_STREQ(TheAttempt.EinZeile, "x, z.");
+    EXPECT_EQ(TheAttempt.Fehler, 0);
 
     EXPECT_EQ(InsertErrors(4, 6, 3, 5), 2);
-    EXPECT_STREQ(EinZeile, "x, \x0F__\x0Ez.");
-    EXPECT_EQ(Fehler, 2);
-    EXPECT_EQ(SummeFehler, 2);
+    EXPECT_STREQ(TheAttempt.EinZeile, "x, \x0F__\x0Ez.");
+    EXPECT_EQ(TheAttempt.Fehler, 2);
+    EXPECT_EQ(TheAttempt.SummeFehler, 2);
 }
 
 TEST_F(CountersTest, InsertErrorsCountsButDoesNotOverflowTheLine) {
     SetText({"x, y, z."});
     std::string full(EINZEILE_MAX - 2, 'q');
-    strcpy(EinZeile, full.c_str());
+    strcpy(TheAttempt.EinZeile, full.c_str());
     EXPECT_EQ(InsertErrors(4, 6, 3, EINZEILE_MAX - 2), 2);
-    EXPECT_EQ(std::string(EinZeile), full);
-    EXPECT_EQ(Fehler, 2);
+    EXPECT_EQ(std::string(TheAttempt.EinZeile), full);
+    EXPECT_EQ(TheAttempt.Fehler, 2);
 }
 
 TEST_F(CountersTest, RealignmentFindsTheSeparatorAheadOrBehind) {
@@ -87,7 +90,7 @@ TEST_F(CountersTest, RealignmentFindsTheSeparatorAheadOrBehind) {
         {"ab", ' ', 0, 0, 0},        // at the start of the line there is no search
     };
     for (const Case &k : cases) {
-        strcpy(EinZeile, "");
+        strcpy(TheAttempt.EinZeile, "");
         int i = k.i, w = 0, wortfehler = 1;
         Realign(k.text, k.c, i, w, static_cast<int>(strlen(k.text)), wortfehler, false);
         EXPECT_EQ(i, k.wantI) << k.text;
@@ -121,41 +124,41 @@ TEST_F(CountersTest, LineEndComparison) {
     };
     for (const Case &k : cases) {
         SetText({k.text, "zz"}, k.drill ? 2 : -1);
-        strcpy(EinZeile, k.typed);
-        Fehler = 7;
+        strcpy(TheAttempt.EinZeile, k.typed);
+        TheAttempt.Fehler = 7;
         EXPECT_EQ(ZaehleFehler(0, static_cast<int>(strlen(k.typed))), k.errors) << k.text << " / " << k.typed;
-        EXPECT_EQ(Fehler, k.errors);
-        EXPECT_EQ(std::string(EinZeile), std::string(k.recorded)) << k.text << " / " << k.typed;
-        EXPECT_EQ(SummeFehler, 0) << "the caller adds the line's errors";
+        EXPECT_EQ(TheAttempt.Fehler, k.errors);
+        EXPECT_EQ(std::string(TheAttempt.EinZeile), std::string(k.recorded)) << k.text << " / " << k.typed;
+        EXPECT_EQ(TheAttempt.SummeFehler, 0) << "the caller adds the line's errors";
     }
 }
 
 TEST_F(CountersTest, LineEndComparisonComparesOnlyTheGivenLength) {
     SetText({"abcdef", "zz"});
-    strcpy(EinZeile, "abcxyz");
+    strcpy(TheAttempt.EinZeile, "abcxyz");
     EXPECT_EQ(ZaehleFehler(0, 3), 0);
-    EXPECT_STREQ(EinZeile, "abc");
+    EXPECT_STREQ(TheAttempt.EinZeile, "abc");
 }
 
 // A comparison longer than the typed line may mark left-out words before
 // the last typed separator; that separator is still marked, not overwritten.
 TEST_F(CountersTest, LineEndComparisonPastTheTypedEndKeepsTheSeparator) {
     SetText({"xa,b c", "zz"}, 2);
-    strcpy(EinZeile, "xa ");
+    strcpy(TheAttempt.EinZeile, "xa ");
     EXPECT_EQ(ZaehleFehler(0, 7), 3);
-    EXPECT_EQ(std::string(EinZeile), "xa\x0F_\x0E\x0F \x0E\x0F \x0E");
+    EXPECT_EQ(std::string(TheAttempt.EinZeile), "xa\x0F_\x0E\x0F \x0E\x0F \x0E");
 }
 
 TEST_F(CountersTest, MarksThatDoNotFitAreCountedButNotStored) {
     // A typed line of wrong characters as long as EinZeile can hold.
     std::string text(79, 'a');
     SetText({text, "zz"}, 2);
-    strcpy(EinZeile, std::string(100, 'x').c_str());
+    strcpy(TheAttempt.EinZeile, std::string(100, 'x').c_str());
     EXPECT_EQ(ZaehleFehler(0, 100), 100);
     // 100 characters leave room for the marks of 69 of them.
     std::string marked;
     for (int k = 0; k < 69; ++k) marked += "\x0Fx\x0E";
-    EXPECT_EQ(std::string(EinZeile), marked + std::string(31, 'x'));
+    EXPECT_EQ(std::string(TheAttempt.EinZeile), marked + std::string(31, 'x'));
 }
 
 } // namespace

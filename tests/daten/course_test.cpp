@@ -16,9 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "cp437.h"
+#include "druckert.h"
 #include "headings.h"
+#include "keyboard.h"
+#include "mainmenu.h"
+#include "results.h"
+#include "settings.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace fs = std::filesystem;
@@ -112,7 +119,7 @@ std::vector<fs::path> TextFiles(const fs::path &dir) {
 std::vector<std::string> Load(const fs::path &p) {
     ReadTextFile(p.parent_path().c_str(), p.filename().c_str());
     std::vector<std::string> lines;
-    for (int i = 0; i < Zeilen; i++) lines.push_back(TextZeile[i] ? TextZeile[i] : "");
+    for (int i = 0; i < TheText.Zeilen; i++) lines.push_back(TheText.TextZeile[i] ? TheText.TextZeile[i] : "");
     return lines;
 }
 
@@ -141,9 +148,9 @@ TEST_F(CourseTest, EveryTextLoadsWithDrillAndTextLinesThatFitTheWindow) {
                 << "character U+" << std::hex << u;
         }
         const auto lines = Load(f);
-        EXPECT_EQ(AktText, f.filename().string());
-        ASSERT_GE(ErsteText, 0) << "no empty line before the text lines";
-        EXPECT_LT(ErsteText, Zeilen) << "no text line";
+        EXPECT_EQ(TheText.AktText, f.filename().string());
+        ASSERT_GE(TheText.ErsteText, 0) << "no empty line before the text lines";
+        EXPECT_LT(TheText.ErsteText, TheText.Zeilen) << "no text line";
         for (const auto &l : lines) {
             EXPECT_LE(l.size(), MAXLINE) << Cp437ToUtf8(l);
             EXPECT_TRUE(l.empty() || l.back() != ' ') << "trailing blank: " << Cp437ToUtf8(l);
@@ -223,7 +230,7 @@ std::vector<Lesson> Course() {
         Lesson l;
         l.name = f.filename().string();
         l.lines = Load(f);
-        l.first = ErsteText;
+        l.first = TheText.ErsteText;
         for (int k = -HEADING_LINES; k < 0; k++)
             if (HeadingLine(k)) l.heading += std::string(HeadingLine(k)) + " ";
         for (int i = 0; i < l.first && i < int(l.lines.size()); i++)
@@ -532,17 +539,17 @@ TEST_F(CourseTest, GlobalConfigurationLeavesTheSwitchesInForce) {
     const int switches = FL_NOASK | FL_MONO | FL_APPEND | FL_ASKNAME | FL_TWOTEXTS;
     for (int flags : {switches, FL_RULER}) {
         SCOPED_TRACE(flags);
-        Flags = flags;
-        FileReqFlags = flags == FL_RULER ? 0x24 : 0x04;
-        strcpy(SaveFile, "klasse.txt");
+        TheSettings.Flags = flags;
+        TheSettings.FileReqFlags = flags == FL_RULER ? 0x24 : 0x04;
+        strcpy(TheSettings.SaveFile, "klasse.txt");
         strcpy(PrinterName, "druck.prn");
         const fs::path before = fs::current_path();
         fs::current_path(VM);
         EXPECT_EQ(ReadConfig("velmor.cfg"), 1);
         fs::current_path(before);
-        EXPECT_EQ(Flags, flags | FL_APPEND);
-        EXPECT_EQ(FileReqFlags, flags == FL_RULER ? 0x24 : 0x04);
-        EXPECT_STREQ(SaveFile, "klasse.txt");
+        EXPECT_EQ(TheSettings.Flags, flags | FL_APPEND);
+        EXPECT_EQ(TheSettings.FileReqFlags, flags == FL_RULER ? 0x24 : 0x04);
+        EXPECT_STREQ(TheSettings.SaveFile, "klasse.txt");
         EXPECT_STREQ(PrinterName, "druck.prn");
     }
 }

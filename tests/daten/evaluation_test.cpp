@@ -4,8 +4,15 @@
 #include <ctime>
 #include <string>
 
+#include "attempt.h"
 #include "colours.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
+#include "mainmenu.h"
+#include "menue.h"
+#include "settings.h"
+#include "texts.h"
 
 namespace {
 
@@ -73,7 +80,7 @@ TEST_F(EvaluationTest, AppendLineStoresCopiesNewestFirst) {
     s[0] = 'E';
     AppendLine("zwei\x0Fx\x0E");
     kbhit();
-    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"eins", "zwei\x0Fx\x0E"}));
+    EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"eins", "zwei\x0Fx\x0E"}));
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 3, 20), "    ") << "only free writing shows the lines";
 }
 
@@ -95,7 +102,7 @@ TEST_F(EvaluationTest, FreeWritingShowsTheLastSevenLines) {
 TEST_F(EvaluationTest, ShowLastLinesFillsRowsFromTheBottom) {
     AppendLine("alt");
     AppendLine("neu");
-    EXPECT_EQ(ShowLastLines(EinZeilen), 2);
+    EXPECT_EQ(ShowLastLines(TheAttempt.EinZeilen), 2);
     kbhit();
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 2, 20), "neu");
     EXPECT_EQ(TestText(SHOWATX, SHOWATX + 2, 19), "alt");
@@ -104,38 +111,38 @@ TEST_F(EvaluationTest, ShowLastLinesFillsRowsFromTheBottom) {
 
 TEST_F(EvaluationTest, KillLinesReleasesARecordsLines) {
     AppendLine("x");
-    AktBew.FirstLine = EinZeilen;
-    EinZeilen = nullptr;
-    KillLines(&AktBew);
-    EXPECT_EQ(AktBew.FirstLine, nullptr);
+    TheResults.AktBew.FirstLine = TheAttempt.EinZeilen;
+    TheAttempt.EinZeilen = nullptr;
+    KillLines(&TheResults.AktBew);
+    EXPECT_EQ(TheResults.AktBew.FirstLine, nullptr);
 }
 
 TEST_F(EvaluationTest, RunningTextResultCarriesItsSpeed) {
-    strcpy(AktText, "L.VMT");
-    StartZeit = Zeit();
+    strcpy(TheText.AktText, "L.VMT");
+    TheAttempt.StartZeit = Zeit();
     TestAdvance(30000);
-    Anschlaege = 50;
-    SummeFehler = 3;
-    AnschlaegeLauf = 140;
+    TheAttempt.Anschlaege = 50;
+    TheAttempt.SummeFehler = 3;
+    TheSettings.AnschlaegeLauf = 140;
     TestKey(13);
     Auswertung(1);
-    EXPECT_EQ(AktBew.AnschlLauf, 140);
-    EXPECT_EQ(AktBew.Anschlaege, 50);
-    EXPECT_EQ(AktBew.Fehler, 3);
-    EXPECT_EQ(AktBew.Sekunden, 30);
-    EXPECT_EQ(AktBew.APMin, 100);
+    EXPECT_EQ(TheResults.AktBew.AnschlLauf, 140);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 50);
+    EXPECT_EQ(TheResults.AktBew.Fehler, 3);
+    EXPECT_EQ(TheResults.AktBew.Sekunden, 30);
+    EXPECT_EQ(TheResults.AktBew.APMin, 100);
     EXPECT_TRUE(ScreenShows("  3 Fehler in 30 Sekunden  "));
-    EXPECT_EQ(StopZeit.tm_sec, 30);
+    EXPECT_EQ(TheResults.StopZeit.tm_sec, 30);
 }
 
 TEST_F(EvaluationTest, NineKeystrokesGiveNoResult) {
-    StartZeit = Zeit();
-    Anschlaege = 9;
+    TheAttempt.StartZeit = Zeit();
+    TheAttempt.Anschlaege = 9;
     AppendLine("x");
     Auswertung(0);
     EXPECT_EQ(TestPresents(), 0) << "no box";
-    EXPECT_EQ(AktBew.Anschlaege, 0);
-    EXPECT_NE(EinZeilen, nullptr);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 0);
+    EXPECT_NE(TheAttempt.EinZeilen, nullptr);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
 }
 

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "cells.h"
+#include "commands.h"
 #include "console.h"
+#include "evaluation.h"
+#include "mainmenu.h"
 #include "support.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 // Row y of the screen as the program last drew it, presented or not.
@@ -30,8 +35,8 @@ protected:
     // The text stays owned by the fixture, whatever allocator the text
     // reader uses.
     void TearDown() override {
-        TextZeile = nullptr;
-        Zeilen = 0;
+        TheText.TextZeile = nullptr;
+        TheText.Zeilen = 0;
         ResetVelmorState();
     }
 
@@ -41,25 +46,12 @@ protected:
         text_ = std::move(lines);
         ptrs_.clear();
         for (std::string &s : text_) ptrs_.push_back(s.data());
-        TextZeile = ptrs_.data();
-        Zeilen = static_cast<int>(ptrs_.size());
-        ErsteText = ersteText;
-        AktZeile = 0;
-        MenuClearFlag(HauptMenue, 2, 1, 0, MI_INACTIVE);
-        MenuClearFlag(HauptMenue, 2, 2, 0, MI_INACTIVE);
-    }
-
-    // Sets the check mark of a toggle of the settings menu.
-    static void Check(int item, bool on = true) {
-        if (on) MenuSetFlag(HauptMenue, 3, item, 0, MI_CHECKED);
-        else MenuClearFlag(HauptMenue, 3, item, 0, MI_CHECKED);
-    }
-
-    // Makes sub-item sub the checked member of a group of the settings
-    // menu; 0 leaves the group without a checked member.
-    static void Choose(int item, int sub) {
-        for (int s = 1; s <= 13; ++s) MenuClearFlag(HauptMenue, 3, item, s, MI_CHECKED);
-        if (sub > 0) MenuSetFlag(HauptMenue, 3, item, sub, MI_CHECKED);
+        TheText.TextZeile = ptrs_.data();
+        TheText.Zeilen = static_cast<int>(ptrs_.size());
+        TheText.ErsteText = ersteText;
+        TheText.AktZeile = 0;
+        ActivateCommand(Cmd::StartTyping);
+        ActivateCommand(Cmd::StartRunning);
     }
 
     // The typed lines, oldest first.

@@ -11,9 +11,17 @@
 
 #include "exercise_fixture.h"
 #include "history.h"
+#include "mainscreen.h"
+#include "platform.h"
+#include "program.h"
 #include "progress.h"
+#include "results.h"
+#include "runningtext.h"
 #include "settings.h"
 #include "support.h"
+#include "texts.h"
+#include "typing.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -24,9 +32,9 @@ protected:
     void SetUp() override {
         ExerciseTest::SetUp();
         SetUpProgressMenu();
-        strlcopy(SaveFile, (dir / "ergebnisse.txt").c_str(), sizeof SaveFile);
-        Flags |= FL_NOASK | FL_APPEND | FL_TWOTEXTS;
-        AppendNameMode = 1;
+        strlcopy(TheSettings.SaveFile, (dir / "ergebnisse.txt").c_str(), sizeof TheSettings.SaveFile);
+        TheSettings.Flags |= FL_NOASK | FL_APPEND | FL_TWOTEXTS;
+        TheSession.AppendNameMode = 1;
     }
 
     // Types keys from atMs on, one every 500 ms, ends with Escape and
@@ -52,17 +60,17 @@ protected:
 TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     // Jörg copies with one error (x for d): 12 keystrokes in 7 seconds,
     // 102.9 A/min, shown as 102 (the exercise starts at 0 ms).
-    strcpy(UserName, "J\x94rg M\x81ller");
-    strcpy(AktText, "LEKT01.VMT");
+    strcpy(TheSession.UserName, "J\x94rg M\x81ller");
+    strcpy(TheText.AktText, "LEKT01.VMT");
     SetText({"ab cd ef", "gh"});
-    Check(1);
+    SetSwitch(Switch::CopyOnly, true);
     Type("ab cx ef gh ", 1000);
     StartText(0);
     Save();
     // Then the running text at 120 A/min, saved with the copy exercise as
     // the previous result.
-    Choose(8, 4);
-    strcpy(AktText, "LAUF.VMT");
+    ChooseSpeed(120);
+    strcpy(TheText.AktText, "LAUF.VMT");
     SetText({"ab", "cd"});
     for (int k = 0; k < 12; ++k) TestKey("ab cd ab cd "[k], 20000 + 250 * k);
     TestKey(27, 24000);
@@ -70,10 +78,10 @@ TEST_F(GoldenFilesTest, TheTrainerStillWritesTheCommittedFiles) {
     StartLaufschrift();
     Save();
     // Ben, whose name begins as a spreadsheet formula would.
-    strcpy(UserName, "=Ben Kaya");
-    strcpy(AktText, "LEKT01.VMT");
+    strcpy(TheSession.UserName, "=Ben Kaya");
+    strcpy(TheText.AktText, "LEKT01.VMT");
     SetText({"ab cd ef", "gh"});
-    Check(1, false);
+    SetSwitch(Switch::CopyOnly, false);
     Type("ab cd ef gh ", 40000);
     StartText(0);
     Save();

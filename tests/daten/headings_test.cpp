@@ -6,6 +6,7 @@
 #include "colours.h"
 #include "headings.h"
 #include "support.h"
+#include "texts.h"
 #include "trainer_fixture.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(HeadingsTest, TheHeadingStandsAboveTheFirstLineAndGoesWithTheText) {
     EXPECT_EQ(TestAttr(5, 16) & 0x0F, Scheme().HeadingFG);
     EXPECT_EQ(TestText(5, 7, 17), "aaa");
     // Further down the text the heading scrolls out like a line.
-    AktZeile = 2;
+    TheText.AktZeile = 2;
     ShowText();
     Present();
     EXPECT_EQ(TestText(5, 15, 14), "neue Tasten");

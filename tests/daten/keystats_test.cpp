@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "drill.h"
 #include "germankeys.h"
 #include "keystats.h"
@@ -49,6 +51,47 @@ TEST(KeyStatsTest, WeakestKeysNeedEnoughStrokesAndAMistake) {
     ASSERT_EQ(drill.size(), 1u);
     EXPECT_EQ(drill[0].ch, U'e');
     EXPECT_EQ(WeakestKeys(rates, 5, 1, true).front().ch, U'x');
+}
+
+// Timed exercises: s is missed most, d is the slowest, f is second in
+// both; a is fast and never missed. The untimed record adds strokes to a
+// but no time.
+std::vector<HistoryRecord> TimedFixture() {
+    std::vector<HistoryRecord> recs = {
+        Rec("A.VMT", 400, 120, {{U'a', 100, 0, 20000}, {U's', 100, 10, 20000}, {U'd', 100, 0, 60000},
+                                {U'f', 100, 5, 40000}}),
+        Rec("B.VMT", 50, 60, {{U'a', 50, 0}}),
+    };
+    recs[0].timed = true;
+    return recs;
+}
+
+TEST(KeyStatsTest, SpeedPerKeyComesFromTimedRecordsOnly) {
+    std::vector<KeyRate> rates = KeyRates(TimedFixture(), 0);
+    ASSERT_EQ(rates.size(), 4u);
+    EXPECT_EQ(rates[0].ch, U'a');
+    EXPECT_EQ(rates[0].soll, 150);
+    EXPECT_EQ(rates[0].timedSoll, 100);
+    EXPECT_DOUBLE_EQ(KeySpeed(rates[0]), 300);
+    EXPECT_DOUBLE_EQ(KeySpeed(KeyRates(Fixture, 0)[0]), 0);
+}
+
+TEST(KeyStatsTest, WeakKeysAreRankedByErrorsAndSpeedTogether) {
+    const struct {
+        std::vector<HistoryRecord> records;
+        bool skipBlank;
+        std::u32string weakest;
+    } cases[] = {
+        {TimedFixture(), false, U"sfda"},
+        {Fixture, false, U"e r"},  // without times, by errors alone
+        {Fixture, true, U"er"},
+    };
+    for (const auto &c : cases) {
+        std::u32string got;
+        for (const KeyRate &r : WeakestKeysBySpeedAndErrors(KeyRates(c.records, 0), 5, 5, c.skipBlank))
+            got += r.ch;
+        EXPECT_TRUE(got == c.weakest) << got.size();
+    }
 }
 
 TEST(KeyStatsTest, BestSpeedPerText) {
@@ -123,6 +166,47 @@ TEST(DrillTest, TextLinesTakeWordsNotNumbersAddressesOrDrillGroups) {
     ASSERT_GE(d.ersteText, 0);
     std::vector<std::string> text(d.lines.begin() + d.ersteText, d.lines.end());
     EXPECT_EQ(text, (std::vector<std::string>{"E-Mail Haus, ja"}));
+}
+
+TEST(DrillTest, TheCourseDrillTakesTaughtWordsInTheirCaseShortAndFrequentFirst) {
+    const std::string letters = "adeilnrstuDS";
+    const std::set<unsigned char> taught(letters.begin(), letters.end());
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> text;  // the text lines for the key e
+    } cases[] = {
+        // Signs around a word go, a hyphen or a digit inside leaves it out.
+        {{"\"Seide,", "(lese)", "Tee-Ei", "e1ne"}, {"lese Seide"}},
+        // The case the texts write most; an untaught capital leaves the noun out.
+        {{"Der", "der", "der", "See", "Lied", "lied"}, {"der See"}},
+        // One of each family, its most frequent form.
+        {{"rede", "reden", "Reden", "reden", "redet"}, {"reden redet"}},
+        // Short before long, the frequent before the rare among them.
+        {{"lesen", "eine", "sie", "die", "die", "leiser"}, {"die sie eine lesen leiser"}},
+    };
+    for (const auto &c : cases) {
+        Drill d = MakeCourseDrill({'e'}, c.words, taught);
+        ASSERT_GE(d.ersteText, 0);
+        EXPECT_EQ(std::vector<std::string>(d.lines.begin() + d.ersteText, d.lines.end()), c.text) << c.words[0];
+    }
+}
+
+TEST(DrillTest, TheCourseDrillsSyllablesWithTheTaughtLetters) {
+    const std::string letters = "adeiklnrsS";
+    const std::set<unsigned char> taught(letters.begin(), letters.end());
+    const struct {
+        unsigned char key;
+        const char *syllables;
+    } cases[] = {
+        {'r', "re er ra ar ri ir re er ra ar ri ir"},
+        {'e', "en ne er re es se ed de el le en ne er re es se ed de el le"},
+        {'S', "Se Sa Si Se Sa Si"},
+    };
+    for (const auto &c : cases) {
+        Drill d = MakeCourseDrill({c.key}, {}, taught);
+        ASSERT_GE(d.lines.size(), 2u);
+        EXPECT_EQ(d.lines[1], c.syllables);
+    }
 }
 
 TEST(DrillTest, WordsAKeyboardCannotTypeAreLeftOut) {

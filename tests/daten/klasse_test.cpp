@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "klasse.h"
+#include "platform.h"
+#include "settings.h"
 #include "velmor20.h"
 
 namespace {
@@ -32,14 +34,14 @@ TEST(TeachersLockTest, PupilsKeepOnlyTheSwitchesThatChooseNoFileOfTheirOwn) {
 
 TEST(ClassStoreTest, WithoutAStoreResultsStayWhereTheSettingsSay) {
     ResetVelmorState();
-    strlcopy(SaveFile, "klasse.txt", sizeof SaveFile);
+    strlcopy(TheSettings.SaveFile, "klasse.txt", sizeof TheSettings.SaveFile);
     UseClassStore();
-    EXPECT_STREQ(SaveFile, "klasse.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "klasse.txt");
     Klasse.storeDir = "/srv/velmor/7b/lgross/";
     Klasse.login = "lgross";
     UseClassStore();
-    EXPECT_STREQ(SaveFile, "/srv/velmor/7b/lgross/ergebnisse.txt");
-    EXPECT_TRUE(Flags & FL_APPEND);
+    EXPECT_STREQ(TheSettings.SaveFile, "/srv/velmor/7b/lgross/ergebnisse.txt");
+    EXPECT_TRUE(TheSettings.Flags & FL_APPEND);
     ResetVelmorState();
 }
 

@@ -4,7 +4,17 @@
 #include <sstream>
 #include <string>
 
+#include "cells.h"
+#include "commands.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "program.h"
+#include "results.h"
+#include "settings.h"
+#include "texts.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -55,7 +65,7 @@ TEST_F(MainLoopTest, UpAndDownStayWithinTheText) {
         SetUpMenu();
         if (c.lines) LoadLines(c.lines);
         Loop(c.keys);
-        EXPECT_EQ(AktZeile, c.line) << c.lines << " lines, " << c.keys.size() << " keys";
+        EXPECT_EQ(TheText.AktZeile, c.line) << c.lines << " lines, " << c.keys.size() << " keys";
     }
 }
 
@@ -74,7 +84,7 @@ TEST_F(MainLoopTest, LeavingIsConfirmedFirst) {
     // Nein and Escape keep the program running; the Down keys in between
     // show that the loop went on.
     Loop({0, SC_F8, ExtKey(SC_RIGHT), 13, 0, SC_DOWN, 0, SC_F8, 27, 0, SC_DOWN});
-    EXPECT_EQ(AktZeile, 2);
+    EXPECT_EQ(TheText.AktZeile, 2);
 }
 
 struct SaveCase {
@@ -98,11 +108,11 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         SetUpMenu();
         LoadLines(3);
         // An evaluated result that is saved without the confirmation.
-        MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
-        Flags |= FL_NOASK;
-        strcpy(SaveFile, result.c_str());
+        ActivateCommand(Cmd::SaveResult);
+        TheSettings.Flags |= FL_NOASK;
+        strcpy(TheSettings.SaveFile, result.c_str());
         std::filesystem::remove(result);
-        Saved = 0;
+        TheSession.Saved = 0;
         TestKeys({0, SC_F8, 13});
         TestKeys(c.answer);
         if (!c.ends) {
@@ -113,7 +123,7 @@ TEST_F(MainLoopTest, UnsavedResultsAreOfferedForSaving) {
         MainLoop();
         EXPECT_EQ(TestKeysLeft(), 0u) << c.what;
         EXPECT_FALSE(TestScriptExhausted()) << c.what;
-        EXPECT_EQ(Saved, c.saved) << c.what;
+        EXPECT_EQ(TheSession.Saved, c.saved) << c.what;
         EXPECT_EQ(std::filesystem::exists(result), c.saved == 1) << c.what;
     }
 }
@@ -123,8 +133,8 @@ TEST_F(MainLoopTest, EndReleasesEverythingAndLeavesABlackScreen) {
     Redraw(2);
     _setcursortype(0);
     EXPECT_EQ(EndProgram(), 0);
-    EXPECT_EQ(TextZeile, nullptr);
-    EXPECT_EQ(Zeilen, 0);
+    EXPECT_EQ(TheText.TextZeile, nullptr);
+    EXPECT_EQ(TheText.Zeilen, 0);
     EXPECT_TRUE(TestCursorVisible());
     for (int y = 1; y <= 25; ++y)
         for (int x = 1; x <= 80; ++x) ASSERT_EQ(TestAttr(x, y) & 0x70, 0) << x << "," << y;
@@ -176,7 +186,7 @@ TEST_F(HelpTest, ViewerGetsTheHelpFileAndMonochromeSwitch) {
     FakeViewer();
     Help();
     EXPECT_EQ(Args(), "velmor.hlp\n");
-    Flags |= FL_MONO;
+    TheSettings.Flags |= FL_MONO;
     Help();
     EXPECT_EQ(Args(), "-m velmor.hlp\n");
     EXPECT_EQ(TestKeysLeft(), 0u);

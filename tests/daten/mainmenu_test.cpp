@@ -1,7 +1,15 @@
 #include <string>
 
+#include "cells.h"
+#include "commands.h"
+#include "configmenu.h"
 #include "cp437.h"
+#include "mainmenu.h"
+#include "menue.h"
+#include "progress.h"
+#include "settings.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -30,8 +38,8 @@ TEST_F(MainMenuTest, ConfigMenuMirrorsTheSwitches) {
         {0x40, 0x24, 0x00},
     };
     for (const Mirror &c : cases) {
-        Flags = c.flags;
-        FileReqFlags = c.fileReqFlags;
+        TheSettings.Flags = c.flags;
+        TheSettings.FileReqFlags = c.fileReqFlags;
         SetFlagsConfigMenu();
         for (int item = 2; item <= 8; ++item)
             EXPECT_EQ((MenuFlags(HauptMenue, 4, item, 0) & MI_CHECKED) != 0, (c.checked >> (item - 2) & 1) != 0)
@@ -46,7 +54,7 @@ TEST_F(MainMenuTest, ColourSetsFollowTheMonochromeSwitch) {
     // Monochrome: white on black, the highlight in inverse video, inactive
     // entries grey.
     for (const Colours &c : {Colours{0x10, 15, 0, 8, 7, 14, 1}, Colours{0x12, 15, 15, 7, 0, 0, 7}}) {
-        Flags = c.flags;
+        TheSettings.Flags = c.flags;
         DoColorMono();
         EXPECT_EQ(MENU_BORDER_COLOR, c.border);
         EXPECT_EQ(MENU_TEXT_COLOR, c.text);
@@ -135,7 +143,7 @@ TEST_F(MainMenuTest, InactiveExercisesCannotBeChosen) {
     EXPECT_EQ(DoAllMenu(), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
 }
 
 TEST_F(MainMenuTest, ChosenCommandRunsAndTheScreenIsRedrawn) {
@@ -148,6 +156,62 @@ TEST_F(MainMenuTest, ChosenCommandRunsAndTheScreenIsRedrawn) {
     kbhit();
     EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
     EXPECT_FALSE(ScreenShows("Velmor   Version"));
+}
+
+} // namespace
+
+namespace {
+
+// The configuration menu moves " Fortschritt " one place to the right; its
+// entries, the key hint's mark and the configuration's commands are found
+// where the menus put them, never where another menu stands.
+TEST(CommandPlaceTest, EntriesAreFoundWhereverTheirMenuStands) {
+    struct Case {
+        bool configMenu;
+        int progressMenu;
+    };
+    for (const Case c : {Case{false, 4}, Case{true, 5}}) {
+        TestReset();
+        ResetVelmorState();
+        SetUpMenu();
+        if (c.configMenu) SetUpConfigMenu();
+        SetUpProgressMenu();
+        const struct {
+            int menu, item;
+            Cmd cmd;
+        } entries[] = {
+            {1, 1, Cmd::LoadText},           {1, 7, Cmd::None},
+            {1, 8, Cmd::Leave},              {2, 2, Cmd::StartRunning},
+            {3, 1, Cmd::None},               {c.progressMenu, 1, Cmd::History},
+            {c.progressMenu, 3, Cmd::WeakKeys}, {4, 12, c.configMenu ? Cmd::LoadConfig : Cmd::None},
+        };
+        for (const auto &e : entries) {
+            const Command *found = MenuCommand(e.menu, e.item);
+            EXPECT_EQ(found ? found->cmd : Cmd::None, e.cmd) << e.menu << "," << e.item << " " << c.configMenu;
+        }
+        SetKeyHint(true);
+        EXPECT_NE(MenuFlags(HauptMenue, c.progressMenu, 5, 0) & MI_CHECKED, 0) << c.configMenu;
+        EXPECT_TRUE(KeyHintOn());
+    }
+    ResetVelmorState();
+}
+
+// Every key of the main screen finds its command; keys without one, and a
+// plain key with an extended key's code, find none.
+TEST(CommandPlaceTest, KeysFindTheirCommands) {
+    const struct {
+        int key, scan;
+        Cmd cmd;
+    } keys[] = {
+        {0, SC_F2, Cmd::LoadText}, {0, SC_F7, Cmd::ProgressMenu}, {0, SC_F10, Cmd::MenuBar},
+        {13, 0, Cmd::MenuBar},     {27, 0, Cmd::MenuBar},         {0, SC_UP, Cmd::LineUp},
+        {0, SC_F9, Cmd::None},     {'x', 0, Cmd::None},           {SC_F2, 0, Cmd::None},
+        {0, 0, Cmd::None},
+    };
+    for (const auto &k : keys) {
+        const Command *found = KeyCommand(k.key, k.scan);
+        EXPECT_EQ(found ? found->cmd : Cmd::None, k.cmd) << k.key << "," << k.scan;
+    }
 }
 
 } // namespace

@@ -2,9 +2,18 @@
 #include <string>
 #include <tuple>
 
+#include "attempt.h"
+#include "counters.h"
 #include "cp437.h"
 #include "exercise.h"
+#include "keyboard.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "settings.h"
+#include "texts.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -15,12 +24,8 @@ protected:
         SetUpMenu();
     }
 
-    // Checks sub-item k of the setting Tastenfeld as the menu's Space would.
-    static void Tastenfeld(int k) {
-        auto *item = static_cast<MenuItem *>(MenuAddress(HauptMenue, 3, 11, 0));
-        MenuMutEx(item->SubItem);
-        MenuSetFlag(HauptMenue, 3, 11, k, MI_CHECKED);
-    }
+    // Makes member k (KEYBOARD_) the setting Tastenfeld.
+    static void Tastenfeld(int k) { ChooseKeyboard(k); }
 
     // Loads a one-line text under the given name.
     void LoadNamed(const char *name) {
@@ -55,7 +60,7 @@ TEST_F(MainScreenTest, NameLineCentresTheTextAndEndsTheNameAtColumn79) {
         TestReset();
         SetUpMenu();
         if (c.text) LoadNamed(c.text);
-        strcpy(UserName, c.user.c_str());
+        strcpy(TheSession.UserName, c.user.c_str());
         ShowName(c.mode);
         kbhit();
         EXPECT_EQ(TestText(1, 79, 25), c.row) << c.user << " / " << (c.text ? c.text : "-");
@@ -65,14 +70,14 @@ TEST_F(MainScreenTest, NameLineCentresTheTextAndEndsTheNameAtColumn79) {
 }
 
 TEST_F(MainScreenTest, NameLineModeZeroDrawsNothing) {
-    strcpy(UserName, "Hans Muster");
+    strcpy(TheSession.UserName, "Hans Muster");
     ShowName(0);
     kbhit();
     EXPECT_EQ(TestAttr(1, 25), 0x07);
 }
 
 TEST_F(MainScreenTest, InputLineShowsMarkedCharactersInTheErrorColour) {
-    strcpy(EinZeile, "ab\x0F" "c\x0E" "d");
+    strcpy(TheAttempt.EinZeile, "ab\x0F" "c\x0E" "d");
     ShowEinZeile();
     kbhit();
     EXPECT_EQ(TestText(5, 9, 22), "abcd ");
@@ -81,8 +86,8 @@ TEST_F(MainScreenTest, InputLineShowsMarkedCharactersInTheErrorColour) {
     EXPECT_EQ(TestAttr(8, 22), 0x1E);
     EXPECT_EQ(TestText(5, 76, 22), "abcd" + std::string(68, ' '));
 
-    memset(EinZeile, 'w', 100);
-    EinZeile[100] = 0;
+    memset(TheAttempt.EinZeile, 'w', 100);
+    TheAttempt.EinZeile[100] = 0;
     ShowEinZeile();
     kbhit();
     EXPECT_EQ(TestText(5, 76, 22), std::string(72, 'w'));
@@ -103,7 +108,7 @@ TEST_F(MainScreenTest, InputLineShowsControlBytesAsBlanks) {
     };
     for (const ControlCase &c : cases) {
         TestReset();
-        strcpy(EinZeile, c.line.c_str());
+        strcpy(TheAttempt.EinZeile, c.line.c_str());
         ShowEinZeile();
         kbhit();
         EXPECT_EQ(TestText(5, 11, 22), c.shown) << c.line;
@@ -111,7 +116,7 @@ TEST_F(MainScreenTest, InputLineShowsControlBytesAsBlanks) {
         EXPECT_EQ(TestAttr(77, 22), 0x07) << c.line;
         EXPECT_EQ(TestAttr(76, 22), 0x1E) << c.line;
     }
-    strcpy(EinZeile, "ab\x0F\r\x0E" "cd");
+    strcpy(TheAttempt.EinZeile, "ab\x0F\r\x0E" "cd");
     ShowEinZeile();
     kbhit();
     EXPECT_EQ(TestAttr(7, 22), 0x1C);
@@ -127,7 +132,7 @@ TEST_F(MainScreenTest, PositionMarksStandUnderEveryFifthCharacter) {
     EXPECT_EQ(TestRow(23), expected);
     EXPECT_EQ(TestAttr(9, 23), 0x30);
 
-    Flags &= ~FL_RULER;
+    TheSettings.Flags &= ~FL_RULER;
     Redraw(2);
     kbhit();
     EXPECT_EQ(TestRow(23), std::string(80, ' '));
@@ -136,9 +141,9 @@ TEST_F(MainScreenTest, PositionMarksStandUnderEveryFifthCharacter) {
 TEST_F(MainScreenTest, StatusRowHoldsTheCountersFromColumn39) {
     for (bool mono : {false, true}) {
         SetMonochrome(mono);
-        Anschlaege = 1234;
-        Fehler = 5;
-        SummeFehler = 67;
+        TheAttempt.Anschlaege = 1234;
+        TheAttempt.Fehler = 5;
+        TheAttempt.SummeFehler = 67;
         ShowTextStatus(98);
         kbhit();
         std::string row = "Text abschreiben!  ESC Abbrechen      Zeit:  98 Anschl\x84ge: 1234 Fehler: 5 S 67";
@@ -149,7 +154,7 @@ TEST_F(MainScreenTest, StatusRowHoldsTheCountersFromColumn39) {
         EXPECT_EQ(TestAttr(39, 1), mono ? 0x0F : 0x71);
         EXPECT_EQ(TestAttr(80, 1), mono ? 0x07 : 0x70);
     }
-    Anschlaege = Fehler = SummeFehler = 0;
+    TheAttempt.Anschlaege = TheAttempt.Fehler = TheAttempt.SummeFehler = 0;
     ShowTextStatus(0);
     kbhit();
     EXPECT_EQ(TestText(39, 78, 1), "Zeit:   0 Anschl\x84ge:    0 Fehler: 0 S  0");
@@ -169,9 +174,9 @@ TEST_F(MainScreenTest, StatusRowCountersStayInsideTheirFields) {
     kbhit();
     for (const Case &c : cases) {
         std::string before = TestRow(2);
-        Anschlaege = c.strokes;
-        Fehler = c.errors;
-        SummeFehler = c.total;
+        TheAttempt.Anschlaege = c.strokes;
+        TheAttempt.Fehler = c.errors;
+        TheAttempt.SummeFehler = c.total;
         ShowTextStatus(c.t);
         kbhit();
         EXPECT_EQ(TestText(39, 80, 1), c.text) << c.strokes;
@@ -256,7 +261,7 @@ TEST_F(MainScreenTest, DrawKeysSkipsCharactersWithoutACap) {
 TEST_F(MainScreenTest, RedrawBuildsTheWholeScreen) {
     WriteFile("A.VMT", "erste\nzweite\n");
     ReadTextFile(Dir().c_str(), "A.VMT");
-    strcpy(UserName, "Hans Muster");
+    strcpy(TheSession.UserName, "Hans Muster");
     Redraw(2);
     kbhit();
     EXPECT_EQ(TestText(1, 33, 1), " Datei  Bearbeiten  Einstellungen");
@@ -293,10 +298,10 @@ TEST_F(MainScreenTest, NameMustHaveFiveCharacters) {
     };
     for (const NameInput &c : cases) {
         TestReset();
-        UserName[0] = 0;
+        TheSession.UserName[0] = 0;
         TestType(c.keys);
         EXPECT_EQ(GetName(), static_cast<int>(c.name.size())) << c.keys;
-        EXPECT_EQ(UserName, c.name);
+        EXPECT_EQ(TheSession.UserName, c.name);
         EXPECT_EQ(TestKeysLeft(), 0u) << c.keys;
         EXPECT_FALSE(TestScriptExhausted()) << c.keys;
     }

@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "cells.h"
+#include "configmenu.h"
 #include "cp437.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
 #include "progress.h"
+#include "settings.h"
 #include "trainer_fixture.h"
 
 namespace {
@@ -53,7 +59,7 @@ class MenuScreensTest : public TrainerTest, public testing::WithParamInterface<i
 protected:
     void SetUp() override {
         TrainerTest::SetUp();
-        Flags |= FL_CFGMENU;
+        TheSettings.Flags |= FL_CFGMENU;
         SetUpMenu();
         DoColorMono();
         SetUpConfigMenu();

@@ -4,8 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "cells.h"
+#include "druckert.h"
+#include "mainmenu.h"
+#include "platform.h"
+#include "settings.h"
 #include "support.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 namespace {
@@ -22,7 +28,7 @@ protected:
         const unsigned char mark[] = {8, '_'};
         SetPrinterChar(14, mark, 2);
         SetPrinterChar(15, mark, 0);
-        strlcopy(VMTDir, dir.path().c_str(), sizeof VMTDir);
+        strlcopy(TheSettings.VMTDir, dir.path().c_str(), sizeof TheSettings.VMTDir);
         WriteBytes(dir / "laser.vmp", "\\e&l0O\n\\f\n\\x84 ae\n");
     }
     void TearDown() override { ResetVelmorState(); }

@@ -12,6 +12,17 @@
 #include <ctime>
 #include <unistd.h>
 
+#include "cells.h"
+#include "commands.h"
+#include "druckert.h"
+#include "evaluation.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "platform.h"
+#include "program.h"
+#include "results.h"
+#include "settings.h"
 #include "support.h"
 #include "testbackend.h"
 #include "velmor20.h"
@@ -43,31 +54,24 @@ protected:
         TestReset();
         ResetVelmorState();
         SetUpMenu();
-        MenuClearFlag(HauptMenue, 1, 2, 0, MI_INACTIVE);
-        MenuClearFlag(HauptMenue, 1, 3, 0, MI_INACTIVE);
+        ActivateCommand(Cmd::SaveResult);
+        ActivateCommand(Cmd::PrintResult);
         const unsigned char mark[] = {8, '_'};
         SetPrinterChar(14, mark, 2);
         SetPrinterChar(15, mark, 0);
-        strlcopy(SaveFile, (dir / "save_vmt.txt").c_str(), sizeof SaveFile);
-        Flags |= FL_NOASK;
-        Saved = 0;
+        strlcopy(TheSettings.SaveFile, (dir / "save_vmt.txt").c_str(), sizeof TheSettings.SaveFile);
+        TheSettings.Flags |= FL_NOASK;
+        TheSession.Saved = 0;
         TestAdvance((3600 + 2 * 60 + 3) * 1000);  // 11:02:03 on Monday, 28 December 2026
         // A typing result with one wrong letter.
-        AktBew.Anschlaege = 123;
-        AktBew.Fehler = 1;
-        AktBew.Sekunden = 61;
-        AktBew.APMin = 120;
-        AktBew.Ab = 1;
-        AktBew.Korr = 1;
-        AktBew.FehlerMax = 2;
-        AktBew.RptZeilen = 3;
-        AktBew.Tastenfeld = 1;
-        strcpy(AktBew.Text, "LEKTION1.VMT");
-        Type(AktBew, {"Das ist ein Test", "Ha\x0fx\x0elo Welt"});
+        TheResults.AktBew = {.Anschlaege = 123, .Fehler = 1, .Sekunden = 61, .APMin = 120, .Ab = 1, .Korr = 1,
+                             .FehlerMax = 2, .RptZeilen = 3, .Tastenfeld = 1};
+        strcpy(TheResults.AktBew.Text, "LEKTION1.VMT");
+        Type(TheResults.AktBew, {"Das ist ein Test", "Ha\x0fx\x0elo Welt"});
     }
     void TearDown() override { ResetVelmorState(); }
 
-    std::string Saved_() { return ReadBytes(SaveFile); }
+    std::string Saved_() { return ReadBytes(TheSettings.SaveFile); }
 
     TempDir dir;
 };
@@ -86,34 +90,28 @@ const char *const TypingBlock =
     "  2 Hax\b_lo Welt\n";
 
 TEST_F(ResultsTest, TypingResultWithOneErrorAndTheLearnersName) {
-    AppendNameMode = 1;
-    strcpy(UserName, "Eva M\x81ller");
+    TheSession.AppendNameMode = 1;
+    strcpy(TheSession.UserName, "Eva M\x81ller");
     SaveText();
     EXPECT_EQ(Saved_(), Dos(std::string("\nName: Eva M\x81ller\n") + TypingBlock));
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
     EXPECT_TRUE(ScreenShows(" \x9A" "bung ist abgespeichert. "));
 }
 
 // A result file whose name the code page cannot spell, as the requester
 // gives it, is written under its bytes on disk.
 TEST_F(ResultsTest, ResultFileWhoseNameTheCodePageCannotSpell) {
-    strlcopy(SaveFile, (dir / "\x7F\xC5\x7F\x82" "ERG.txt").c_str(), sizeof SaveFile);
+    strlcopy(TheSettings.SaveFile, (dir / "\x7F\xC5\x7F\x82" "ERG.txt").c_str(), sizeof TheSettings.SaveFile);
     SaveText();
     EXPECT_EQ(ReadBytes(dir / "\xC5\x82" "ERG.txt"), Dos(TypingBlock));
 }
 
 TEST_F(ResultsTest, RunningTextResultWithTheTenMinuteLine) {
-    KillLines(&AktBew);
-    AktBew = Bewertung{};
-    AktBew.Anschlaege = 300;
-    AktBew.Sekunden = 600;
-    AktBew.AnschlLauf = 120;
-    AktBew.APMin = 30;
-    AktBew.Tastenfeld = 2;
-    AktBew.Min10 = 1;
-    AktBew.ZEnde = 1;
-    strcpy(AktBew.Text, "LAUF.VMT");
-    Type(AktBew, {"Im Lauf"});
+    KillLines(&TheResults.AktBew);
+    TheResults.AktBew = {.Anschlaege = 300, .Sekunden = 600, .AnschlLauf = 120, .APMin = 30, .ZEnde = 1, .Tastenfeld = 2,
+                         .Min10 = 1};
+    strcpy(TheResults.AktBew.Text, "LAUF.VMT");
+    Type(TheResults.AktBew, {"Im Lauf"});
     SaveText();
     EXPECT_EQ(Saved_(), Dos("Aktueller Text: (7777)       28.12.2026  11:02:03\n"
                             "  Anschl\x84ge:   300     Markierungen:     0     Sekunden:   600\n"
@@ -127,7 +125,7 @@ TEST_F(ResultsTest, RunningTextResultWithTheTenMinuteLine) {
 }
 
 TEST_F(ResultsTest, PreviousResultWithItsReturnKeySetting) {
-    Flags |= FL_TWOTEXTS;
+    TheSettings.Flags |= FL_TWOTEXTS;
     // Only one exercise evaluated: the previous record is the empty one.
     SaveText();
     EXPECT_EQ(Saved_(), Dos(std::string(TypingBlock) +
@@ -141,11 +139,11 @@ TEST_F(ResultsTest, PreviousResultWithItsReturnKeySetting) {
                             "  Tastenfeld:    Aus\n"
                             "\n"));
 
-    LastBew = AktBew;
-    AktBew.FirstLine = nullptr;
-    LastBew.ZEnde = 1;
-    LastBew.Block = 1;
-    AktBew.ZEnde = 1;
+    TheResults.LastBew = TheResults.AktBew;
+    TheResults.AktBew.FirstLine = nullptr;
+    TheResults.LastBew.ZEnde = 1;
+    TheResults.LastBew.Block = 1;
+    TheResults.AktBew.ZEnde = 1;
     SaveText();
     std::string file = Saved_();
     EXPECT_EQ(file.find("Aktueller Text"), 0u);
@@ -164,7 +162,7 @@ TEST_F(ResultsTest, AppendKeepsEarlierResultsReplaceDoesNot) {
     std::string once = Saved_();
     SaveText();
     EXPECT_EQ(Saved_(), once);
-    Flags |= FL_APPEND;
+    TheSettings.Flags |= FL_APPEND;
     SaveText();
     EXPECT_EQ(Saved_(), once + once);
     // Nothing is left behind beside the file.
@@ -174,7 +172,7 @@ TEST_F(ResultsTest, AppendKeepsEarlierResultsReplaceDoesNot) {
 TEST_F(ResultsTest, KeyboardPictureValues) {
     const std::pair<int, const char *> cases[] = {{0, "Aus"}, {1, "Ein"}, {2, "Alles"}, {7, "Alles"}};
     for (auto [value, word] : cases) {
-        AktBew.Tastenfeld = static_cast<unsigned char>(value);
+        TheResults.AktBew.Tastenfeld = static_cast<unsigned char>(value);
         SaveText();
         EXPECT_NE(Saved_().find(std::string("\r\n  Tastenfeld:    ") + word + "\r\n\r\n"), std::string::npos)
             << value;
@@ -182,8 +180,8 @@ TEST_F(ResultsTest, KeyboardPictureValues) {
 }
 
 TEST_F(ResultsTest, LineNumbersWidenPastNineHundredNinetyNine) {
-    KillLines(&AktBew);
-    for (int i = 0; i < 1000; ++i) Type(AktBew, {"x"});
+    KillLines(&TheResults.AktBew);
+    for (int i = 0; i < 1000; ++i) Type(TheResults.AktBew, {"x"});
     SaveText();
     std::string file = Saved_();
     EXPECT_NE(file.find("\r\n  1 x\r\n  2 x\r\n"), std::string::npos);
@@ -192,22 +190,22 @@ TEST_F(ResultsTest, LineNumbersWidenPastNineHundredNinetyNine) {
 }
 
 TEST_F(ResultsTest, QuestionNamesTheFileAndTheWayOfSaving) {
-    Flags &= ~FL_NOASK;
+    TheSettings.Flags &= ~FL_NOASK;
     for (bool append : {false, true}) {
-        Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
+        TheSettings.Flags = append ? TheSettings.Flags | FL_APPEND : TheSettings.Flags & ~FL_APPEND;
         TestKey(27);
         SaveText();
         EXPECT_TRUE(ScreenShows(append ? "  Soll ich die \x9A" "bung an die Datei  "
                                        : "  Soll ich die \x9A" "bung in die Datei  "));
         EXPECT_TRUE(ScreenShows(append ? "  anh\x84ngen?" : "  speichern?"));
-        EXPECT_TRUE(ScreenShows(std::string("  ") + SaveFile + "  "));
-        EXPECT_FALSE(std::filesystem::exists(SaveFile));
-        EXPECT_EQ(Saved, 0);
+        EXPECT_TRUE(ScreenShows(std::string("  ") + TheSettings.SaveFile + "  "));
+        EXPECT_FALSE(std::filesystem::exists(TheSettings.SaveFile));
+        EXPECT_EQ(TheSession.Saved, 0);
     }
     TestKeys({13, 13});
     SaveText();
     EXPECT_TRUE(ScreenShows(" \x9A" "bung ist abgespeichert. "));
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
 }
 
 TEST_F(ResultsTest, NothingToSaveOrPrintBeforeTheFirstEvaluation) {
@@ -217,30 +215,30 @@ TEST_F(ResultsTest, NothingToSaveOrPrintBeforeTheFirstEvaluation) {
     EXPECT_TRUE(ScreenShows(" das Ergebnis abspeichern"));
     PrintText();
     EXPECT_TRUE(ScreenShows(" das Ergebnis ausdrucken"));
-    EXPECT_FALSE(std::filesystem::exists(SaveFile));
+    EXPECT_FALSE(std::filesystem::exists(TheSettings.SaveFile));
 }
 
 TEST_F(ResultsTest, AskedFileNameStartsInTheDirectoryOfTheLastOne) {
-    Flags |= FL_ASKNAME;
-    Flags &= ~FL_NOASK;
+    TheSettings.Flags |= FL_ASKNAME;
+    TheSettings.Flags &= ~FL_NOASK;
     TestKey(27);
     SaveText();
     EXPECT_TRUE(ScreenShows(" \x9A" "bung wurde nicht abgespeichert! "));
-    EXPECT_EQ(SaveFile, dir / "save_vmt.txt");
+    EXPECT_EQ(TheSettings.SaveFile, dir / "save_vmt.txt");
 
     // Del edits the rows, PgDn goes to the name row.
     TestKeys({0, SC_DEL, 0, SC_PGDN});
     TestType("neu.txt");
     TestKeys({13, 27});
     SaveText();
-    EXPECT_EQ(SaveFile, dir / "neu.txt");
+    EXPECT_EQ(TheSettings.SaveFile, dir / "neu.txt");
 
-    strcpy(SaveFile, "save_vmt.txt");
+    strcpy(TheSettings.SaveFile, "save_vmt.txt");
     TestKeys({0, SC_DEL, 0, SC_PGDN});
     TestType("ich.txt");
     TestKeys({13, 27});
     SaveText();
-    EXPECT_STREQ(SaveFile, "ich.txt");
+    EXPECT_STREQ(TheSettings.SaveFile, "ich.txt");
     EXPECT_FALSE(std::filesystem::exists("ich.txt"));
 }
 
@@ -267,12 +265,12 @@ TEST_F(ResultsTest, UnwritablePlacesAreReported) {
     }
     for (bool append : {false, true})
         for (const Case &c : cases) {
-            Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
-            strlcopy(SaveFile, c.name.c_str(), sizeof SaveFile);
+            TheSettings.Flags = append ? TheSettings.Flags | FL_APPEND : TheSettings.Flags & ~FL_APPEND;
+            strlcopy(TheSettings.SaveFile, c.name.c_str(), sizeof TheSettings.SaveFile);
             SaveText();
             EXPECT_TRUE(ScreenShows(c.message)) << c.name;
             EXPECT_FALSE(ScreenShows("abgespeichert")) << c.name;
-            EXPECT_EQ(Saved, 0) << c.name;
+            EXPECT_EQ(TheSession.Saved, 0) << c.name;
         }
     EXPECT_EQ(ReadBytes(dir / "file"), "kept");
     EXPECT_EQ(ReadBytes(dir / "protected.txt"), "kept");
@@ -291,14 +289,14 @@ class FullDiskTest : public ResultsTest, public testing::WithParamInterface<Full
 
 TEST_P(FullDiskTest, KeepsTheEarlierFile) {
     const bool append = GetParam().append;
-    KillLines(&AktBew);
-    for (int i = 0; i < 200; ++i) Type(AktBew, {"eine lange Zeile, die den Platz auf der Platte aufbraucht"});
+    KillLines(&TheResults.AktBew);
+    for (int i = 0; i < 200; ++i) Type(TheResults.AktBew, {"eine lange Zeile, die den Platz auf der Platte aufbraucht"});
     std::string old(600, 'o');
     signal(SIGXFSZ, SIG_IGN);
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
-    Flags = append ? Flags | FL_APPEND : Flags & ~FL_APPEND;
-    WriteBytes(SaveFile, old);
+    TheSettings.Flags = append ? TheSettings.Flags | FL_APPEND : TheSettings.Flags & ~FL_APPEND;
+    WriteBytes(TheSettings.SaveFile, old);
     rlimit small = saved;
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
@@ -306,8 +304,8 @@ TEST_P(FullDiskTest, KeepsTheEarlierFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_TRUE(ScreenShows(" Diskette ist voll! ")) << append;
-    EXPECT_EQ(Saved, 0);
-    EXPECT_EQ(ReadBytes(SaveFile), old) << append;
+    EXPECT_EQ(TheSession.Saved, 0);
+    EXPECT_EQ(ReadBytes(TheSettings.SaveFile), old) << append;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
@@ -316,11 +314,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest,
                          CaseName());
 
 TEST_F(ResultsTest, ReplacingKeepsThePermissionsOfTheFile) {
-    WriteBytes(SaveFile, "old");
-    std::filesystem::permissions(SaveFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    WriteBytes(TheSettings.SaveFile, "old");
+    std::filesystem::permissions(TheSettings.SaveFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                                std::filesystem::perms::group_read);
     SaveText();
-    EXPECT_EQ(std::filesystem::status(SaveFile).permissions(),
+    EXPECT_EQ(std::filesystem::status(TheSettings.SaveFile).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read);
 }
@@ -352,12 +350,12 @@ protected:
 TEST_F(PrintTest, DefaultPrinterGoesToTheSpoolerLikeTheFile) {
     SaveText();
     std::string file = Saved_();
-    Flags |= FL_TWOTEXTS;  // printing never includes the previous result
-    Saved = 0;
+    TheSettings.Flags |= FL_TWOTEXTS;  // printing never includes the previous result
+    TheSession.Saved = 0;
     PrintNow();
     EXPECT_EQ(ReadBytes(dir / "spooled"), file);
     EXPECT_TRUE(ScreenShows(" \x9A" "bung ist zum Drucken \x81" "bergeben. "));
-    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(TheSession.Saved, 0);
 }
 
 // The spooler's outcomes that a printer does not have get words of their
@@ -395,8 +393,8 @@ TEST_F(PrintTest, SpoolerOutcomesAreToldInTheirOwnWords) {
 TEST_F(PrintTest, PrinterFileGetsHeadTranslationAndFoot) {
     WriteBytes(dir / "umlaut.vmp", "\\eE\n\\f\n\\x84 ae\n\\x9A Ue\n\\s \\b_\\b_\n");
     ASSERT_EQ(ReadPrinter((dir / "umlaut.vmp").c_str()), 1);
-    KillLines(&AktBew);
-    Type(AktBew, {"\x9A" "bung \x0fx\x0e"});
+    KillLines(&TheResults.AktBew);
+    Type(TheResults.AktBew, {"\x9A" "bung \x0fx\x0e"});
     strlcopy(PrinterName, (dir / "out.prn").c_str(), sizeof PrinterName);
     WriteBytes(PrinterName, "old printout");
     PrintNow();
@@ -433,9 +431,9 @@ TEST_F(PrintTest, FailuresOfThePrinterAreReported) {
 // the file whole, one after the other, and nothing else is.
 TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
     constexpr int N = 20, FAILING = 7;
-    KillLines(&AktBew);
-    for (int i = 0; i < 150; ++i) Type(AktBew, {"eine lange Zeile, die den Puffer des Datenstroms weit uebersteigt"});
-    Flags |= FL_APPEND;
+    KillLines(&TheResults.AktBew);
+    for (int i = 0; i < 150; ++i) Type(TheResults.AktBew, {"eine lange Zeile, die den Puffer des Datenstroms weit uebersteigt"});
+    TheSettings.Flags |= FL_APPEND;
     int go[2];
     ASSERT_EQ(pipe(go), 0);
     std::vector<pid_t> pids;
@@ -443,7 +441,7 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
         pid_t pid = fork();
         if (pid == 0) {
             close(go[1]);
-            snprintf(UserName, sizeof UserName, "Lerner %02d", i);
+            snprintf(TheSession.UserName, sizeof TheSession.UserName, "Lerner %02d", i);
             signal(SIGXFSZ, SIG_IGN);
             if (i == FAILING) {
                 rlimit small{1, 1};
@@ -452,7 +450,7 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
             char c;
             if (read(go[0], &c, 1) != 0) _exit(3);
             SaveText();
-            _exit(Saved == 1 ? 0 : 1);
+            _exit(TheSession.Saved == 1 ? 0 : 1);
         }
         pids.push_back(pid);
     }
@@ -467,15 +465,15 @@ TEST_F(ResultsTest, ConcurrentAppendsKeepEveryReportedRecordWhole) {
     }
     EXPECT_EQ(saved.size(), static_cast<size_t>(N - 1));
     // Each record as one learner alone writes it.
-    std::string data = ReadBytes(SaveFile), rest = data;
-    std::filesystem::remove(SaveFile);
+    std::string data = ReadBytes(TheSettings.SaveFile), rest = data;
+    std::filesystem::remove(TheSettings.SaveFile);
     for (int i : saved) {
-        snprintf(UserName, sizeof UserName, "Lerner %02d", i);
+        snprintf(TheSession.UserName, sizeof TheSession.UserName, "Lerner %02d", i);
         SaveText();
-        std::string record = ReadBytes(SaveFile);
-        std::filesystem::remove(SaveFile);
+        std::string record = ReadBytes(TheSettings.SaveFile);
+        std::filesystem::remove(TheSettings.SaveFile);
         size_t at = rest.find(record);
-        ASSERT_NE(at, std::string::npos) << UserName;
+        ASSERT_NE(at, std::string::npos) << TheSession.UserName;
         rest.erase(at, record.size());
     }
     EXPECT_EQ(rest, "") << data.size();
@@ -506,7 +504,7 @@ TEST_F(ResultsTest, StaleTemporaryFilesOfTheSavedFileAreRemoved) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     SaveText();
     close(held);
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / stale));
     for (const Keep &k : keep) EXPECT_TRUE(std::filesystem::exists(dir / k.name)) << k.name;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "save_vmt.txt.Dir123"));

@@ -7,15 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "attempt.h"
+#include "cells.h"
 #include "colours.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "runningtext.h"
+#include "settings.h"
+#include "texts.h"
+#include "velmor20.h"
 
 namespace {
 
 class RunningTextTest : public ExerciseTest {
 protected:
     // Sets the ticker speed (60 to 300 in steps of 20).
-    static void Speed(int apm) { Choose(8, (apm - 40) / 20); }
+    static void Speed(int apm) { ChooseSpeed(apm); }
 
     // Keys that arrive together during the first step, then Escape.
     static void TypeAtOnce(const std::string &keys) {
@@ -23,7 +34,7 @@ protected:
         TestKey(27, 1);
     }
 
-    static std::vector<std::string> Recorded() { return Lines(EinZeilen ? EinZeilen : AktBew.FirstLine); }
+    static std::vector<std::string> Recorded() { return Lines(TheAttempt.EinZeilen ? TheAttempt.EinZeilen : TheResults.AktBew.FirstLine); }
 
     // The column of the window where the text began when the exercise was
     // left: 47 in the first step, one less with every step.
@@ -72,7 +83,7 @@ TEST_P(StepDelayTest, StepDelayAndSpacingFollowTheSpeed) {
     Speed(k.speed);
     TestKey(27, k.at);
     StartLaufschrift();
-    EXPECT_EQ(AnschlaegeLauf, k.speed);
+    EXPECT_EQ(TheSettings.AnschlaegeLauf, k.speed);
     EXPECT_EQ(TestNow(), k.at) << k.speed << ": Escape acts at once";
     int offset = k.at < k.stoptime ? 47 : 46;
     EXPECT_EQ(TestRow(SHOWATY + DELTALINES).substr(SHOWATX - 1 + offset, strlen(k.shown)), k.shown)
@@ -95,13 +106,13 @@ TEST_P(UnsetSpeedTest, Assumes120OnlyWhenTheLearnerAgrees) {
     const UnsetSpeedCase &k = GetParam();
     SetText({"ab", "cd"});
     Speed(40);
-    AnschlaegeLauf = 77;
+    TheSettings.AnschlaegeLauf = 77;
     for (int a : k.answer) TestKey(a);
     TestKey(27, 1);
     StartLaufschrift();
-    EXPECT_EQ(AnschlaegeLauf, k.runs ? 120 : 77);
+    EXPECT_EQ(TheSettings.AnschlaegeLauf, k.runs ? 120 : 77);
     EXPECT_EQ(TestRow(1).rfind("Text abschreiben!", 0) == 0, k.runs);
-    EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
+    EXPECT_EQ(TheSession.Saved, 1) << "a run without a result leaves nothing to save";
     if (k.runs) {
         EXPECT_EQ(TestNow(), 1) << "Escape acts at once";
     }
@@ -130,7 +141,7 @@ TEST_P(RefusalTest, RefusesWithoutATextOrWithOneLine) {
     TestKey(13);
     StartLaufschrift();
     EXPECT_TRUE(ScreenShows(k.message)) << k.message;
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,9 +208,9 @@ TEST_P(ErrorCountTest, OneErrorPerWordAndLineEnds) {
     TestKey(13);
     StartLaufschrift();
     EXPECT_EQ(Recorded(), k.lines) << k.keys;
-    EXPECT_EQ(SummeFehler, k.errors) << k.keys;
-    EXPECT_EQ(Fehler, 0) << k.keys;
-    EXPECT_EQ(Anschlaege, k.strokes) << k.keys;
+    EXPECT_EQ(TheAttempt.SummeFehler, k.errors) << k.keys;
+    EXPECT_EQ(TheAttempt.Fehler, 0) << k.keys;
+    EXPECT_EQ(TheAttempt.Anschlaege, k.strokes) << k.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,8 +252,8 @@ TEST_P(PageKeyTest, PageKeysChangeTheDelay) {
     TestKey(27, 1);
     StartLaufschrift();
     EXPECT_EQ(TestRow(1).substr(0, strlen(k.shown)), k.shown);
-    EXPECT_EQ(Anschlaege, 0) << "extended keys are not counted";
-    EXPECT_EQ(EinZeilen, nullptr) << "nor stored";
+    EXPECT_EQ(TheAttempt.Anschlaege, 0) << "extended keys are not counted";
+    EXPECT_EQ(TheAttempt.EinZeilen, nullptr) << "nor stored";
 }
 
 // PgUp 25 times, then the given keys.
@@ -294,7 +305,7 @@ TEST_F(RunningTextTest, KeysEchoTheMomentTheyArrive) {
     StartLaufschrift();
     EXPECT_EQ(TestNow(), 600);
     EXPECT_EQ(TestChar(SHOWATX, SHOWLINE), 'a');
-    EXPECT_EQ(Anschlaege, 1);
+    EXPECT_EQ(TheAttempt.Anschlaege, 1);
     EXPECT_EQ(TickerOffset(), 47) << "the step is not cut short";
 }
 
@@ -333,15 +344,15 @@ TEST_F(RunningTextTest, LongStepDelaysAreCapped) {
 
 TEST_F(RunningTextTest, TenMinuteLimitEndsTheExerciseByItself) {
     SetText({"abc de", "fg"});
-    Check(4);
+    SetSwitch(Switch::TenMinutes, true);
     for (unsigned char c : std::string("abc de fg ab")) TestKey(c, 1);
     TestKey(13, 700000);
     StartLaufschrift();
-    EXPECT_EQ(AktBew.Sekunden, 600);
-    EXPECT_EQ(AktBew.AnschlLauf, 60);
-    EXPECT_EQ(AktBew.Anschlaege, 12);
-    EXPECT_EQ(AktBew.Min10, 1);
-    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abc de ", "fg ", "ab"}));
+    EXPECT_EQ(TheResults.AktBew.Sekunden, 600);
+    EXPECT_EQ(TheResults.AktBew.AnschlLauf, 60);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 12);
+    EXPECT_EQ(TheResults.AktBew.Min10, 1);
+    EXPECT_EQ(Lines(TheResults.AktBew.FirstLine), (std::vector<std::string>{"abc de ", "fg ", "ab"}));
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
     EXPECT_TRUE(ScreenShows("  1 A/min"));
@@ -351,12 +362,12 @@ TEST_F(RunningTextTest, EscapeBeforeTenKeystrokesGivesNoEvaluation) {
     SetText({"abc de", "fg"});
     TypeAtOnce("abc");
     StartLaufschrift();
-    EXPECT_EQ(AktBew.Anschlaege, 0);
-    EXPECT_EQ(Saved, 1);
-    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 0);
+    EXPECT_EQ(TheSession.Saved, 1);
+    EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"abc"}));
     TypeAtOnce("");
     StartLaufschrift();
-    EXPECT_EQ(EinZeilen, nullptr) << "the next exercise discards them";
+    EXPECT_EQ(TheAttempt.EinZeilen, nullptr) << "the next exercise discards them";
 }
 
 TEST_F(RunningTextTest, LongTypedLinesStayWithinTheTypedLine) {
@@ -370,7 +381,7 @@ TEST_F(RunningTextTest, LongTypedLinesStayWithinTheTypedLine) {
     EXPECT_EQ(lines[0].size(), 79u * 3 + 1);
     EXPECT_EQ(lines[0].substr(0, 6), "\x0F \x0E\x0F \x0E");
     EXPECT_EQ(lines[0].back(), 'y') << "the last key is stored, its marks find no room";
-    EXPECT_EQ(SummeFehler, 80);
+    EXPECT_EQ(TheAttempt.SummeFehler, 80);
 }
 
 // The ticker lines of the calibration test: every window of the row is

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "program.h"
 #include "trainer_fixture.h"
 
 namespace {

@@ -1,7 +1,16 @@
 #include <string>
 #include <vector>
 
+#include "cells.h"
+#include "druckert.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "menue.h"
+#include "program.h"
+#include "settings.h"
+#include "texts.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -24,9 +33,9 @@ TEST_F(StartupTest, RunsFromTheNameToTheEnd) {
     EXPECT_EQ(Run({"-c", "-a"}), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
-    EXPECT_STREQ(UserName, "Hansi Muster");
-    EXPECT_EQ(AppendNameMode, 12);
-    EXPECT_EQ(Flags, FL_RULER | FL_CFGMENU | FL_APPEND);
+    EXPECT_STREQ(TheSession.UserName, "Hansi Muster");
+    EXPECT_EQ(TheSession.AppendNameMode, 12);
+    EXPECT_EQ(TheSettings.Flags, FL_RULER | FL_CFGMENU | FL_APPEND);
     EXPECT_NE(MenuAddress(HauptMenue, 4, 0, 0), nullptr);
     EXPECT_EQ(MenuFlags(HauptMenue, 4, 3, 0) & MI_CHECKED, MI_CHECKED);
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, MI_INACTIVE);
@@ -44,8 +53,8 @@ TEST_F(StartupTest, FirstTextIsChosenInTheExerciseDirectory) {
     TestKeys({0, SC_F8, 13});
     EXPECT_EQ(Run({"-s" + Dir()}), 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
-    EXPECT_STREQ(AktText, "BETA.VMT");
-    EXPECT_EQ(std::string(VMTDir), Dir() + "/");
+    EXPECT_STREQ(TheText.AktText, "BETA.VMT");
+    EXPECT_EQ(std::string(TheSettings.VMTDir), Dir() + "/");
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, 0);
 }
 
@@ -64,15 +73,15 @@ TEST_F(StartupTest, GlobalThenLocalConfigurationIsRead) {
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_EQ(MenuChecked(HauptMenue, 3, 6), 5);
-    EXPECT_EQ(Flags & FL_RULER, 0);
-    EXPECT_EQ(std::string(VMTDir), Dir() + "/andere/");
+    EXPECT_EQ(TheSettings.Flags & FL_RULER, 0);
+    EXPECT_EQ(std::string(TheSettings.VMTDir), Dir() + "/andere/");
 }
 
 TEST_F(StartupTest, BadSwitchEndsBeforeTheScreen) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(Run({"-x"}), 10);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Unbekannte Option -x\n"), std::string::npos);
-    EXPECT_EQ(UserName[0], 0);
+    EXPECT_EQ(TheSession.UserName[0], 0);
     EXPECT_EQ(HauptMenue, nullptr);
 }
 

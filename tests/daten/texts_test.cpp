@@ -1,7 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "mainmenu.h"
+#include "menue.h"
 #include "ordinaryuser.h"
+#include "settings.h"
+#include "texts.h"
 #include "trainer_fixture.h"
 
 namespace {
@@ -51,8 +55,8 @@ TEST_F(TextsTest, ReadsLinesByTheFileRules) {
         WriteFile("T.VMT", c.bytes);
         ReadTextFile(Dir().c_str(), "T.VMT");
         EXPECT_EQ(Lines(), c.lines) << c.what;
-        EXPECT_EQ(ErsteText, c.ersteText) << c.what;
-        EXPECT_STREQ(AktText, "T.VMT") << c.what;
+        EXPECT_EQ(TheText.ErsteText, c.ersteText) << c.what;
+        EXPECT_STREQ(TheText.AktText, "T.VMT") << c.what;
         EXPECT_EQ(TestKeysLeft(), 0u) << c.what;
         EXPECT_FALSE(TestScriptExhausted()) << c.what;
     }
@@ -61,10 +65,10 @@ TEST_F(TextsTest, ReadsLinesByTheFileRules) {
 TEST_F(TextsTest, ReadingEnablesTheExercisesAndResetsTheCurrentLine) {
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, MI_INACTIVE);
     WriteFile("A.VMT", "a\nb\nc\n");
-    AktZeile = 2;
+    TheText.AktZeile = 2;
     ReadTextFile((Dir() + "/").c_str(), "A.VMT");
-    EXPECT_EQ(Zeilen, 3);
-    EXPECT_EQ(AktZeile, 0);
+    EXPECT_EQ(TheText.Zeilen, 3);
+    EXPECT_EQ(TheText.AktZeile, 0);
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 1, 0) & MI_INACTIVE, 0);
     EXPECT_EQ(MenuFlags(HauptMenue, 2, 2, 0) & MI_INACTIVE, 0);
 }
@@ -76,13 +80,13 @@ TEST_F(TextsTest, FilesThatCannotBeOpenedKeepTheOldText) {
     WriteFile("GESPERRT.VMT", "x\n");
     std::filesystem::permissions(dir_ / "GESPERRT.VMT", std::filesystem::perms::none);
     auto refused = [&](const char *name) {
-        AktZeile = 0;
+        TheText.AktZeile = 0;
         TestKey(13);
         ReadTextFile(Dir().c_str(), name);
         EXPECT_EQ(TestKeysLeft(), 0u) << name;
         EXPECT_TRUE(ScreenShows(" Kann Text nicht \x94" "ffnen! ")) << name;
         EXPECT_EQ(Lines(), std::vector<std::string>{"alt"}) << name;
-        EXPECT_STREQ(AktText, "A.VMT") << name;
+        EXPECT_STREQ(TheText.AktText, "A.VMT") << name;
     };
     for (const char *name : {"FEHLT.VMT", "X.VMT", ""}) refused(name);
     AsOrdinaryUser(Dir(), [&] { refused("GESPERRT.VMT"); });
@@ -102,15 +106,15 @@ TEST_F(TextsTest, LargeFilesLoadWithIntCounts) {
     for (int i = 0; i < 1000000; ++i) many += "z\n";
     WriteFile("VIELE.VMT", many);
     ReadTextFile(Dir().c_str(), "VIELE.VMT");
-    EXPECT_EQ(Zeilen, 1000000);
-    EXPECT_STREQ(TextZeile[999999], "z");
+    EXPECT_EQ(TheText.Zeilen, 1000000);
+    EXPECT_STREQ(TheText.TextZeile[999999], "z");
 
     WriteFile("LANG.VMT", std::string(10 << 20, 'q') + "\nende\n");
     ReadTextFile(Dir().c_str(), "LANG.VMT");
-    ASSERT_EQ(Zeilen, (10 << 20) / 71 + 2);
-    EXPECT_EQ(std::string(TextZeile[0]), std::string(71, 'q'));
-    EXPECT_EQ(std::string(TextZeile[Zeilen - 2]), std::string((10 << 20) % 71, 'q'));
-    EXPECT_STREQ(TextZeile[Zeilen - 1], "ende");
+    ASSERT_EQ(TheText.Zeilen, (10 << 20) / 71 + 2);
+    EXPECT_EQ(std::string(TheText.TextZeile[0]), std::string(71, 'q'));
+    EXPECT_EQ(std::string(TheText.TextZeile[TheText.Zeilen - 2]), std::string((10 << 20) % 71, 'q'));
+    EXPECT_STREQ(TheText.TextZeile[TheText.Zeilen - 1], "ende");
 }
 
 // Refused before the old text is let go, with the limit in the message;
@@ -132,13 +136,13 @@ TEST_F(TextsTest, TextsBeyondTheLimitsAreRefusedAndTheOldTextStays) {
         TestKey(13);
         ReadTextFile(Dir().c_str(), name);
         if (!message) {
-            EXPECT_EQ(Zeilen, (3 << 20) / 71 + 1) << name;
+            EXPECT_EQ(TheText.Zeilen, (3 << 20) / 71 + 1) << name;
             ReadTextFile(Dir().c_str(), "A.VMT");
             continue;
         }
         EXPECT_TRUE(ScreenShows(message)) << name;
         EXPECT_EQ(Lines(), std::vector<std::string>{"alt"}) << name;
-        EXPECT_STREQ(AktText, "A.VMT") << name;
+        EXPECT_STREQ(TheText.AktText, "A.VMT") << name;
     }
 }
 
@@ -174,7 +178,7 @@ TEST_F(TextsTest, LongLinesAreWrappedIntoLinesThatFit) {
         std::vector<std::string> both = c.lines;
         both.insert(both.end(), c.lines.begin(), c.lines.end());
         EXPECT_EQ(Lines(), both) << c.what;
-        EXPECT_EQ(ErsteText, static_cast<int>(c.lines.size())) << c.what;
+        EXPECT_EQ(TheText.ErsteText, static_cast<int>(c.lines.size())) << c.what;
     }
 }
 
@@ -205,8 +209,8 @@ TEST_F(TextsTest, FreeTextReportsWhetherATextWasLoaded) {
     WriteFile("A.VMT", "a\n");
     ReadTextFile(Dir().c_str(), "A.VMT");
     EXPECT_EQ(FreeText(), 1);
-    EXPECT_EQ(TextZeile, nullptr);
-    EXPECT_EQ(Zeilen, 0);
+    EXPECT_EQ(TheText.TextZeile, nullptr);
+    EXPECT_EQ(TheText.Zeilen, 0);
 }
 
 TEST_F(TextsTest, WindowShowsThreeLinesAroundTheCurrentOne) {
@@ -225,7 +229,7 @@ TEST_F(TextsTest, WindowShowsThreeLinesAroundTheCurrentOne) {
         EXPECT_EQ(TestAttr(76, 14 + r), r == 3 ? 0x1E : 0x03) << "row " << 14 + r;
     }
 
-    AktZeile = 6;
+    TheText.AktZeile = 6;
     ShowText();
     kbhit();
     EXPECT_EQ(TestText(5, 76, 14), pad("Zeile 3"));
@@ -238,14 +242,14 @@ TEST_F(TextsTest, WindowShowsThreeLinesAroundTheCurrentOne) {
 TEST_F(TextsTest, EscapeInTheRequesterReadsNothing) {
     WriteFile("A.VMT", "alt\n");
     ReadTextFile(Dir().c_str(), "A.VMT");
-    strcpy(VMTDir, (Dir() + "/").c_str());
+    strcpy(TheSettings.VMTDir, (Dir() + "/").c_str());
     TestKey(27);
     EXPECT_EQ(LoadText(), 1);
     EXPECT_EQ(TestKeysLeft(), 0u);
     EXPECT_FALSE(TestScriptExhausted());
     EXPECT_FALSE(ScreenShows("Kann Text nicht"));
     EXPECT_EQ(Lines(), std::vector<std::string>{"alt"});
-    EXPECT_EQ(std::string(VMTDir), Dir() + "/");
+    EXPECT_EQ(std::string(TheSettings.VMTDir), Dir() + "/");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "console.h"
 #include "support.h"
 #include "testbackend.h"
+#include "texts.h"
 #include "velmor20.h"
 
 class TrainerTest : public testing::Test {
@@ -39,7 +40,7 @@ protected:
     // The lines of the loaded text, a null entry read as empty.
     static std::vector<std::string> Lines() {
         std::vector<std::string> v;
-        for (int i = 0; i < Zeilen; ++i) v.push_back(TextZeile[i] ? TextZeile[i] : "");
+        for (int i = 0; i < TheText.Zeilen; ++i) v.push_back(TheText.TextZeile[i] ? TheText.TextZeile[i] : "");
         return v;
     }
 

@@ -6,7 +6,13 @@
 #include <random>
 #include <string>
 
+#include "attempt.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
+#include "mainscreen.h"
+#include "runningtext.h"
+#include "settings.h"
+#include "typing.h"
 
 namespace {
 
@@ -28,23 +34,23 @@ std::string RandomKeys(unsigned seed, size_t n) {
 }
 
 void ExpectBoundedLines(const Zeile *z) {
-    for (; z; z = z->Next) EXPECT_LT(strlen(z->Text), sizeof EinZeile);
+    for (; z; z = z->Next) EXPECT_LT(strlen(z->Text), sizeof TheAttempt.EinZeile);
 }
 
 // One run of random keys per seed, with settings that vary by seed.
 TEST_P(TypedLineBoundsTest, TypingExercise) {
     const unsigned seed = GetParam();
     SetText({"abc, de. fgh", "a", std::string(79, 'b'), ""}, seed % 2 ? 4 : 1);
-    Check(1, seed % 3 != 0);
-    Check(3, seed % 4 < 2);
-    Choose(6, 1 + seed % 6);
-    Choose(10, 1 + seed % 2);
+    SetSwitch(Switch::CopyOnly, seed % 3 != 0);
+    SetSwitch(Switch::Correction, seed % 4 < 2);
+    ChooseMaxErrors(1 + seed % 6 - 1);
+    SetReturnEndsLine(1 + seed % 2 == 2);
     TestType(RandomKeys(seed, 3000));
     TestKey(27);
     TestKey(13);
     StartText(0);
-    ExpectBoundedLines(EinZeilen);
-    ExpectBoundedLines(AktBew.FirstLine);
+    ExpectBoundedLines(TheAttempt.EinZeilen);
+    ExpectBoundedLines(TheResults.AktBew.FirstLine);
 }
 
 TEST_P(RunningTextBoundsTest, RunningText) {
@@ -53,8 +59,8 @@ TEST_P(RunningTextBoundsTest, RunningText) {
     TestKey(27, 1);
     TestKey(13);
     StartLaufschrift();
-    ExpectBoundedLines(EinZeilen);
-    ExpectBoundedLines(AktBew.FirstLine);
+    ExpectBoundedLines(TheAttempt.EinZeilen);
+    ExpectBoundedLines(TheResults.AktBew.FirstLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TypedLineBoundsTest, testing::Range(1u, 25u), SeedName);

@@ -5,10 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "attempt.h"
 #include "colours.h"
+#include "counters.h"
+#include "evaluation.h"
 #include "exercise_fixture.h"
+#include "keyboard.h"
 #include "keytally.h"
+#include "mainscreen.h"
+#include "settings.h"
 #include "support.h"
+#include "texts.h"
+#include "typing.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -24,7 +33,7 @@ protected:
     }
 
     // The lines recorded by the last run, oldest first, wherever they went.
-    static std::vector<std::string> Recorded() { return Lines(EinZeilen ? EinZeilen : AktBew.FirstLine); }
+    static std::vector<std::string> Recorded() { return Lines(TheAttempt.EinZeilen ? TheAttempt.EinZeilen : TheResults.AktBew.FirstLine); }
 };
 
 struct CompareCase {
@@ -78,15 +87,15 @@ std::string CompareName(const testing::TestParamInfo<CompareCase> &p) {
 TEST_P(CompareTest, ComparesEveryKeyWithTheText) {
     const CompareCase &k = GetParam();
     SetText({k.text, "zz"}, k.drill ? 2 : -1);
-    Choose(6, 6);
-    Check(3, k.korr);
+    ChooseMaxErrors(5);
+    SetSwitch(Switch::Correction, k.korr);
     Type(k.keys);
     std::vector<std::string> lines = Recorded();
     ASSERT_EQ(lines.size(), 2u) << k.keys;
     EXPECT_EQ(lines[0], k.recorded) << k.text << " / " << k.keys;
     EXPECT_EQ(lines[1], "") << "the line Escape ended";
-    EXPECT_EQ(SummeFehler, k.errors) << k.text << " / " << k.keys;
-    EXPECT_EQ(Anschlaege, k.strokes) << k.text << " / " << k.keys;
+    EXPECT_EQ(TheAttempt.SummeFehler, k.errors) << k.text << " / " << k.keys;
+    EXPECT_EQ(TheAttempt.Anschlaege, k.strokes) << k.text << " / " << k.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompareTest, testing::ValuesIn(CompareCases), CompareName);
@@ -98,31 +107,31 @@ TEST_F(TypingTest, ALongLoadedLineIsTypedAsTheLinesItWasWrappedInto) {
     const std::string first = std::string(67, 'a') + " bbb";
     dir.File("LANG.VMT", first + " cccc\nzz\n");
     ReadTextFile(dir.path().c_str(), "LANG.VMT");
-    Choose(6, 6);
+    ChooseMaxErrors(5);
     Type(first + " cccc ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{first, "cccc", ""}));
-    EXPECT_EQ(SummeFehler, 0);
-    EXPECT_EQ(Anschlaege, 77);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.Anschlaege, 77);
     FreeText();
 }
 
 TEST_F(TypingTest, CorrectionModeBackspaceTakesBackTheErasedKey) {
     SetText({"Ab cd", "zz"});
-    Check(3);
+    SetSwitch(Switch::Correction, true);
     Type("Ax\bb cd ");
     EXPECT_EQ(Recorded()[0], "Ab cd");
-    EXPECT_EQ(SummeFehler, 0);
-    EXPECT_EQ(Anschlaege, 7);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.Anschlaege, 7);
 
-    AktZeile = 0;
+    TheText.AktZeile = 0;
     Type("Ab\b");
-    EXPECT_EQ(Anschlaege, 2);
+    EXPECT_EQ(TheAttempt.Anschlaege, 2);
     EXPECT_EQ(Recorded().back(), "A");
 }
 
 TEST_F(TypingTest, NothingIsMarkedOnScreenInCorrectionMode) {
     SetText({"ab cd", "zz"});
-    Check(3);
+    SetSwitch(Switch::Correction, true);
     TestType("ax");
     TestKey(27);
     StartText(0);
@@ -130,12 +139,12 @@ TEST_F(TypingTest, NothingIsMarkedOnScreenInCorrectionMode) {
     EXPECT_EQ(TestAttr(SHOWATX + 1, SHOWLINE) & 0x0F, Scheme().InputFG);
     EXPECT_EQ(TestBells(), 0);
     EXPECT_EQ(Recorded().back(), "a\x0Fx\x0E");
-    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 1);
 }
 
 TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
     SetText({"ab cd", "zz"});
-    Choose(6, 3);
+    ChooseMaxErrors(2);
     TestType("ab c");
     TestKey('x');
     TestKey(27, 1000);
@@ -150,7 +159,7 @@ TEST_F(TypingTest, WrongKeyShowsInErrorColourWithBeepAndCounters) {
 
 TEST_F(TypingTest, ReturnKeptInTheLineTakesOneCellWhenTheLineIsRedrawn) {
     SetText({"abcdefghijkl", "zz"});
-    Check(3);
+    SetSwitch(Switch::Correction, true);
     Type("abcdefgh\rjk");
     EXPECT_EQ(Recorded()[0], "abcdefgh\x0F\r\x0E" "jk");
     kbhit();
@@ -159,7 +168,7 @@ TEST_F(TypingTest, ReturnKeptInTheLineTakesOneCellWhenTheLineIsRedrawn) {
 
 TEST_F(TypingTest, ErrorBlankShowsAsUnderscore) {
     SetText({"abc def", "zz"});
-    Choose(6, 6);
+    ChooseMaxErrors(5);
     TestType("ab ");
     TestKey(27, 1000);
     StartText(0);
@@ -171,24 +180,24 @@ TEST_F(TypingTest, ErrorLimitZeroRestartsTheLineAtOnce) {
     SetText({"abc def", "zz"});
     Type("axabc def ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"a\x0Fx\x0E", "abc def", ""}));
-    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 1);
     EXPECT_EQ(TestBells(), 1);
 }
 
 TEST_F(TypingTest, ErrorLimitAboveZeroAllowsThatManyErrors) {
     SetText({"abcd", "zz"}, 2);
-    Choose(6, 3);  // 2 errors
-    Choose(7, 2);  // typed twice
+    ChooseMaxErrors(2);  // 2 errors
+    ChooseRepeats(1);  // typed twice
     Type("xycd " "xyz" "abcd ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"\x0Fx\x0E\x0Fy\x0E" "cd", "\x0Fx\x0E\x0Fy\x0E\x0Fz\x0E", "abcd", ""}));
 }
 
 TEST_F(TypingTest, NurAbschreibenNeverRepeatsAndNeverBeeps) {
     SetText({"abc def", "zz"});
-    Check(1);
+    SetSwitch(Switch::CopyOnly, true);
     Type("axc dxf zz ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"a\x0Fx\x0E" "c d\x0Fx\x0E" "f", "zz", ""}));
-    EXPECT_EQ(SummeFehler, 2);
+    EXPECT_EQ(TheAttempt.SummeFehler, 2);
     EXPECT_EQ(TestBells(), 0);
 }
 
@@ -206,12 +215,12 @@ class RepetitionTest : public TypingTest, public testing::WithParamInterface<Rep
 TEST_P(RepetitionTest, WithAndWithoutBlockMode) {
     const RepetitionCase &k = GetParam();
     SetText({"ab", "cd"});
-    Choose(7, 3);  // two repetitions: three attempts a line
-    Check(2, k.block);
+    ChooseRepeats(2);  // two repetitions: three attempts a line
+    SetSwitch(Switch::Block, k.block);
     Type(k.keys);
     EXPECT_EQ(Recorded(), k.lines);
-    EXPECT_EQ(SummeFehler, 1);
-    EXPECT_EQ(AktZeile, 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 1);
+    EXPECT_EQ(TheText.AktZeile, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TypingTest, FailedLineInCorrectionModeRepeats) {
     SetText({"ab", "cd"});
-    Check(3);
-    Choose(7, 2);
-    Check(2);
+    SetSwitch(Switch::Correction, true);
+    ChooseRepeats(1);
+    SetSwitch(Switch::Block, true);
     Type("ab ax " "ab ab cd ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "a\x0Fx\x0E", "ab", "ab", "cd", ""}));
-    EXPECT_EQ(SummeFehler, 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 1);
 }
 
 struct LineEndCase {
@@ -246,7 +255,7 @@ class LineEndTest : public TypingTest, public testing::WithParamInterface<LineEn
 TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
     const LineEndCase &k = GetParam();
     SetText({"ab", "cd"});
-    Choose(10, k.choice);
+    SetReturnEndsLine(k.choice == 2);
     TestType("ab");
     TestKey(k.key);
     TestType("c");
@@ -254,10 +263,9 @@ TEST_P(LineEndTest, KeyBeepsWhenNotTheChosenOne) {
     StartText(0);
     EXPECT_EQ(TestBells(), k.bells);
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"ab", "c"})) << "the line ends either way";
-    EXPECT_EQ(CRTaste, k.choice - 1);
-    EXPECT_EQ(SummeFehler, 0);
-    EXPECT_EQ(AktTally.Falsch[static_cast<unsigned char>(' ')], 0)
-        << "the key statistics count no miss where the exercise counts no error";
+    EXPECT_EQ(TheSettings.CRTaste, k.choice - 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.AktTally.Falsch[static_cast<unsigned char>(' ')], 0) << "the key statistics count no miss where the exercise counts no error";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
@@ -269,23 +277,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
 
 TEST_F(TypingTest, AfterTheLastLineComesTheFirst) {
     SetText({"ab", "cd"});
-    AktZeile = 1;
+    TheText.AktZeile = 1;
     Type("cd ab cd ");
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"cd", "ab", "cd", ""}));
-    EXPECT_EQ(SummeFehler, 0);
-    EXPECT_EQ(AktZeile, 0) << "the next run starts where this one stopped";
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
+    EXPECT_EQ(TheText.AktZeile, 0) << "the next run starts where this one stopped";
 }
 
 TEST_F(TypingTest, TenMinuteLimitActsOnTheFirstKeyReadAfter600Seconds) {
     SetText({"abcdef", "zz"});
-    Check(4);
+    SetSwitch(Switch::TenMinutes, true);
     TestKey('a');
     TestKey('b', 599999);
     TestKey('c', 600000);  // the time before waiting for it was 599 s
     TestKey('d', 600500);  // before waiting for it 600 s had passed
     TestKey('e', 601000);
     StartText(0);
-    EXPECT_EQ(Anschlaege, 3);
+    EXPECT_EQ(TheAttempt.Anschlaege, 3);
     EXPECT_EQ(Recorded(), (std::vector<std::string>{"abc"}));
     EXPECT_EQ(TestKeysLeft(), 1u);
     EXPECT_FALSE(TestScriptExhausted());
@@ -311,7 +319,7 @@ TEST_F(TypingTest, FreeWritingEndsLinesAndWrapsAtTheLastBlank) {
     Type(keys);
     EXPECT_EQ(Recorded(), (std::vector<std::string>{first, "bbbbbbbbbbc", "x#?", std::string(63, 'd') + " e",
                                                     std::string(64, 'f'), std::string(71, 'g'), "gggg"}));
-    EXPECT_EQ(SummeFehler, 0);
+    EXPECT_EQ(TheAttempt.SummeFehler, 0);
 }
 
 TEST_F(TypingTest, FreeWritingShowsTheTypedLinesInTheTextWindow) {
@@ -339,17 +347,17 @@ class StartTest : public TypingTest, public testing::WithParamInterface<StartCas
 TEST_P(StartTest, RefusalsAndAssumedSettings) {
     const StartCase &k = GetParam();
     if (k.lines) SetText({"ab", "cd"});
-    MaxFehler = 3;
-    RptZeilen = 4;
-    Choose(6, k.maxChoice);
-    Choose(7, k.rptChoice);
+    TheSettings.MaxFehler = 3;
+    TheSettings.RptZeilen = 4;
+    ChooseMaxErrors(k.maxChoice - 1);
+    ChooseRepeats(k.rptChoice - 1);
     for (int a : k.answers) TestKey(a);
     TestKey(27);
     StartText(0);
-    EXPECT_EQ(EinZeilen != nullptr, k.starts) << "a run records its line";
-    EXPECT_EQ(Saved, 1) << "a run without a result leaves nothing to save";
-    EXPECT_EQ(MaxFehler, k.maxFehler);
-    EXPECT_EQ(RptZeilen, k.rptZeilen);
+    EXPECT_EQ(TheAttempt.EinZeilen != nullptr, k.starts) << "a run records its line";
+    EXPECT_EQ(TheSession.Saved, 1) << "a run without a result leaves nothing to save";
+    EXPECT_EQ(TheSettings.MaxFehler, k.maxFehler);
+    EXPECT_EQ(TheSettings.RptZeilen, k.rptZeilen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,92 +380,92 @@ TEST_F(TypingTest, NoTextGivesTheLoadMessage) {
 TEST_F(TypingTest, FewerThanTenKeystrokesLeaveTheRecordsAlone) {
     SetText({"abcdefghi", "zz"});
     Type("abcdefghi");
-    EXPECT_EQ(Anschlaege, 9);
-    EXPECT_EQ(AktBew.Anschlaege, 0);
-    EXPECT_STREQ(AktBew.Text, "(kein Text)");
-    EXPECT_EQ(AktBew.FirstLine, nullptr);
-    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{"abcdefghi"}));
+    EXPECT_EQ(TheAttempt.Anschlaege, 9);
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 0);
+    EXPECT_STREQ(TheResults.AktBew.Text, "(kein Text)");
+    EXPECT_EQ(TheResults.AktBew.FirstLine, nullptr);
+    EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{"abcdefghi"}));
     EXPECT_NE(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_NE(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
     // The main screen is back whole, without the exercise's status rows.
     kbhit();
     EXPECT_EQ(TestText(1, 19, 25), "(Men\x81 mit ESC)     ");
     EXPECT_NE(TestRow(1).rfind("Text abschreiben!", 0), 0u);
-    EXPECT_EQ(Saved, 1);
+    EXPECT_EQ(TheSession.Saved, 1);
 }
 
 TEST_F(TypingTest, ExerciseWithoutResultKeepsAnEarlierResultUnsaved) {
     SetText({"ab", "cd"});
-    Saved = 0;
+    TheSession.Saved = 0;
     Type("ab");
-    EXPECT_EQ(Saved, 0);
+    EXPECT_EQ(TheSession.Saved, 0);
 }
 
 TEST_F(TypingTest, EscapeAtOnceRecordsAnEmptyLine) {
     SetText({"ab", "cd"});
     Type("");
-    EXPECT_EQ(Lines(EinZeilen), (std::vector<std::string>{""}));
-    EXPECT_EQ(AktBew.FirstLine, nullptr);
+    EXPECT_EQ(Lines(TheAttempt.EinZeilen), (std::vector<std::string>{""}));
+    EXPECT_EQ(TheResults.AktBew.FirstLine, nullptr);
 }
 
 TEST_F(TypingTest, EvaluationsMoveThroughTheTwoRecords) {
     SetText({"abcdefghij", "zz"});
-    strcpy(AktText, "T1.VMT");
+    strcpy(TheText.AktText, "T1.VMT");
     Type("abcdefghij ");
-    EXPECT_EQ(AktBew.Anschlaege, 11);
-    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
-    EXPECT_EQ(EinZeilen, nullptr);
-    EXPECT_STREQ(LastBew.Text, "(kein Text)");
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 11);
+    EXPECT_EQ(Lines(TheResults.AktBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
+    EXPECT_EQ(TheAttempt.EinZeilen, nullptr);
+    EXPECT_STREQ(TheResults.LastBew.Text, "(kein Text)");
     EXPECT_EQ(MenuFlags(HauptMenue, 1, 2, 0) & MI_INACTIVE, 0);
     EXPECT_EQ(MenuFlags(HauptMenue, 1, 3, 0) & MI_INACTIVE, 0);
 
-    strcpy(AktText, "T2.VMT");
-    AktZeile = 0;
+    strcpy(TheText.AktText, "T2.VMT");
+    TheText.AktZeile = 0;
     Type("abcdefghij zz ");
-    EXPECT_EQ(LastBew.Anschlaege, 11);
-    EXPECT_STREQ(LastBew.Text, "T1.VMT");
-    EXPECT_EQ(Lines(LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
-    EXPECT_EQ(AktBew.Anschlaege, 14);
-    EXPECT_STREQ(AktBew.Text, "T2.VMT");
+    EXPECT_EQ(TheResults.LastBew.Anschlaege, 11);
+    EXPECT_STREQ(TheResults.LastBew.Text, "T1.VMT");
+    EXPECT_EQ(Lines(TheResults.LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", ""}));
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 14);
+    EXPECT_STREQ(TheResults.AktBew.Text, "T2.VMT");
 
-    strcpy(AktText, "T9.VMT");
-    AktZeile = 0;
+    strcpy(TheText.AktText, "T9.VMT");
+    TheText.AktZeile = 0;
     Type("abc");
-    EXPECT_STREQ(LastBew.Text, "T1.VMT") << "a run without a result changes neither record";
-    EXPECT_STREQ(AktBew.Text, "T2.VMT");
-    EXPECT_EQ(AktBew.Anschlaege, 14);
+    EXPECT_STREQ(TheResults.LastBew.Text, "T1.VMT") << "a run without a result changes neither record";
+    EXPECT_STREQ(TheResults.AktBew.Text, "T2.VMT");
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 14);
 
-    strcpy(AktText, "T3.VMT");
-    AktZeile = 0;
+    strcpy(TheText.AktText, "T3.VMT");
+    TheText.AktZeile = 0;
     Type("abcdefghix");
-    EXPECT_EQ(LastBew.Anschlaege, 14);
-    EXPECT_STREQ(LastBew.Text, "T2.VMT");
-    EXPECT_EQ(Lines(LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", "zz", ""}));
-    EXPECT_EQ(AktBew.Anschlaege, 10);
-    EXPECT_EQ(AktBew.Fehler, 1);
-    EXPECT_EQ(Lines(AktBew.FirstLine), (std::vector<std::string>{"abcdefghi\x0Fx\x0E", ""}));
+    EXPECT_EQ(TheResults.LastBew.Anschlaege, 14);
+    EXPECT_STREQ(TheResults.LastBew.Text, "T2.VMT");
+    EXPECT_EQ(Lines(TheResults.LastBew.FirstLine), (std::vector<std::string>{"abcdefghij", "zz", ""}));
+    EXPECT_EQ(TheResults.AktBew.Anschlaege, 10);
+    EXPECT_EQ(TheResults.AktBew.Fehler, 1);
+    EXPECT_EQ(Lines(TheResults.AktBew.FirstLine), (std::vector<std::string>{"abcdefghi\x0Fx\x0E", ""}));
 }
 
 TEST_F(TypingTest, EvaluationRecordsTheSettingsInForce) {
     SetText({"abcdefghij", "zz"});
-    AnschlaegeLauf = 200;
-    Check(1);
-    Check(2);
-    Check(4);
-    Choose(6, 4);
-    Choose(7, 3);
-    Choose(10, 2);
+    TheSettings.AnschlaegeLauf = 200;
+    SetSwitch(Switch::CopyOnly, true);
+    SetSwitch(Switch::Block, true);
+    SetSwitch(Switch::TenMinutes, true);
+    ChooseMaxErrors(3);
+    ChooseRepeats(2);
+    SetReturnEndsLine(2 == 2);
     Keyboard = 2;
     Type("abcdefghij\r");
-    EXPECT_EQ(AktBew.AnschlLauf, 0);
-    EXPECT_EQ(AktBew.Ab, 1);
-    EXPECT_EQ(AktBew.Block, 1);
-    EXPECT_EQ(AktBew.Korr, 0);
-    EXPECT_EQ(AktBew.Min10, 1);
-    EXPECT_EQ(AktBew.FehlerMax, 3);
-    EXPECT_EQ(AktBew.RptZeilen, 2);
-    EXPECT_EQ(AktBew.ZEnde, 1);
-    EXPECT_EQ(AktBew.Tastenfeld, 2);
+    EXPECT_EQ(TheResults.AktBew.AnschlLauf, 0);
+    EXPECT_EQ(TheResults.AktBew.Ab, 1);
+    EXPECT_EQ(TheResults.AktBew.Block, 1);
+    EXPECT_EQ(TheResults.AktBew.Korr, 0);
+    EXPECT_EQ(TheResults.AktBew.Min10, 1);
+    EXPECT_EQ(TheResults.AktBew.FehlerMax, 3);
+    EXPECT_EQ(TheResults.AktBew.RptZeilen, 2);
+    EXPECT_EQ(TheResults.AktBew.ZEnde, 1);
+    EXPECT_EQ(TheResults.AktBew.Tastenfeld, 2);
 }
 
 struct SpeedCase {
@@ -480,8 +488,8 @@ TEST_P(SpeedTest, KeystrokesPerMinuteInTheEvaluationBox) {
     TestKey(27, k.seconds * 1000);
     TestKey(13);
     StartText(0);
-    EXPECT_EQ(AktBew.Sekunden, k.seconds);
-    EXPECT_EQ(AktBew.APMin, k.apm);
+    EXPECT_EQ(TheResults.AktBew.Sekunden, k.seconds);
+    EXPECT_EQ(TheResults.AktBew.APMin, k.apm);
     EXPECT_TRUE(ScreenShows(k.box)) << k.box;
     EXPECT_TRUE(ScreenShows(std::string("  ") + std::to_string(k.apm) + " A/min")) << k.apm;
     EXPECT_TRUE(ScreenShows(" Auswertung "));
@@ -496,18 +504,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpeedTest,
 TEST_F(TypingTest, LongLinesStayWithinTheTypedLine) {
     // Nur Abschreiben on a drill line: every key past the end is a marked error.
     SetText({"a", "zz"}, 2);
-    Check(1);
+    SetSwitch(Switch::CopyOnly, true);
     Type(std::string(300, 'x'));
     std::vector<std::string> lines = Recorded();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_LE(lines[0].size(), sizeof EinZeile - 1);
-    EXPECT_EQ(SummeFehler, 300);
-    EXPECT_EQ(Anschlaege, 300);
+    EXPECT_LE(lines[0].size(), sizeof TheAttempt.EinZeile - 1);
+    EXPECT_EQ(TheAttempt.SummeFehler, 300);
+    EXPECT_EQ(TheAttempt.Anschlaege, 300);
 
-    Check(1, false);
-    Check(3);
+    SetSwitch(Switch::CopyOnly, false);
+    SetSwitch(Switch::Correction, true);
     Type(std::string(300, 'y'));
-    EXPECT_LE(Recorded()[0].size(), sizeof EinZeile - 1);
+    EXPECT_LE(Recorded()[0].size(), sizeof TheAttempt.EinZeile - 1);
 }
 
 } // namespace

@@ -6,9 +6,17 @@
 #include <string>
 
 #include "history.h"
+#include "historylog.h"
+#include "mainmenu.h"
+#include "mainscreen.h"
+#include "platform.h"
 #include "progress.h"
+#include "progressviews.h"
+#include "results.h"
+#include "settings.h"
 #include "support.h"
 #include "trainer_fixture.h"
+#include "velmor20.h"
 
 namespace {
 
@@ -18,8 +26,8 @@ protected:
         TrainerTest::SetUp();
         SetUpMenu();
         SetUpProgressMenu();
-        strcpy(UserName, "Erika M\x81ller");
-        strlcopy(SaveFile, (dir_ / "res.txt").c_str(), sizeof SaveFile);
+        strcpy(TheSession.UserName, "Erika M\x81ller");
+        strlcopy(TheSettings.SaveFile, (dir_ / "res.txt").c_str(), sizeof TheSettings.SaveFile);
     }
 
     // A history of n exercises of the learner.

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "config.h"
+#include "mainmenu.h"
 #include "support.h"
 #include "trainer_fixture.h"
 

@@ -224,10 +224,10 @@ def weakest_keys(d):
     totals = {}
     with open(os.path.join(d, "velmor-verlauf.tsv"), encoding="utf-8") as f:
         for row in csv.reader(f, delimiter="\t"):
-            if len(row) != 19 or row[0] != "1":
+            if len(row) != 19 or row[0] not in ("1", "3"):
                 continue
             for entry in row[18].split():
-                code, typed, errors = entry.split(":")
+                code, typed, errors = entry.split(":")[:3]
                 t = totals.setdefault(chr(int(code, 16)), [0, 0])
                 t[0] += int(typed)
                 t[1] += int(errors)

@@ -3,7 +3,8 @@
 a class store set up by velmor-klasse, the trainer setgid as the package
 has it. Pupils save in turn and at once, the report sees both logins,
 nothing a pupil plants reaches a classmate, forged and edited records are
-flagged, and the switches that choose files are the teachers'.
+flagged, the switches that choose files are the teachers', and a pupil
+in the browser saves into the same store, signed, under their login.
 
 The accounts and groups carry a prefix of their own; they are removed at
 the end, when a test fails, when the run is stopped, and (left over from a
@@ -25,6 +26,7 @@ import tempfile
 
 from harness import Terminal, distribution, main, program
 from session import answer
+from web import Browser, Client, free_port, wait_for_port
 
 PREFIX = "vmkt"
 SAVED = "Übung ist abgespeichert."
@@ -34,13 +36,31 @@ def run(*args, check=True, **kw):
     return subprocess.run(args, check=check, capture_output=True, text=True, **kw)
 
 
+def stale(name):
+    """A name of this test whose run has ended: names carry the creating
+    process's id, so that a run beside this one keeps its accounts."""
+    try:
+        pid = int(name[len(PREFIX):].split("x")[0], 16) if name.startswith(PREFIX) and "x" in name else 0
+    except ValueError:
+        return False
+    if pid <= 0:
+        return False
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return True
+    except PermissionError:
+        pass
+    return False
+
+
 def remove_stale():
     """Accounts and groups of an earlier run that was killed."""
     for pw in pwd.getpwall():
-        if pw.pw_name.startswith(PREFIX):
+        if stale(pw.pw_name):
             run("userdel", "-r", pw.pw_name, check=False)
     for gr in grp.getgrall():
-        if gr.gr_name.startswith(PREFIX):
+        if stale(gr.gr_name):
             run("groupdel", gr.gr_name, check=False)
 
 
@@ -51,7 +71,7 @@ class ClassServer:
 
     def __init__(self, build):
         self.build = build
-        tag = PREFIX + secrets.token_hex(3)
+        tag = PREFIX + f"{os.getpid():x}x" + secrets.token_hex(2)
         self.pupils, self.teachers = tag + "k", tag + "l"
         self.a, self.b, self.teacher = tag + "a", tag + "b", tag + "t"
         self.config = os.path.join(build, "klassentest", "velmor.cfg")
@@ -172,6 +192,16 @@ def exercise(t, text="ddd eee ddd eee"):
     t.wait_for("(Menü mit ESC)")
 
 
+def saved_exercise(t, name):
+    """From the start: the first lesson typed once and appended to the
+    results."""
+    to_exercise(t, name)
+    exercise(t)
+    t.key("F3")
+    answer(t, "anhängen?")
+    answer(t, SAVED)
+
+
 def leave(t):
     t.key("F8")
     answer(t, " Programm-Ende ")
@@ -270,11 +300,7 @@ def test_nothing_a_pupil_plants_reaches_a_classmate(build):
 def test_forged_and_edited_records_are_flagged(build):
     with ClassServer(build) as c:
         with c.velmor(c.a) as t:
-            to_exercise(t, "Lena Groß")
-            exercise(t)
-            t.key("F3")
-            answer(t, "anhängen?")
-            answer(t, SAVED)
+            saved_exercise(t, "Lena Groß")
             leave(t)
         home = os.path.join(c.store, c.a)
         results, history = os.path.join(home, "ergebnisse.txt"), os.path.join(home, "velmor-verlauf.tsv")
@@ -427,6 +453,102 @@ def test_the_browsers_account_alone_names_the_login(build):
             leave(t)
         with open(os.path.join(c.store, "gast1", "ergebnisse.txt"), "rb") as f:
             assert b"Konto: gast1\r\nName: Gast Eins\r\n" in f.read()
+
+
+def test_a_browser_pupil_saves_into_the_class_store_signed(build):
+    with ClassServer(build) as c:
+        server, pupil = c.a[:-1] + "w", c.a[:-1] + "e"
+        c.users.append(server)
+        run("useradd", "-m", server)
+        # The server runs the store's trainer from the exercise tree, as
+        # the package lays it out.
+        trainer = os.path.join(c.vm, "velmor")
+        shutil.copy(program(build, "velmor_klassentest"), trainer)
+        klasse = program(build, "velmor-klasse")
+        r = run(klasse, c.store, c.teachers, "--web", server, "--trainer", trainer, "--bericht", c.report)
+        assert f"webkonto {server}" in r.stdout, r.stdout
+        with open(c.config, "a") as f:
+            f.write(f"webkonto {server}\n")
+        accounts = os.path.join(c.store, ".webkonten")
+        run(klasse, "schueler", c.store, pupil, "Erika Muster", input="Sonne-7b\n")
+        run(klasse, "lehrer", c.store, c.teacher, input="Tafel+Kreide\n")
+        # A pupil of the terminal keeps their directory to themselves.
+        r = run(klasse, "schueler", c.store, c.a, input="Sonne-7b\n", check=False)
+        assert r.returncode == 1 and "ist ein Konto dieses Rechners" in r.stderr, r.stderr
+        st = os.stat(accounts)
+        assert (st.st_uid, stat.S_IMODE(st.st_mode)) == (pwd.getpwnam(server).pw_uid, 0o600)
+        assert f"schueler\t{pupil}\tErika Muster" in run(klasse, "liste", c.store).stdout
+        # A pupil at the terminal beside the browser's, in the same store.
+        with c.velmor(c.a) as t:
+            saved_exercise(t, "Lena Groß")
+            leave(t)
+        port = free_port()
+        log = os.path.join(c.top, "server.log")
+        with open(log, "wb") as out:
+            web = subprocess.Popen(c.as_user(server, program(build, "velmor-web"), "--klasse", c.store, "--listen",
+                                             f"127.0.0.1:{port}", "--trainer", trainer, "--bericht", c.report),
+                                   stdout=out, stderr=out, start_new_session=True)
+        try:
+            wait_for_port(port, web, "velmor-web", log)
+            with Browser() as b:
+                assert b.login(f"http://127.0.0.1:{port}", pupil, "Sonne-7b") == 200
+                saved_exercise(b, "Erika Muster")
+            teacher = Client(f"http://127.0.0.1:{port}")
+            assert teacher.login(c.teacher, "Tafel+Kreide") == 303
+            # The server reads its own pupils' directories, not the
+            # terminal pupils', which are theirs and their teachers'.
+            status, page = teacher.get("/lehrer/bericht")
+            assert status == 200 and f"<td>Erika Muster</td><td>{pupil}</td>" in page, page
+            assert f"{c.store}/{c.a}: Verzeichnis nicht lesbar" in page, page
+        finally:
+            os.killpg(web.pid, signal.SIGTERM)
+            web.wait(timeout=10)
+        home = os.path.join(c.store, pupil)
+        assert os.stat(home).st_uid == pwd.getpwnam(server).pw_uid
+        with open(os.path.join(home, "ergebnisse.txt"), "rb") as f:
+            assert f"Konto: {pupil}\r\nName: Erika Muster\r\n".encode() in f.read()
+        detail = c.bericht(c.teacher, "--name", pupil, c.store)
+        assert "bestätigt" in detail.stdout and "verändert" not in detail.stdout, (detail.stdout, detail.stderr)
+        check = c.klasse()
+        assert "ist in Ordnung" in check.stdout and "FEHLER" not in check.stdout, check.stdout
+        assert "behoben" not in check.stdout, check.stdout
+        # The end of the school year takes the results, not the accounts.
+        r = c.klasse_command("loeschen", "--alle")
+        assert "Daten von 2 Schülern gelöscht." in r.stdout and not os.path.exists(home), r.stdout
+        assert pupil in run(klasse, "liste", c.store).stdout
+        run(klasse, "entfernen", c.store, pupil)
+        assert pupil not in run(klasse, "liste", c.store).stdout
+
+
+
+def test_the_servers_account_and_its_file_are_checked(build):
+    with ClassServer(build) as c:
+        server = c.a[:-1] + "w"
+        c.users.append(server)
+        run("useradd", "-m", server)
+        accounts = os.path.join(c.store, ".webkonten")
+        secret = os.path.join(c.top, "geheim")
+        with open(secret, "w") as f:
+            f.write("nur root\n")
+        os.chmod(secret, 0o600)
+        cases = [
+            # what is there, the account named, what velmor-klasse says
+            ("no such account", None, c.a[:-1] + "x", "für velmor-web gibt es nicht, oder es ist root"),
+            ("root", None, "root", "für velmor-web gibt es nicht, oder es ist root"),
+            ("a link to root's file", lambda: os.symlink(secret, accounts), server, "keine gewöhnliche Datei"),
+            ("a FIFO", lambda: os.mkfifo(accounts), server, "keine gewöhnliche Datei"),
+        ]
+        for what, plant, account, message in cases:
+            if plant:
+                plant()
+            r = c.klasse("--web", account, check=False)
+            assert r.returncode == 1 and message in r.stdout, (what, r.stdout, r.stderr)
+            if plant:
+                os.remove(accounts)
+        st = os.stat(secret)
+        assert (st.st_uid, stat.S_IMODE(st.st_mode)) == (0, 0o600)
+        r = c.klasse("--web", server)
+        assert f"webkonto {server}" in r.stdout, r.stdout
 
 
 if __name__ == "__main__":

@@ -60,7 +60,7 @@ def records(folder):
 def chars(record):
     out = {}
     for entry in record["zeichen"].split():
-        code, soll, falsch = entry.split(":")
+        code, soll, falsch = entry.split(":")[:3]
         out[chr(int(code, 16))] = (int(soll), int(falsch))
     return out
 

@@ -52,6 +52,7 @@ class WebClass:
     def __init__(self, build, accounts, lessons=None, args=()):
         self.build = build
         self.web = program(build, "velmor-web")
+        self.klasse = program(build, "velmor-klasse")
         self.tmp = tempfile.mkdtemp(prefix="velmor-web-")
         os.chmod(self.tmp, 0o755)
         self.dir = os.path.join(self.tmp, "klasse")
@@ -74,7 +75,7 @@ class WebClass:
         self.start(*args)
 
     def account(self, role, login, password, name=""):
-        subprocess.run([self.web, "konto", role, self.dir, login] + ([name] if name else []),
+        subprocess.run([self.klasse, role, self.dir, login] + ([name] if name else []),
                        input=password + "\n", text=True, check=True, capture_output=True)
 
     def start(self, *args):
@@ -150,6 +151,10 @@ class Browser:
 
     def type(self, text):
         self.call("type", text=text)
+
+    # The terminal's name for it, so that one walk through the trainer
+    # serves a terminal and a browser alike.
+    send = type
 
     def dead(self, mark, then, result):
         """A dead key (^ or ´), then the key it goes on, giving result."""

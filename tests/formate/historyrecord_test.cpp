@@ -10,8 +10,8 @@ namespace {
 
 TEST(HistoryRecordTest, RecordIsOneTabSeparatedLineWithDerivedFigures) {
     EXPECT_EQ(FormatRecord(SampleRecord()),
-              "1\tAnna M\xC3\xBCller 7b\t2026-12-24T21:45:03+01:00\tLEKT01.VMT\tabschreiben\t3\t2\t0\t0\t0\t0\t0\t412\t7\t180"
-              "\t137.3\t1.7\t125.7\t20:60:1 61:40:2 64:38:0 e4:4:1");
+              "3\tAnna M\xC3\xBCller 7b\t2026-12-24T21:45:03+01:00\tLEKT01.VMT\tabschreiben\t3\t2\t0\t0\t0\t0\t0\t412\t7\t180"
+              "\t137.3\t1.7\t125.7\t20:60:1:21000 61:40:2:9600 64:38:0:8000 e4:4:1:3100");
     EXPECT_EQ(HistoryHeader(),
               "format\tname\tzeit\ttext\tform\tfehlergrenze\twiederholungen\tnurabschreiben\tblock\tkorrektur"
               "\tzehnminuten\ttempo\tanschlaege\tfehler\tsekunden\tanschlaege_min\tfehler_prozent\tnetto_min\tzeichen");
@@ -55,13 +55,15 @@ TEST(HistoryRecordTest, DamagedAndForeignLinesAreRefused) {
         "",
         HistoryHeader(),
         good.substr(0, good.size() / 2),                 // cut off
-        "2" + good.substr(1),                            // a later format
+        "5" + good.substr(1),                            // a later format
+        "1" + good.substr(1),                            // times in the untimed format
         good + "\textra",                                // a field too many
         "1\t\t2026\tX\tabschreiben\t3\t2\t0\t0\t0\t0\t0\t1\t1\t1\t1\t1\t1\t",  // no name
         std::string(good).replace(good.find("abschreiben"), 11, "tippen"),
         std::string(good).replace(good.find("\t412\t"), 5, "\tvier\t"),
         std::string(good).replace(good.find("\t0\t0\t0\t0\t0\t"), 3, "\t7\t"),
-        good.substr(0, good.rfind(' ')) + " e4:4",       // a character entry cut
+        good.substr(0, good.rfind(' ')) + " e4:4:1",     // a character entry cut
+        good.substr(0, good.rfind(' ')) + " e4:4:1:-5",  // a time below zero
         "\x01\x02 garbage",
     };
     HistoryRecord r;
@@ -142,13 +144,13 @@ TEST(SignedHistoryTest, ARecordWithALoginIsVersionTwoWithTwoMoreColumns) {
     HistoryRecord r = SignedRecord("lgross");
     std::string line = FormatRecord(r);
     EXPECT_EQ(line, SignedText(r) + "\t" + r.signatur);
-    EXPECT_TRUE(line.starts_with("2\tAnna"));
-    EXPECT_TRUE(SignedText(r).ends_with(" e4:4:1\tlgross"));
+    EXPECT_TRUE(line.starts_with("4\tAnna"));
+    EXPECT_TRUE(SignedText(r).ends_with(" e4:4:1:3100\tlgross"));
     EXPECT_EQ(HistoryHeader(true), HistoryHeader() + "\tlogin\tsignatur");
     // Without a login the record stays the original one.
     r.login.clear();
     EXPECT_EQ(FormatRecord(r), SignedText(r));
-    EXPECT_TRUE(FormatRecord(r).starts_with("1\t"));
+    EXPECT_TRUE(FormatRecord(r).starts_with("3\t"));
 }
 
 TEST(SignedHistoryTest, ParsesBothVersionsAndRefusesAVersionTwoLineWithoutItsColumns) {
@@ -163,6 +165,8 @@ TEST(SignedHistoryTest, ParsesBothVersionsAndRefusesAVersionTwoLineWithoutItsCol
         "1" + FormatRecord(SignedRecord("lgross")).substr(1),          // version 1 with 21 columns
         SignedText(SignedRecord("lgross")),                             // the signature's column missing
         "2" + FormatRecord(plain).substr(1),                      // version 2 with 19 columns
+        "4" + FormatRecord(plain).substr(1),                      // version 4 with 19 columns
+        "3" + FormatRecord(SignedRecord("lgross")).substr(1),     // version 3 with 21 columns
         FormatRecord(SignedRecord("lgross")).replace(FormatRecord(SignedRecord("lgross")).find("\tlgross"), 7, "\t"),
     };
     for (const std::string &line : cases) EXPECT_FALSE(ParseRecord(line, back)) << line;

@@ -13,7 +13,7 @@ inline HistoryRecord SampleRecord() {
     r.anschlaege = 412;
     r.fehler = 7;
     r.sekunden = 180;
-    r.zeichen = {{U' ', 60, 1}, {U'a', 40, 2}, {U'd', 38, 0}, {U'\u00e4', 4, 1}};
+    r.zeichen = {{U' ', 60, 1, 21000}, {U'a', 40, 2, 9600}, {U'd', 38, 0, 8000}, {U'\u00e4', 4, 1, 3100}};
     return r;
 }
 

@@ -143,6 +143,9 @@ TEST(AccountsTest, TheCommandsOfTheAdministrator) {
     for (const auto &args : wrong) EXPECT_EQ(Command(args).first, 2) << args.size();
     EXPECT_EQ(Command({"schueler", d, "ben"}, "\n").first, 1);
     EXPECT_EQ(Command({"entfernen", d, "ben"}).first, 1);
+    // A pupil's login is never one of the system's accounts; a teacher's may be.
+    EXPECT_EQ(Command({"schueler", d, "root"}, "Sonne-7b\n").first, 1);
+    EXPECT_EQ(Command({"lehrer", d, "root"}, "Kreide\n").first, 0);
 }
 
 } // namespace
