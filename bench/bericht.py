@@ -2,7 +2,10 @@
 """Times velmor-bericht on a class directory of 40 learners with 200
 exercises each: one result file per learner with 200 appended blocks in
 code page 437, and a history of the same 8 000 exercises. Writes the
-figures to bench/BERICHT.md; the goal is a report in under a second.
+figures to bench/BERICHT.md; the goals are a report in under a second
+and memory for what it reads at once, not for all it reads: the peak
+beyond that of a report on an empty class at most 1.5 times the largest
+single file.
 
 Usage: bench/bericht.py [--program build/release/bericht/velmor-bericht]"""
 
@@ -16,6 +19,18 @@ import tempfile
 import time
 
 LEARNERS, EXERCISES, RUNS = 40, 200, 7
+CORES = os.environ.get("BENCH_CORES", "2,3")
+
+
+def run_report(argv):
+    """Runs the report pinned to CORES under GNU time, which forks it from
+    a small process of its own, so that the peak it reports is the
+    report's: wall time in s and peak resident memory in KiB."""
+    start = time.perf_counter()
+    r = subprocess.run(["taskset", "-c", CORES, "/usr/bin/time", "-f", "%M", *argv], capture_output=True)
+    took = time.perf_counter() - start
+    assert r.returncode == 0, r.stderr.decode()
+    return took, int(r.stderr.decode().split()[-1])
 FIRST = ["Anna", "Ben", "Can", "Dörte", "Emil", "Fatma", "Gül", "Hannes", "Ida", "Jörg"]
 LAST = ["Müller", "Özdemir", "Schäfer", "Weiß"]
 HEADER = ("format name zeit text form fehlergrenze wiederholungen nurabschreiben block korrektur "
@@ -75,27 +90,35 @@ def main():
         size = sum(os.path.getsize(os.path.join(d, f)) for f in os.listdir(d))
         cases = {"overview": [], "overview + CSV + HTML": ["--csv", os.path.join(d, "k.csv"),
                                                              "--html", os.path.join(d, "k.html")]}
+        largest = max(os.path.getsize(os.path.join(d, f)) for f in os.listdir(d))
+        load_start = os.getloadavg()
+        with tempfile.TemporaryDirectory(prefix="velmor-bench-empty-") as empty:
+            base = statistics.median(run_report([args.program, empty])[1] for _ in range(RUNS))
         rows = []
         for label, extra in cases.items():
-            times = []
-            for _ in range(RUNS):
-                start = time.perf_counter()
-                r = subprocess.run([args.program, *extra, d], capture_output=True)
-                times.append(time.perf_counter() - start)
-                assert r.returncode == 0, r.stderr.decode()
-            rows.append((label, statistics.median(times), max(times)))
+            runs = [run_report([args.program, *extra, d]) for _ in range(RUNS)]
+            times = [t for t, _ in runs]
+            rows.append((label, statistics.median(times), max(times), statistics.median(k for _, k in runs)))
         html = os.path.getsize(os.path.join(d, "k.html"))
+        load_end = os.getloadavg()
     with open(args.out, "w") as out:
         out.write("# Benchmark: the class report\n\nWritten by `bench/bericht.py`; do not edit by hand.\n\n")
         out.write(f"- Date: {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}; "
                   f"{os.cpu_count()} processors; {platform.system()} {platform.release()}\n")
         out.write(f"- Class: {LEARNERS} learners × {EXERCISES} exercises: {LEARNERS} result files and a history "
-                  f"of {LEARNERS * EXERCISES} records, {size / 1e6:.1f} MB in all; the page is {html / 1e6:.1f} MB\n")
-        out.write(f"- {RUNS} runs each, wall time of the whole program\n\n")
-        out.write("| run | median (ms) | slowest (ms) | goal | met |\n|---|---:|---:|---|---|\n")
-        for label, med, worst in rows:
+                  f"of {LEARNERS * EXERCISES} records, {size / 2**20:.1f} MB in all; the page is {html / 2**20:.1f} MB\n")
+        out.write(f"- {RUNS} runs each, wall time of the whole program, pinned to cores {CORES}; load average "
+                  f"{' '.join('%.1f' % x for x in load_start)} at the start, "
+                  f"{' '.join('%.1f' % x for x in load_end)} at the end\n")
+        out.write(f"- Memory in MB of 2^20 bytes: the peak resident memory of the report (GNU time), median; the largest single file "
+                  f"is {largest / 2**20:.2f} MB, a report on an empty class peaks at {base / 1024:.2f} MB\n\n")
+        out.write("| run | median (ms) | slowest (ms) | goal | met | peak (MB) | beyond the empty class "
+                  "| goal | met |\n|---|---:|---:|---|---|---:|---:|---|---|\n")
+        for label, med, worst, peak in rows:
+            beyond = (peak - base) * 1024  # bytes
             out.write(f"| {label} | {med * 1000:.0f} | {worst * 1000:.0f} | < 1000 ms | "
-                      f"{'yes' if worst < 1 else '**no**'} |\n")
+                      f"{'yes' if worst < 1 else '**no**'} | {peak / 1024:.2f} | {beyond / 2**20:.2f} MB | "
+                      f"≤ {1.5 * largest / 2**20:.2f} MB | {'yes' if beyond <= 1.5 * largest else '**no**'} |\n")
     print(open(args.out).read())
 
 

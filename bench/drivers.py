@@ -35,6 +35,10 @@ def keystrokes(text):
     return sum(k.feed(ch) for ch in text)
 
 
+# The cores every program measured runs on (taskset), so that both
+# programs meet the same machine; set by measure.py.
+PIN = []
+
 F5 = "\x1b[15~"
 F6 = "\x1b[17~"
 ESC = "\x1b"
@@ -55,7 +59,7 @@ class Gtypist:
             f.write("B:Velmor-Vergleich\n*:DRILL\nD:%s\nG:DRILL\n" % LINE)
 
     def start(self, wrapper=()):
-        return Session([*wrapper, "gtypist", *self.flags, "bench.typ"], self.workdir)
+        return Session([*PIN, *wrapper, "gtypist", *self.flags, "bench.typ"], self.workdir)
 
     @staticmethod
     def first_screen(s):
@@ -107,7 +111,7 @@ class Velmor:
                 f.write(b"anschlaege %d\r\n" % speed)
 
     def start(self, wrapper=()):
-        return Session([*wrapper, self.binary], self.workdir)
+        return Session([*PIN, *wrapper, self.binary], self.workdir)
 
     @staticmethod
     def first_screen(s):

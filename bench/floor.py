@@ -1,8 +1,8 @@
 """The fewest bytes an update can take on xterm-256color: every changed
-cell written, the cursor moved by the shorter of an absolute and a
-relative move, only the attributes that changed sent, as one combined
-sequence, and the colour state kept between updates. The terminal's
-cursor save and restore is not counted on."""
+cell written, the cursor moved by the shortest move the terminal has
+(absolute, relative, carriage return, backspace, and its cursor save and
+restore around the update), only the attributes that changed sent, as one
+combined sequence, and the colour state kept between updates."""
 
 COLOURS = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
 
@@ -45,16 +45,30 @@ def sgr_bytes(old, new):
     return 3 + len(";".join(p for p in params if p))
 
 
+def csi(n, final):
+    """Bytes of a cursor sequence with count n; a count of 1 is left out."""
+    return 3 if n == 1 else len("\x1b[%d%s" % (n, final))
+
+
+def column_bytes(fx, tx):
+    """Bytes of the shortest move along a row from column fx to tx."""
+    if fx == tx:
+        return 0
+    best = len("\x1b[%dG" % (tx + 1)) if tx else 3
+    if tx > fx:
+        best = min(best, csi(tx - fx, "C"))
+    else:
+        best = min(best, fx - tx, csi(fx - tx, "D"))
+    return min(best, 1 + (csi(tx, "C") if tx else 0))  # carriage return first
+
+
 def move_bytes(frm, to):
     if frm == to:
         return 0
     (fy, fx), (ty, tx) = frm, to
     best = len("\x1b[%d;%dH" % (ty + 1, tx + 1))
-    if fy == ty and tx > fx:
-        best = min(best, len("\x1b[%dC" % (tx - fx)) if tx - fx > 1 else 3)
-    if fy == ty:
-        best = min(best, len("\x1b[%dG" % (tx + 1)))
-    return best
+    vertical = 0 if fy == ty else min(csi(abs(ty - fy), "B" if ty > fy else "A"), len("\x1b[%dd" % (ty + 1)))
+    return min(best, vertical + column_bytes(fx, tx))
 
 
 def blank_key(ch):
@@ -75,30 +89,64 @@ def through(row, pos, x, state):
     return sum(len(ch.data.encode()) for ch in cells)
 
 
-def update(before, after, cursor_from, cursor_to, state):
-    """Bytes from screen before to screen after (rows of pyte Chars);
-    state holds the attributes in force and is updated."""
-    total, pos = 0, cursor_from
+def changed_cells(before, after):
+    """The cells (y, x) that an update has to write, in screen order."""
+    out = []
     for y, (old_row, new_row) in enumerate(zip(before, after)):
         for x, (old, new) in enumerate(zip(old_row, new_row)):
             if (old.data, pen(old)) == (new.data, pen(new)):
                 continue
             if blank_key(old) is not None and blank_key(old) == blank_key(new):
                 continue
-            move = move_bytes(pos, (y, x))
-            if pos[0] == y and pos[1] < x:
-                again = through(new_row, pos, x, state)
-                if again is not None:
-                    move = min(move, again)
-            total += move
-            want = pen(new)
-            if new.data == " " and state["pen"][1] == want[1] and state["pen"][4] == want[4]:
-                want = state["pen"]
-            total += sgr_bytes(state["pen"], want)
-            state["pen"] = want
-            total += len(new.data.encode())
-            pos = (y, x + 1)
-    return total + move_bytes(pos, cursor_to)
+            out.append((y, x))
+    return out
+
+
+def write_cells(after, cells, cursor_from, cursor_to, state):
+    """Bytes of writing cells in the order given, then placing the cursor;
+    state is updated."""
+    total, pos = 0, cursor_from
+    passed = pos == cursor_to
+    for y, x in cells:
+        new_row, new = after[y], after[y][x]
+        move = move_bytes(pos, (y, x))
+        if pos[0] == y and pos[1] < x:
+            again = through(new_row, pos, x, state)
+            if again is not None:
+                move = min(move, again)
+        total += move
+        want = pen(new)
+        if new.data == " " and state["pen"][1] == want[1] and state["pen"][4] == want[4]:
+            want = state["pen"]
+        total += sgr_bytes(state["pen"], want)
+        state["pen"] = want
+        total += len(new.data.encode())
+        pos = (y, x + 1)
+        passed = passed or pos == cursor_to
+    # Where the cursor passed its final place, saving it there and
+    # restoring it at the end takes two bytes each.
+    back = move_bytes(pos, cursor_to)
+    if total and passed:
+        back = min(back, 4)
+    return total + back
+
+
+def update(before, after, cursor_from, cursor_to, state):
+    """Bytes from screen before to screen after (rows of pyte Chars);
+    state holds the attributes in force and is updated. The cells go in
+    screen order, or those from the cursor on along its row first (where
+    the cursor can be saved on the way), whichever is shorter."""
+    cells = changed_cells(before, after)
+    here = [c for c in cells if c[0] == cursor_from[0] and c[1] >= cursor_from[1]]
+    orders = [cells, here + [c for c in cells if c not in here]]
+    best, best_state = None, None
+    for order in orders:
+        trial = dict(state)
+        n = write_cells(after, order, cursor_from, cursor_to, trial)
+        if best is None or n < best:
+            best, best_state = n, trial
+    state.update(best_state)
+    return best
 
 
 class _Blank:
@@ -121,4 +169,4 @@ def repaint(after, cursor_to):
     blank = [[_Blank(bg)] * len(row) for row in after]
     state = {"pen": ("default", bg, False, False, False)}
     clear = len("\x1b[H\x1b[2J") + sgr_bytes(("default", "default", False, False, False), state["pen"])
-    return clear + update(blank, after, (0, 0), cursor_to, state)
+    return clear + write_cells(after, changed_cells(blank, after), (0, 0), cursor_to, state)

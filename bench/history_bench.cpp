@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fresh.h"
 #include "history.h"
 #include "mainmenu.h"
 #include "mainscreen.h"
@@ -28,15 +29,25 @@ namespace {
 
 constexpr int RECORDS = 100000, LEARNERS = 40, RUNS = 7;
 
-double MedianMs(const std::function<void()> &fn) {
-    std::vector<double> ms;
+struct Figure {
+    double ms, peakMB;  // medians over the runs
+};
+
+// fn RUNS times, each in a fresh process: its time and the process's peak.
+Figure Median(const std::function<void()> &fn) {
+    std::vector<double> ms, mb;
     for (int k = 0; k < RUNS; ++k) {
-        auto t0 = std::chrono::steady_clock::now();
-        fn();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        auto [t, peak] = InFreshChild([&] {
+            auto t0 = std::chrono::steady_clock::now();
+            fn();
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        });
+        ms.push_back(t);
+        mb.push_back(peak);
     }
     std::sort(ms.begin(), ms.end());
-    return ms[RUNS / 2];
+    std::sort(mb.begin(), mb.end());
+    return {ms[RUNS / 2], mb[RUNS / 2]};
 }
 
 // A record as a real exercise of about 400 keystrokes leaves it.
@@ -80,22 +91,31 @@ int main(int argc, char **argv) {
             fn();
         };
     };
-    double verlauf = MedianMs(view(ShowVerlauf));
-    double tasten = MedianMs(view(ShowTastenstatistik));
-    double uebung = MedianMs(view(MakeWeakKeyExercise));
+    double before = static_cast<double>(PeakKiB()) / 1024.0;
+    Figure verlauf = Median(view(ShowVerlauf));
+    Figure tasten = Median(view(ShowTastenstatistik));
+    Figure uebung = Median(view(MakeWeakKeyExercise));
     HistoryRecord r;
     ParseRecord(Line(7).substr(0, Line(7).size() - 1), r);
-    double append = MedianMs([&] {
+    Figure append = Median([&] {
         int error;
         AppendRecord(dir + "/" + HISTORY_NAME, r, error);
     });
     auto size = std::filesystem::file_size(dir + "/" + HISTORY_NAME);
-    printf("| figure | median of %d runs |\n| --- | --- |\n", RUNS);
-    printf("| history file | %d records of %d learners, %.1f MB |\n", RECORDS, LEARNERS, size / 1e6);
-    printf("| Verlauf opened | %.1f ms |\n", verlauf);
-    printf("| Tastenstatistik opened | %.1f ms |\n", tasten);
-    printf("| weak-key exercise made%s | %.1f ms |\n", texts.empty() ? "" : " (words of the bundled texts)", uebung);
-    printf("| one record appended | %.3f ms |\n", append);
+    printf("History file: %d records of %d learners, %.1f MB. Each run in a fresh process, a fork of the "
+           "benchmark (which held %.1f MB then); the peak is that process's peak resident memory.\n\n", RECORDS, LEARNERS, size / 1e6, before);
+    printf("| figure | median of %d runs | peak resident memory (MB) | goal: memory | met |\n| --- | --- | --- | --- | --- |\n",
+           RUNS);
+    auto row = [&](const char *label, const Figure &f, const char *fmt) {
+        printf("| %s | ", label);
+        printf(fmt, f.ms);
+        printf(" ms | %.1f | \u2264 10 MB | %s |\n", f.peakMB, f.peakMB <= 10 ? "yes" : "**no**");
+    };
+    row("Verlauf opened", verlauf, "%.1f");
+    row("Tastenstatistik opened", tasten, "%.1f");
+    row(texts.empty() ? "weak-key exercise made" : "weak-key exercise made (words of the bundled texts)", uebung,
+        "%.1f");
+    row("one record appended", append, "%.3f");
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,11 +1,9 @@
 // Times the trainer's own reading in process: exercise texts of 10^4 to
-// 2 * 10^6 lines (ASCII and UTF-8) and directory listings of up to 100 000
-// entries. Each figure is measured in a fresh child process, so that its
-// peak memory is its own. Prints a Markdown section.
+// 2 * 10^6 lines (ASCII and UTF-8), directory listings of up to 100 000
+// entries and keys in the file requester over such a listing. Each figure
+// is measured in a fresh child process, so that its peak memory is its
+// own. Prints Markdown sections.
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +13,13 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "cells.h"
+#include "filereq.h"
+#include "fresh.h"
 #include "mainmenu.h"
 #include "puredir.h"
 #include "testbackend.h"
@@ -32,44 +35,28 @@ constexpr int RUNS = 5;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-long PeakKiB() {
-    rusage ru;
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
-}
-
 struct Figure {
     double median, fastest, slowest;  // ms
-    double peakMB;                    // peak resident memory the first run added
+    double peakMB;                    // the median of the processes' peak resident memory
 };
 
-// Runs fn RUNS times in a child; the child reports its times and peak.
-template <class Fn> Figure Measure(Fn fn) {
-    fflush(stdout);
-    int fds[2];
-    if (pipe(fds) != 0) exit(1);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        long before = PeakKiB();
-        double t[RUNS + 1];
-        for (int i = 0; i < RUNS; ++i) {
-            auto start = Clock::now();
-            fn();
-            t[i] = Ms(Clock::now() - start);
-            if (i == 0) t[RUNS] = static_cast<double>(PeakKiB() - before) / 1024.0;
-        }
-        if (write(fds[1], t, sizeof t) != static_cast<ssize_t>(sizeof t)) _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    double t[RUNS + 1] = {};
-    if (read(fds[0], t, sizeof t) != static_cast<ssize_t>(sizeof t)) exit(1);
-    close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    double peak = t[RUNS];
+// Runs value RUNS times, each in a fresh child, so that nothing is warm
+// from a run before and each peak is a whole process's.
+template <class Fn> Figure Collect(Fn value) {
+    double t[RUNS], peak[RUNS];
+    for (int i = 0; i < RUNS; ++i) std::tie(t[i], peak[i]) = InFreshChild(value);
     std::sort(t, t + RUNS);
-    return {t[RUNS / 2], t[0], t[RUNS - 1], peak};
+    std::sort(peak, peak + RUNS);
+    return {t[RUNS / 2], t[0], t[RUNS - 1], peak[RUNS / 2]};
+}
+
+// The time fn takes, RUNS times in fresh children.
+template <class Fn> Figure Measure(Fn fn) {
+    return Collect([&] {
+        auto start = Clock::now();
+        fn();
+        return Ms(Clock::now() - start);
+    });
 }
 
 void WriteText(const fs::path &file, long lines, bool utf8) {
@@ -83,8 +70,9 @@ void WriteText(const fs::path &file, long lines, bool utf8) {
 
 void Loading(const fs::path &dir) {
     printf("## Loading exercise texts\n\n");
-    printf("`ReadTextFile` in process, %d runs each in a child of its own; the peak is the resident memory the first "
-           "load added. Lines of 20 bytes (ASCII) and 21 bytes (UTF-8, with ü and ß).\n\n", RUNS);
+    printf("`ReadTextFile` in process, %d runs each in a fresh child process; the peak is the child's own peak "
+           "resident memory (median; the child is a fork of the benchmark, which held %.1f MB then). Lines of 20 bytes "
+           "(ASCII) and 21 bytes (UTF-8, with ü and ß).\n\n", RUNS, static_cast<double>(PeakKiB()) / 1024.0);
     printf("| lines | text | file (MB) | median (ms) | fastest | slowest | peak (MB) |\n|---:|---|---:|---:|---:|---:|---:|\n");
     for (long lines : {10000L, 100000L, 1000000L, 2000000L}) {
         for (bool utf8 : {false, true}) {
@@ -103,22 +91,28 @@ void Loading(const fs::path &dir) {
     printf("\n");
 }
 
+// Makes the files T0000000.VMT ... of a listing up to n, in random order.
+void MakeFiles(const fs::path &dir, long from, long n, std::mt19937 &random) {
+    std::vector<long> ids;
+    for (long i = from; i < n; ++i) ids.push_back(i);
+    std::shuffle(ids.begin(), ids.end(), random);
+    for (long i : ids) {
+        char name[32];
+        snprintf(name, sizeof name, "T%07ld.VMT", i * 7919 % 1000003);
+        std::ofstream(dir / name);
+    }
+}
+
 void Listing(const fs::path &dir) {
     printf("## Listing a directory\n\n");
-    printf("`GetDir` with the pattern `*.VMT` over a directory of n files made in random order, %d runs each; the "
-           "time per entry stays nearly flat where sorted insertion grew with n.\n\n", RUNS);
-    printf("| entries | median (ms) | fastest | slowest | per entry (µs) |\n|---:|---:|---:|---:|---:|\n");
+    printf("`GetDir` with the pattern `*.VMT` over a directory of n files made in random order, %d runs each in a "
+           "fresh child process; the peak is the child's own.\n\n", RUNS);
+    printf("| entries | median (ms) | fastest | slowest | per entry (µs) | peak (MB) |\n"
+           "|---:|---:|---:|---:|---:|---:|\n");
     std::mt19937 random(7);
     long made = 0;
     for (long n : {10000L, 40000L, 100000L}) {
-        std::vector<long> ids;
-        for (long i = made; i < n; ++i) ids.push_back(i);
-        std::shuffle(ids.begin(), ids.end(), random);
-        for (long i : ids) {
-            char name[32];
-            snprintf(name, sizeof name, "T%07ld.VMT", i * 7919 % 1000003);
-            std::ofstream(dir / name);
-        }
+        MakeFiles(dir, made, n, random);
         made = n;
         Figure f = Measure([&] {
             std::string name = dir.string();
@@ -128,7 +122,48 @@ void Listing(const fs::path &dir) {
             FreeDir(list);
             if (count != n) exit(3);
         });
-        printf("| %ld | %.1f | %.1f | %.1f | %.2f |\n", n, f.median, f.fastest, f.slowest, f.median * 1000 / n);
+        printf("| %ld | %.1f | %.1f | %.1f | %.2f | %.1f |\n", n, f.median, f.fastest, f.slowest, f.median * 1000 / n,
+               f.peakMB);
+        fflush(stdout);
+    }
+    printf("\n");
+}
+
+// One file requester over dir with keys before its Escape; the time it
+// takes, listing and drawing included.
+double Requester(const fs::path &dir, const std::vector<int> &keys) {
+    TestReset();
+    for (int k : keys) TestKey(k);
+    TestKey(27);
+    char path[256], name[FR_NAMELEN], wc[15] = "*.VMT";
+    snprintf(path, sizeof path, "%s", dir.c_str());
+    auto start = Clock::now();
+    FileReq(" Text laden ", path, name, wc, FR_RESTRICTED | FR_SIZE | FR_FILESONLY);
+    return Ms(Clock::now() - start);
+}
+
+void Keys(const fs::path &dir) {
+    // Enough keys that the listing, in both boxes, is lost in their sum.
+    constexpr int KEYS = 20000;
+    printf("## Keys in the file requester\n\n");
+    printf("`FileReq` over n files with %d keys (End, Home, Down, PgUp, Up, PgDn and a letter in turn) against "
+           "the same box with none; the difference per key, listing excepted, drawing included. Median of %d.\n\n",
+           KEYS, RUNS);
+    printf("| entries | per key (ms) | fastest | slowest |\n|---:|---:|---:|---:|\n");
+    std::mt19937 random(11);
+    long made = 0;
+    const int cycle[] = {ExtKey(SC_END), ExtKey(SC_HOME), ExtKey(SC_DOWN), ExtKey(SC_END), ExtKey(SC_PGUP),
+                         ExtKey(SC_UP), ExtKey(SC_PGDN), 't'};
+    std::vector<int> keys;
+    for (int i = 0; i < KEYS; ++i) keys.push_back(cycle[i % 8]);
+    for (long n : {10L, 100000L}) {
+        MakeFiles(dir, made, n, random);
+        made = n;
+        Figure f = Collect([&] {
+            double none = Requester(dir, {});
+            return (Requester(dir, keys) - none) / KEYS;
+        });
+        printf("| %ld | %.4f | %.4f | %.4f |\n", n, f.median, f.fastest, f.slowest);
         fflush(stdout);
     }
     printf("\n");
@@ -136,7 +171,7 @@ void Listing(const fs::path &dir) {
 
 } // namespace
 
-// Both sections, or the one named: "texts" or "list".
+// Every section, or the one named: "texts", "list" or "keys".
 int main(int argc, char **argv) {
     std::string only = argc > 1 ? argv[1] : "";
     char tmpl[] = "/tmp/velmor-bench-XXXXXX";
@@ -144,10 +179,12 @@ int main(int argc, char **argv) {
     fs::path dir = tmpl;
     fs::create_directory(dir / "texts");
     fs::create_directory(dir / "list");
+    fs::create_directory(dir / "keys");
     ResetVelmorState();
     SetUpMenu();
-    if (only != "list") Loading(dir / "texts");
-    if (only != "texts") Listing(dir / "list");
+    if (only.empty() || only == "texts") Loading(dir / "texts");
+    if (only.empty() || only == "list") Listing(dir / "list");
+    if (only.empty() || only == "keys") Keys(dir / "keys");
     fs::remove_all(dir);
     return 0;
 }

@@ -27,9 +27,13 @@ IDLE_SECONDS = 10
 TICKER_SECONDS = 120
 TICKER_SPEEDS = (60, 120, 200, 240, 300)
 TICKER_KEY_GAP = (0.5, 0.9)   # seconds between keys typed into the running text
+ECHO_WAIT = 1.0      # an echo that has not come by then is counted as missing
+WINDOW = 30          # seconds of a window over which a ticker rate is judged
+WINDOW_FROM = 5      # the first seconds of a ticker, not judged
 SCHOOL_SESSIONS = 40
 SCHOOL_SPEED = 300
 SCHOOL_SECONDS = 75
+SCHOOL_KEY_GAP = (0.15, 0.25)  # seconds between keys typed into each session: 300 A/min
 TRACED_KEYS = 32     # keys typed under strace and under callgrind
 
 
@@ -40,12 +44,15 @@ def describe(label, e):
 
 
 def measure_startup(drv):
-    """Spawn to the last byte of the first complete screen, in ns."""
+    """Spawn to the last byte of the first complete screen, in ns, and the
+    peak resident memory then, in KiB."""
     s = drv.start()
     try:
-        return s.wait_for(drv.first_screen, timeout=10, what="first screen") - s.t_spawn
+        took = s.wait_for(drv.first_screen, timeout=10, what="first screen") - s.t_spawn
+        s.settle(0.1)
     finally:
-        s.close()
+        peak, _ = s.close()
+    return took, peak
 
 
 class Run:
@@ -223,7 +230,9 @@ def measure_startups(programs):
             if "error" in r:
                 continue
             try:
-                r.setdefault("startup_ns", []).append(measure_startup(drv))
+                took, peak = measure_startup(drv)
+                r.setdefault("startup_ns", []).append(took)
+                r.setdefault("startup_peak_kib", []).append(peak)
             except Exception as e:  # the report shows what broke
                 r["error"] = describe("start-up", e)
 
@@ -246,7 +255,7 @@ def measure_ticker(binary, speed):
     with tempfile.TemporaryDirectory(prefix="velmor-ticker-") as work:
         drv = drivers.Velmor(binary, work, speed)
         s = drv.start()
-        steps, odd, echoes, pending = [], [0], [], []
+        steps, odd, echoes, pending, missing = [], [0], [], [], [0]
         try:
             s.wait_for(drv.first_screen, timeout=10, what="first screen")
             drv.to_main(s)
@@ -260,7 +269,7 @@ def measure_ticker(binary, speed):
                 if k is None:
                     odd[0] += 1
                 elif k:
-                    steps.append((t, k, leaving.keys(prev[0], k)))
+                    steps.append((t, k, leaving.keys(prev[0], k), leaving.exact))
                 prev[0] = cur
                 if pending and s.row(drv.TYPED_ROW) != pending[0][1]:
                     echoes.append(t - pending.pop()[0])
@@ -273,16 +282,25 @@ def measure_ticker(binary, speed):
             end = t0 + seconds * 10**9
             while now() < end:
                 s.pump(min(rng.uniform(*TICKER_KEY_GAP), (end - now()) / 1e9))
+                if pending and now() - pending[0][0] > ECHO_WAIT * 1e9:
+                    pending.pop()
+                    missing[0] += 1
                 if now() < end and not pending:
                     pending.append((now(), s.row(drv.TYPED_ROW)))
-                    os.write(s.fd, b"q")
+                    os.write(s.fd, typing_letter(rng).encode())
             cpu = s.cpu_ns() - cpu
             s.on_chunk = None
             s.send(drivers.ESC, quiet=0.3)
         finally:
             s.close()
     return {"speed": speed, "t0": t0, "steps": steps, "odd": odd[0], "cpu_ns": cpu, "echo_ns": echoes,
-            "seconds": seconds}
+            "missing": missing[0], "seconds": seconds}
+
+
+def typing_letter(rng):
+    """A letter of the drill line, so that every key echoes a character of
+    its own and the typed row fills, wraps and starts again."""
+    return rng.choice([c for c in drivers.LINE if c.isascii() and c.isalpha()])
 
 
 def measure_school(binary):
@@ -308,7 +326,7 @@ def measure_school(binary):
             records = []
             for d, s in zip(drvs, ss):
                 rec = {"speed": SCHOOL_SPEED, "steps": [], "odd": 0, "prev": d.ticker_text(s),
-                       "leaving": Leaving(1)}
+                       "leaving": Leaving(1), "echo_ns": [], "pending": [], "missing": 0}
 
                 def on_chunk(t, d=d, s=s, rec=rec):
                     cur = d.ticker_text(s)
@@ -316,8 +334,10 @@ def measure_school(binary):
                     if k is None:
                         rec["odd"] += 1
                     elif k:
-                        rec["steps"].append((t, k, rec["leaving"].keys(rec["prev"], k)))
+                        rec["steps"].append((t, k, rec["leaving"].keys(rec["prev"], k), rec["leaving"].exact))
                     rec["prev"] = cur
+                    if rec["pending"] and s.row(d.TYPED_ROW) != rec["pending"][0][1]:
+                        rec["echo_ns"].append(t - rec["pending"].pop()[0])
 
                 s.on_chunk = on_chunk
                 rec["t0"] = now()
@@ -327,17 +347,31 @@ def measure_school(binary):
             start = now()
             end = records[-1]["t0"] + SCHOOL_SECONDS * 10**9
             by_fd = {s.fd: s for s in ss}
+            rng = random.Random(SCHOOL_SPEED)
+            next_key = [start + rng.uniform(*SCHOOL_KEY_GAP) * 1e9 for _ in ss]
             while now() < end:
-                ready, _, _ = select.select(list(by_fd), [], [], 0.05)
+                ready, _, _ = select.select(list(by_fd), [], [], 0.01)
                 for fd in ready:
                     by_fd[fd].read_once(0)
+                t = now()
+                for k, (s, rec) in enumerate(zip(ss, records)):
+                    if rec["pending"] and t - rec["pending"][0][0] > ECHO_WAIT * 1e9:
+                        rec["pending"].pop()
+                        rec["missing"] += 1
+                    if t >= next_key[k] and not rec["pending"]:
+                        rec["pending"].append((now(), s.row(drivers.Velmor.TYPED_ROW)))
+                        os.write(s.fd, typing_letter(rng).encode())
+                        next_key[k] = t + rng.uniform(*SCHOOL_KEY_GAP) * 1e9
             elapsed = now() - start
             for rec, s, c in zip(records, ss, cpu0):
                 rec["cpu_share"] = (s.cpu_ns() - c) / elapsed
                 rec["rss_kib"] = s.rss_kib()
                 rec["peak_kib"] = s.peak_rss_kib()
+                rec["pss_kib"], rec["uss_kib"] = s.smaps_kib()
                 rec["rate"] = ticker_rate(rec, intro_seconds(SCHOOL_SPEED) + 1, SCHOOL_SECONDS)
-            return [{k: v for k, v in r.items() if k not in ("steps", "prev", "leaving")} for r in records]
+                rec["worst_window"] = worst_window(rec, SCHOOL_SPEED, SCHOOL_SECONDS)
+            return [{k: v for k, v in r.items() if k not in ("steps", "prev", "leaving", "pending")}
+                    for r in records]
         finally:
             for s in ss:
                 s.close()
@@ -346,20 +380,27 @@ def measure_school(binary):
 class Leaving:
     """The keystrokes of the characters that leave the ticker window. With
     padding every (space + 1)-th column holds a character; which ones is
-    known once the first character leaves."""
+    known once the first character leaves. A step is exact when the last
+    character that left in it is no blank: the keystrokes of everything
+    that has left by then are the step delays since the start, as a
+    character stays as many delays as it takes keystrokes. At a line end
+    a blank leaves with the character before it, ahead of its time."""
 
     def __init__(self, space):
         self.space, self.cols, self.phase = space, 0, None
         self.counter = drivers.Keystrokes()
+        self.exact = False
 
     def keys(self, row, k):
-        total = 0
+        total, last = 0, None
         for ch in row[:k]:
             if self.phase is None and ch != " ":
                 self.phase = self.cols % (self.space + 1)
             if self.phase is not None and self.cols % (self.space + 1) == self.phase:
                 total += self.counter.feed(ch)
+                last = ch
             self.cols += 1
+        self.exact = last is not None and last != " "
         return total
 
 
@@ -378,6 +419,35 @@ def ticker_rate(run, start, end):
         return None
     keys = sum(e[2] for e in inside[1:])
     return keys / ((inside[-1][0] - inside[0][0]) / 1e9) * 60
+
+
+def worst_window(run, speed, seconds):
+    """The largest deviation (%) of the rate over any WINDOW seconds from
+    WINDOW_FROM on, from one exact step (see Leaving) to the first exact
+    step WINDOW s later: the keystrokes of the characters that left in
+    between against the time. The rate is read from the characters
+    leaving, so windows begin with the first of them at the earliest.
+    None when no window fits."""
+    steps = [e for e in run["steps"] if e[0] - run["t0"] <= seconds * 1e9]
+    before = [0]
+    for e in steps:
+        before.append(before[-1] + e[2])
+    exact = [i for i, e in enumerate(steps) if e[3]]
+    worst, m = None, 0
+    for n, i in enumerate(exact):
+        if steps[i][0] - run["t0"] < WINDOW_FROM * 1e9:
+            continue
+        m = max(m, n)
+        while m < len(exact) and steps[exact[m]][0] < steps[i][0] + WINDOW * 1e9:
+            m += 1
+        if m == len(exact):
+            break
+        j = exact[m]
+        keys = before[j + 1] - before[i + 1]
+        dev = (keys * 60e9 / (steps[j][0] - steps[i][0]) / speed - 1) * 100
+        if worst is None or abs(dev) > abs(worst):
+            worst = dev
+    return worst
 
 
 def step_spread(run, start, end):
@@ -403,6 +473,8 @@ def summarise_ticker(run):
         "rate_first_half": ticker_rate(run, start, (start + seconds) / 2),
         "rate_second_half": ticker_rate(run, (start + seconds) / 2, seconds),
         "step_spread": step_spread(run, seconds / 2, seconds),
+        "worst_window": worst_window(run, run["speed"], seconds),
+        "missing": run["missing"],
         "cpu_ns": run["cpu_ns"],
         "echo_ns": run["echo_ns"],
         "seconds": seconds,
@@ -422,7 +494,9 @@ def main():
     ap.add_argument("--velmor", required=True, help="the release build of velmor")
     ap.add_argument("--out", required=True, help="the Markdown file to write")
     ap.add_argument("--quick", action="store_true", help="a short trial of every measurement")
+    ap.add_argument("--cores", default="2,3", help="the cores both programs run on (taskset)")
     args = ap.parse_args()
+    drivers.PIN[:] = ["taskset", "-c", args.cores]
     if args.quick:
         global SESSION_RUNS, STARTUPS, TICKER_SECONDS, SCHOOL_SESSIONS, SCHOOL_SECONDS, IDLE_SECONDS
         SESSION_RUNS, STARTUPS, TICKER_SECONDS, SCHOOL_SESSIONS, SCHOOL_SECONDS, IDLE_SECONDS = 1, 2, 25, 4, 25, 1
@@ -430,7 +504,7 @@ def main():
     results = {"repetitions": REPETITIONS, "session_runs": SESSION_RUNS, "startups": STARTUPS,
                "ticker_seconds": TICKER_SECONDS, "school_sessions": SCHOOL_SESSIONS,
                "school_speed": SCHOOL_SPEED, "school_seconds": SCHOOL_SECONDS, "traced_keys": TRACED_KEYS,
-               "tree": report.tree_state()}
+               "tree": report.tree_state(), "cores": args.cores, "load_start": os.getloadavg()}
 
     def make_drivers(work):
         os.makedirs(os.path.join(work, "t"))
@@ -465,6 +539,7 @@ def main():
     print("loading texts (bench/loading.sh) ...", file=sys.stderr)
     results["loading"] = guarded("loading", loading_figures)
 
+    results["load_end"] = os.getloadavg()
     text = report.render(results)
     with open(args.out, "w", encoding="utf-8") as f:
         f.write(text)
@@ -476,18 +551,21 @@ def loading_figures():
     bench/LOADING.md): its table of loading times, and the rows of 10^6
     lines for the goal."""
     here = os.path.dirname(os.path.abspath(__file__))
-    subprocess.run([os.path.join(here, "loading.sh")], check=True, capture_output=True)
+    subprocess.run([os.path.join(here, "loading.sh")], check=True, capture_output=True,
+                   env=dict(os.environ, BENCH_CORES=drivers.PIN[-1] if drivers.PIN else "2,3"))
     with open(os.path.join(here, "LOADING.md"), encoding="utf-8") as f:
         text = f.read().split("\n")
-    start = text.index("## Loading exercise texts")
-    end = next((i for i in range(start + 1, len(text)) if text[i].startswith("## ")), len(text))
-    table = text[start + 1:end]
-    million = {}
-    for row in table:
-        cols = [c.strip() for c in row.strip("|").split("|")]
-        if len(cols) >= 7 and cols[0] == "1000000":
-            million[cols[1]] = (float(cols[3]), float(cols[6]))
-    return {"lines": table, "million": million}
+    sections = {}
+    for title in ("## Loading exercise texts", "## Listing a directory", "## Keys in the file requester"):
+        start = text.index(title)
+        end = next((i for i in range(start + 1, len(text)) if text[i].startswith("## ")), len(text))
+        sections[title] = [[c.strip() for c in row.strip("|").split("|")] for row in text[start + 1:end]
+                           if row.startswith("| ") and row[2:3].isdigit()]
+    million = {r[1]: (float(r[3]), float(r[6])) for r in sections["## Loading exercise texts"] if r[0] == "1000000"}
+    listing = next((float(r[1]) for r in sections["## Listing a directory"] if r[0] == "100000"), None)
+    keys = {int(r[0]): float(r[1]) for r in sections["## Keys in the file requester"]}
+    return {"lines": text[text.index("## Loading exercise texts") + 1:], "million": million,
+            "listing_ms": listing, "key_ms": keys}
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ import os
 import statistics
 import tempfile
 
+import drivers
 from drivers import LINE, Velmor
 
 
@@ -41,7 +42,9 @@ def per_key(binary, hint):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--velmor", required=True)
+    ap.add_argument("--cores", default="2,3", help="the cores the program runs on (taskset)")
     args = ap.parse_args()
+    drivers.PIN[:] = ["taskset", "-c", args.cores]
     plain_bytes, plain_cells = per_key(args.velmor, False)
     hint_bytes, hint_cells = per_key(args.velmor, True)
     per_cell = plain_bytes / plain_cells

@@ -11,6 +11,7 @@ import subprocess
 import drivers
 
 IDLE_CPU_LIMIT_NS = 1_000_000   # below the scheduler's accounting noise
+WINDOW = 30                     # seconds of a window a ticker rate is judged over (measure.py)
 VELMOR, PEER, PEER_OWN = "Velmor", "gtypist -t", "gtypist -f 0"
 
 
@@ -89,6 +90,9 @@ def program_figures(results, name):
     if st.get("startup_ns"):
         out["startup_ms"] = Figure([statistics.median(st["startup_ns"]) / 1e6])
         out["startup_spread"] = (min(st["startup_ns"]) / 1e6, max(st["startup_ns"]) / 1e6)
+    peaks = [k for k in st.get("startup_peak_kib", []) if k]
+    if peaks:
+        out["startup_rss_mb"] = Figure([statistics.median(peaks) / 1024])
     for key in ("writes", "instructions"):
         v = results.get(key, {}).get(name)
         out[key] = Figure([v if isinstance(v, (int, float)) else None])
@@ -159,6 +163,15 @@ def goals(results, v, p):
     rows.append(("echo latency, median and p99", "%s / %s µs; %s / %s × `gtypist -t`" % (
         cell(lm, "%.0f"), cell(l99, "%.0f"), cell(None if None in (lm, plm) else lm / plm, "%.2f"),
         cell(None if None in (l99, pl99) else l99 / pl99, "%.2f")), "≤ 1.0 × both", ok))
+    em_, ex_ = med(v, "esc_median_ms"), med(v, "esc_max_ms")
+    rows.append(("Escape to first output (the 20 ms that tell it from Alt keys included)",
+                 "%s ms median, %s ms max" % (cell(em_, "%.1f"), cell(ex_, "%.1f")), "≤ 22 ms",
+                 None if ex_ is None else ex_ <= 22))
+    for label, key in (("start-up", "startup_rss_mb"), ("the typing exercise", "rss_mb")):
+        m, pm = med(v, key), med(p, key)
+        rows.append(("peak resident memory, %s" % label, "%s MB; %s × `gtypist -t` (%s MB)" % (
+            cell(m, "%.2f"), cell(None if None in (m, pm) else m / pm, "%.2f"), cell(pm, "%.2f")),
+            "≤ 1.1 ×", None if None in (m, pm) else m <= 1.1 * pm))
     if echoes:
         em, ex = statistics.median(echoes) / 1e6, max(echoes) / 1e6
         rows.append(("echo in the running text, all speeds (%d keys)" % len(echoes),
@@ -166,11 +179,12 @@ def goals(results, v, p):
                      em <= 5 and ex <= 20))
     else:
         rows.append(("echo in the running text", "—", "≤ 5 ms median, ≤ 20 ms max", None))
-    goal_speeds = [s for s in (60, 120, 200, 300) if s in devs]
-    rows.append(("running text rate over %d s" % results["ticker_seconds"],
-                 ", ".join("%d: %+.2f %%" % (s, devs[s]) for s in sorted(devs)) or "—",
-                 "within ± 1 % at 60 / 120 / 200 / 300, no hunting",
-                 None if not goal_speeds else all(abs(devs[s]) <= 1 for s in goal_speeds)))
+    windows = {t["speed"]: t["worst_window"] for t in ticker if "error" not in t}
+    measured = [w for w in windows.values() if w is not None]
+    rows.append(("running text rate, worst %d-s window" % WINDOW,
+                 ", ".join("%d: %s" % (sp, cell(windows[sp], "%+.2f %%")) for sp in sorted(windows)) or "—",
+                 "within ± 1 % at every speed", None if not measured else
+                 len(measured) == len(windows) and all(abs(w) <= 1 for w in measured)))
     ins, pins = med(v, "instructions"), med(p, "instructions")
     rows.append(("CPU instructions per typed key", "%s; %s × `gtypist -t` (%s)" % (
         cell(ins, "%.0f"), cell(None if None in (ins, pins) else ins / pins, "%.2f"), cell(pins, "%.0f")),
@@ -179,15 +193,23 @@ def goals(results, v, p):
         rates = [(r["rate"] / r["speed"] - 1) * 100
                  for r in school if r["rate"] is not None]
         cpu = [r["cpu_share"] * 100 for r in school]
-        rss = [r["rss_kib"] / 1024 for r in school if r["rss_kib"]]
-        rows.append(("school server: %d sessions at %d A/min" % (len(school), results["school_speed"]),
-                     "CPU %.2f %% of a core per session (max %.2f %%), %.2f MB resident each; rates %+.2f … %+.2f %%"
-                     % (statistics.median(cpu), max(cpu), statistics.median(rss), min(rates), max(rates)),
-                     "CPU and memory reported; every rate within ± 1 %",
-                     len(rates) == len(school) and all(abs(x) <= 1 for x in rates)))
+        pss = [r["pss_kib"] / 1024 for r in school]
+        wins = [r["worst_window"] for r in school if r["worst_window"] is not None]
+        ech = [e for r in school for e in r["echo_ns"]]
+        missing = sum(r["missing"] for r in school)
+        rows.append(("school server: %d sessions at %d A/min, typed into" % (len(school), results["school_speed"]),
+                     "CPU %.2f %% of a core per session (max %.2f %%), PSS %.2f MB each; worst window %s; "
+                     "echo p99 / max %s ms (%d keys, %d without echo)"
+                     % (statistics.median(cpu), max(cpu), statistics.median(pss),
+                        cell(max(wins, key=abs) if wins else None, "%+.2f %%"),
+                        "—" if not ech else "%.1f / %.1f" % (percentile(ech, 99) / 1e6, max(ech) / 1e6),
+                        len(ech), missing),
+                     "every %d-s window within ± 1 %%, every echo ≤ 20 ms" % WINDOW,
+                     len(wins) == len(school) and all(abs(x) <= 1 for x in wins) and bool(ech)
+                     and max(ech) <= 20e6 and missing == 0))
     else:
         rows.append(("school server", school.get("error", "—") if isinstance(school, dict) else "—",
-                     "CPU and memory reported; every rate within ± 1 %", None))
+                     "every %d-s window within ± 1 %%, every echo ≤ 20 ms" % WINDOW, None))
     million = (results.get("loading") or {}).get("million", {})
     if "ASCII" in million and "UTF-8" in million:
         (at, am), (ut, um) = million["ASCII"], million["UTF-8"]
@@ -195,6 +217,15 @@ def goals(results, v, p):
                      "≤ 50 ms / ≤ 120 ms, ≤ 30 MB", at <= 50 and ut <= 120 and max(am, um) <= 30))
     else:
         rows.append(("loading 10⁶ lines", "—", "≤ 50 ms / ≤ 120 ms, ≤ 30 MB", None))
+    loading = results.get("loading") or {}
+    listing = loading.get("listing_ms")
+    rows.append(("listing a directory of 100 000 entries", cell(listing, "%.1f ms"), "≤ 100 ms",
+                 None if listing is None else listing <= 100))
+    keys = loading.get("key_ms") or {}
+    few, many = keys.get(10), keys.get(100000)
+    rows.append(("a key in the file requester, 10 / 100 000 entries",
+                 "%s / %s ms" % (cell(few, "%.4f"), cell(many, "%.4f")), "the same, ≤ 1 ms",
+                 None if None in (few, many) else many <= 1 and many <= few + 0.01))
     out = ["| goal | reached | target | met |", "|---|---|---|---|"]
     out += ["| %s | %s | %s | %s |" % (a, b_, c, verdict(d)) for a, b_, c, d in rows]
     return out
@@ -217,7 +248,8 @@ def program_table(results, figs):
         ("Escape presses per session", "esc_presses", "%.0f"),
         ("Escape ending the typing exercise (ms)", "esc_exercise_ms", "%.1f"),
         ("start-up to first complete screen, median (ms)", "startup_ms", "%.1f"),
-        ("peak resident memory (MB)", "rss_mb", "%.2f"),
+        ("peak resident memory at start-up (MB)", "startup_rss_mb", "%.2f"),
+        ("peak resident memory after the typing exercise (MB)", "rss_mb", "%.2f"),
         ("CPU while idle 10 s at the main screen (ms)", "idle_cpu_ms", "%.2f"),
         ("output bytes while idle 10 s", "idle_bytes", "%.0f"),
         ("CPU per typed character (µs)", "typing_cpu_us", "%.0f"),
@@ -235,22 +267,24 @@ def program_table(results, figs):
 def ticker_table(runs):
     out = ["| set speed (A/min) | from (s) | keystrokes/min to the end | deviation | first half | second half "
            "| step ms: shortest / median / longest, second half (nominal) | echo median / max (ms) "
-           "| steps (other changes) | CPU (ms) | within 1 % |",
-           "|---:|---:|---:|---:|---:|---:|---|---|---:|---:|---|"]
+           "| steps (other changes) | CPU (ms) | worst 30-s window | keys without echo | within 1 % |",
+           "|---:|---:|---:|---:|---:|---:|---|---|---:|---:|---:|---:|---|"]
     for t in runs:
         if "error" in t:
-            out.append("| | | %s | | | | | | | | |" % t["error"])
+            out.append("| | | %s | | | | | | | | | | |" % t["error"])
             continue
         keys = t["rate"]
         dev = None if keys is None else (keys / t["speed"] - 1) * 100
         sp = t["step_spread"]
         ech = t["echo_ns"]
-        out.append("| %d | %.0f | %s | %s | %s | %s | %s (%d) | %s | %d (%d) | %.0f | %s |" % (
+        win = t["worst_window"]
+        out.append("| %d | %.0f | %s | %s | %s | %s | %s (%d) | %s | %d (%d) | %.0f | %s | %d | %s |" % (
             t["speed"], t["start"], cell(keys, "%.2f"), cell(dev, "%+.2f %%"), cell(t["rate_first_half"], "%.2f"),
             cell(t["rate_second_half"], "%.2f"),
             "—" if sp is None else "%.0f / %.0f / %.0f" % sp, t["nominal_step_ms"],
             "—" if not ech else "%.2f / %.2f" % (statistics.median(ech) / 1e6, max(ech) / 1e6),
-            t["steps"], t["odd"], t["cpu_ns"] / 1e6, verdict(None if dev is None else abs(dev) <= 1)))
+            t["steps"], t["odd"], t["cpu_ns"] / 1e6, cell(win, "%+.2f %%"), t["missing"],
+            verdict(None if win is None else abs(win) <= 1)))
     return out
 
 
@@ -262,6 +296,10 @@ def school_table(school):
     cpu = [r["cpu_share"] * 100 for r in school]
     rss = [r["rss_kib"] / 1024 for r in school if r["rss_kib"]]
     peak = [r["peak_kib"] / 1024 for r in school if r["peak_kib"]]
+    pss = [r["pss_kib"] / 1024 for r in school]
+    uss = [r["uss_kib"] / 1024 for r in school]
+    wins = [r["worst_window"] for r in school if r["worst_window"] is not None]
+    ech = [e / 1e6 for r in school for e in r["echo_ns"]]
     return [
         "| figure | median | min | max |", "|---|---:|---:|---:|",
         "| rate deviation (keystrokes, %%) | %+.2f | %+.2f | %+.2f |" % (
@@ -271,7 +309,18 @@ def school_table(school):
             statistics.median(rss), min(rss), max(rss)) if rss else "| memory | — | — | — |",
         "| peak resident memory per session (MB) | %.2f | %.2f | %.2f |" % (
             statistics.median(peak), min(peak), max(peak)) if peak else "| peak | — | — | — |",
+        "| proportional memory (PSS) per session (MB) | %.2f | %.2f | %.2f |" % (
+            statistics.median(pss), min(pss), max(pss)),
+        "| unique memory (USS) per session (MB) | %.2f | %.2f | %.2f |" % (
+            statistics.median(uss), min(uss), max(uss)),
+        "| worst 30-s window (%%) | %+.2f | %+.2f | %+.2f |" % (
+            statistics.median(wins), min(wins), max(wins)) if wins else "| worst window | — | — | — |",
         "",
+        "A letter is typed into every session every 0.15–0.25 s (300 A/min): %d keys echoed, median %s ms, "
+        "p99 %s ms, max %s ms; %d without an echo within a second." % (
+            len(ech), cell(statistics.median(ech) if ech else None, "%.2f"),
+            cell(percentile(ech, 99) if ech else None, "%.2f"), cell(max(ech) if ech else None, "%.2f"),
+            sum(r["missing"] for r in school)),
         "Sessions whose rate could not be measured: %d of %d; ticker row changes that were "
         "no shift (a read that caught a row half drawn): %d in all." % (
             len(devs) - len(good), len(devs), sum(r["odd"] for r in school)),
@@ -298,6 +347,10 @@ def render(results):
         "- Date: %s; Velmor at commit %s" % (date, results["tree"]),
         "- Machine: %s processors, %s; %s %s" % (os.cpu_count(), cpu_model(), platform.system(),
                                                    platform.release()),
+        "- Every program measured pinned to cores %s (taskset); load average of the machine %s at the start, "
+        "%s at the end (other work was running on the other cores)" % (
+            results.get("cores", "?"), " ".join("%.1f" % x for x in results.get("load_start", ())),
+            " ".join("%.1f" % x for x in results.get("load_end", ()))),
         "- Peer: %s in both its cursor modes: `gtypist -t` (the terminal's cursor, as Velmor "
         "uses it; the goals are judged against this one) and `gtypist -f 0` (its own cursor, "
         "not flashing, which redraws a cursor cell on every key)" % (
@@ -322,21 +375,23 @@ def render(results):
         "keystrokes of the characters that left the window (Shift presses included), read "
         "from the ticker row's shifts in the terminal output, from the time given (5 s after "
         "the text has entered the window, at least 15 s) to the end; the halves split that "
-        "time. A key is typed every 0.5–0.9 s; its echo is the time from writing it to the "
-        "output that shows it.",
+        "time. A letter of the drill line is typed every 0.5–0.9 s for the whole run; its echo "
+        "is the time from writing it to the output that shows it (one that has not come "
+        "within a second counts as without echo, and typing goes on). The worst window: "
+        "every 30 s from step to step, from 5 s after F6 or from the first character that "
+        "left the window if that is later (at 60 A/min the text takes 48 s to cross it).",
         "",
     ]
     lines += ticker_table(results.get("ticker", []))
     lines += ["", "## School server: %d running texts at once at %d A/min, %d s" % (
         results["school_sessions"], results["school_speed"], results["school_seconds"]), ""]
     lines += school_table(results.get("school"))
-    lines += ["", "## Loading texts", ""]
+    lines += ["", "## Loading texts, listing directories, keys in the file requester", ""]
     loading = results.get("loading") or {}
     if "error" in loading:
         lines.append(loading["error"])
     else:
-        lines.append("From the text loader's own benchmark, `bench/loading.sh` (all of it in "
-                     "bench/LOADING.md), run as part of this one:")
+        lines.append("From the loading benchmark, `bench/loading.sh` (bench/LOADING.md), run as part of this one:")
         lines += loading.get("lines", [])
     lines += [
         "",
@@ -345,11 +400,11 @@ def render(results):
         "- Bytes per character: everything the program writes between the key "
         "and 30 ms of silence.",
         "- Floor: the fewest bytes for the cells the key changed on xterm-256color: each "
-        "changed cell written, the shorter of an absolute and a relative cursor move, only "
-        "the attributes that changed as one sequence, colour state kept between updates; "
-        "the terminal's cursor save and restore not counted on (Velmor uses it, so it can "
-        "come in below). The repaint's floor: a clear in the commonest background, then "
-        "every other cell the same way.",
+        "changed cell written, the shortest cursor move the terminal has (absolute, relative, "
+        "carriage return, backspace, and its cursor save and restore around the update), only "
+        "the attributes that changed as one sequence, colour state kept between updates. "
+        "The repaint's floor: a clear in the commonest background, then every other cell the "
+        "same way.",
         "- Full repaint: the exercise screen redrawn after the terminal is made one column "
         "wider and back; the bytes after the second change.",
         "- `write()` calls: strace on %d typed keys; instructions: callgrind, its counters "
@@ -361,10 +416,12 @@ def render(results):
         "- Start-up: from fork to the last byte of the first complete screen "
         "(Velmor: the name box; GNU Typist: the drill), median of %d starts of each, the "
         "programs in turn." % results["startups"],
-        "- Peak resident memory: VmHWM from /proc, read just before the program is ended.",
+        "- Peak resident memory: VmHWM from /proc, read just before the program is ended: "
+        "after the first screen of each start-up, and after the typing exercise.",
         "- CPU: the program's scheduler run time (/proc/<pid>/task/*/schedstat).",
         "- School server: the sessions are started one after another, each rate is measured "
-        "from 15 s after its start; CPU over the common window, memory (VmRSS) at its end.",
+        "from 15 s after its start; CPU over the common window, memory (VmRSS, PSS and USS "
+        "from /proc/<pid>/smaps_rollup) at its end.",
         "",
     ]
     return "\n".join(lines)

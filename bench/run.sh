@@ -15,6 +15,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" >/dev/null
+cmake --build --preset release -j 4 >/dev/null
 # The system's interpreter: pyte comes as a Debian package.
 exec /usr/bin/python3 bench/measure.py --velmor build/release/daten/velmor --out bench/RESULTS.md "$@"

@@ -5,6 +5,7 @@ fed to a pyte screen so that the measurements can wait for what a user would
 see. Only the standard library and pyte are used.
 """
 
+import copy
 import fcntl
 import os
 import pty
@@ -26,7 +27,8 @@ def now():
 
 class Screen(pyte.Screen):
     """A pyte screen that also knows the repeat sequence (CSI n b), which
-    ncurses uses for runs of one character on xterm-256color."""
+    ncurses uses for runs of one character on xterm-256color, and keeps
+    the saved cursor as xterm does."""
 
     last_char = " "
 
@@ -37,6 +39,20 @@ class Screen(pyte.Screen):
 
     def repeat_last(self, count=1, *args, **kwargs):
         super().draw(self.last_char * max(count, 1))
+
+    def save_cursor(self):
+        # xterm has one saved cursor, not a stack.
+        self.savepoints.clear()
+        super().save_cursor()
+
+    def restore_cursor(self):
+        # xterm keeps the saved cursor, so that it can be restored again;
+        # pyte forgot it and sent a second restore home.
+        keep = list(self.savepoints)
+        super().restore_cursor()
+        self.savepoints[:] = keep
+        # pyte hands out the saved cursor itself; moving it moved the save.
+        self.cursor = copy.copy(self.cursor)
 
     def set_margins(self, *args, **kwargs):
         # CSI ? ... r restores xterm's private modes, not the margins.
@@ -165,6 +181,18 @@ class Session:
                 if line.startswith("VmRSS:"):
                     return int(line.split()[1])
         return None
+
+    def smaps_kib(self):
+        """Proportional and unique resident memory (PSS, USS) in KiB: what
+        the program costs beside others of its kind, which share its code."""
+        pss = uss = 0
+        with open("/proc/%d/smaps_rollup" % self.pid) as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    pss = int(line.split()[1])
+                elif line.startswith(("Private_Clean:", "Private_Dirty:")):
+                    uss += int(line.split()[1])
+        return pss, uss
 
     def has(self, text):
         return any(text in line for line in self.screen.display)

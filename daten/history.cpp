@@ -53,14 +53,16 @@ bool AppendRecord(const std::string &path, const HistoryRecord &r, int &error) {
 
 History ReadHistory(const std::string &path, std::string_view name, std::string_view login) {
     History h;
-    std::string data;
-    if (!ReadShared(path, HISTORY_LIMIT, data, h.error)) {
+    // Read piece by piece: a class's history is many times what one
+    // learner's records take.
+    HistoryReader reader(name, login);
+    if (!ReadSharedPieces(path, HISTORY_LIMIT, [&](std::string_view piece) { reader.Feed(piece); }, h.error)) {
         if (h.error == ENOENT) h.error = 0;
         return h;
     }
     h.exists = true;
 
-    HistoryLines lines = ParseHistory(data, name, login);
+    HistoryLines lines = reader.Finish();
     h.records = std::move(lines.records);
     h.skipped = lines.skipped;
     return h;

@@ -1,8 +1,7 @@
 // The running text: the exercise text runs as a ticker along the middle
-// row of the text window at a set speed while the learner types along;
-// the ticker measures its own rate against the clock and corrects its
-// step delay. Steps keep a schedule on the monotonic clock, and a key is
-// taken the moment it comes, between steps.
+// row of the text window at a set speed while the learner types along.
+// Steps keep a schedule on the monotonic clock, and a key is taken the
+// moment it comes, between steps.
 #include "runningtext.h"
 
 #include <algorithm>
@@ -30,9 +29,13 @@ constexpr long long MaxStopTime = 65535;
 // The shortest step: far faster than anyone reads, and long enough that
 // PgDn (times 10/7) always makes it longer again.
 constexpr long long MinStopTime = 10;
-// The most one calibration changes the step by: a stall (a suspended
-// machine) must not throw the speed far off.
+// The most one return to the set speed changes the step by, so that the
+// speed PgUp or PgDn gave comes back a little at a time.
 constexpr long long MaxCorrection = 2;
+// When the step delay first goes back to the set speed's, and how often
+// after that, on the schedule's own clock.
+constexpr long long FirstReturnMs = 5000;
+constexpr long long ReturnEveryMs = 2000;
 // A step later than this is a stall, not a busy moment.
 constexpr long long StallMs = 2000;
 
@@ -45,14 +48,10 @@ struct Lauf {
     int typeline, typepos;
     int wortfehler;
     int umschalt;
-    int anschlan, umschaltan, deltaan;
-    int t, lastt, deltat;
+    int t, lastt;
     long long due;          // when the current step ends, in ms
-    long long testMs;       // the last calibration
-    // Steps made, each weighed by the keystrokes of the character it
-    // shows, and keystrokes presented, since the text began to move.
-    long long steps;
-    int keys, keysUmschalt;
+    long long returnAt;     // when the step delay next goes back to the set one
+    int keys, keysUmschalt; // keystrokes presented
     int weight;             // keystrokes of the character last presented
     int keypos;
     int ok;
@@ -70,19 +69,18 @@ bool ReadSpeed() {
     return true;
 }
 
-// Sets the step delay from the keystrokes presented per weighed step so
-// far. A character stays in its place as many step delays as it takes
-// keystrokes, so the rate of keystrokes is the set one in every stretch
-// of the text; the calibration brings the delay back there after PgUp or
-// PgDn, a little at a time.
-void Calibrate(Lauf &z, long long now) {
-    if (z.steps <= 0 || z.keys <= 0) return;
-    long long want = static_cast<long long>(TheSettings.AnschlaegeLauf) * z.steps;
-    long long step = (60000LL * z.keys + want / 2) / want;
-    SetStopTime(z, std::clamp(step, z.stoptime / MaxCorrection, z.stoptime * MaxCorrection));
-    z.testMs = now;
-    z.deltat += 2;
-    z.deltaan = 1;
+// The step delay of the set speed: a character stays in its place as
+// many steps as it takes keystrokes, and space + 1 steps at that.
+long long SetSpeedStep(const Lauf &z) { return 60000 / TheSettings.AnschlaegeLauf / (z.space + 1); }
+
+// Brings the step delay back to the set speed's after PgUp or PgDn, a
+// little at a time. The schedule on the monotonic clock keeps the rate
+// exact by itself; counting keystrokes against steps instead (as the
+// ticker once did) ran slow in its first half minute by up to a tenth,
+// depending on where in a wall-clock second it was started.
+void ReturnToSetSpeed(Lauf &z) {
+    SetStopTime(z, std::clamp(SetSpeedStep(z), z.stoptime / MaxCorrection, z.stoptime * MaxCorrection));
+    z.returnAt += ReturnEveryMs;
 }
 
 // Completes the typed line: its errors join the total. The running text
@@ -180,9 +178,8 @@ void HandleKey(Lauf &z) {
     }
 }
 
-// Counts a presented character, for the calibration's two measures.
+// Counts a presented character: its keystrokes are its weight.
 void Presented(Lauf &z, int c) {
-    CountStroke(c, z.anschlan, z.umschaltan);
     int before = z.keys;
     CountStroke(c, z.keys, z.keysUmschalt);
     z.weight += z.keys - before;
@@ -200,9 +197,9 @@ void MoveTicker(Lauf &z) {
         z.laufline = NextLine(z.laufline);
         z.laufpos = 0;
         // The next line's first character reaches the left edge in the same
-        // step. It is presented like every other one, so the calibration
-        // counts it too; left out, the ticker ran fast by one keystroke a
-        // line.
+        // step. It is presented like every other one, so its keystrokes
+        // weigh the step too; left out, the ticker ran fast by one
+        // keystroke a line.
         const char *next = LineText(z.laufline);
         if (*next) Presented(z, static_cast<unsigned char>(*next));
     }
@@ -215,13 +212,12 @@ void Step(Lauf &z) {
     // the schedule afresh rather than racing to catch up; a shorter delay
     // (a busy machine) is made up by the next steps.
     long long delay = z.stoptime * z.weight;
-    if (now - z.due > StallMs) z.due = now;
-    if (z.keys > 0) z.steps += z.weight;
+    if (now - z.due > StallMs) z.returnAt = z.due = now;
+    if (now >= z.returnAt) ReturnToSetSpeed(z);
     z.t = Seconds(TheAttempt.StartZeit);
     if (z.t > z.lastt) {
         z.lastt = z.t;
         ShowTextStatus(z.t);
-        if (now - z.testMs > z.deltat * 1000LL && z.anschlan > z.deltaan) Calibrate(z, now);
     }
     ShowLauf(z.laufline, z.laufpos, z.space, z.beginningspace, z.typeline, z.typepos);
     CursorToTyping(z);
@@ -262,16 +258,20 @@ int StartLaufschrift() {
     TheAttempt.EinZeile[0] = 0;
     FreeLines(TheAttempt.EinZeilen);
     TheAttempt.EinZeilen = nullptr;
-    z.deltat = 4;
     z.space = TheSettings.AnschlaegeLauf > 200 ? 1 : 0;
-    SetStopTime(z, 60000 / TheSettings.AnschlaegeLauf / (z.space + 1));
+    SetStopTime(z, SetSpeedStep(z));
     z.beginningspace = SHOWLEN * 2 / 3;
-    z.anschlan = z.deltaan = z.beginningspace / (z.space + 1);
     TheAttempt.StartZeit = Zeit();
     ClearLauf();
     z.t = z.lastt = Seconds(TheAttempt.StartZeit);
-    z.due = z.testMs = ConsoleMillis();
+    z.due = ConsoleMillis();
+    z.returnAt = z.due + FirstReturnMs;
     z.weight = 1;
+    // The text's first character is at the edge when the text has come in,
+    // without being presented: counted here, its Shift gives the next
+    // character its time, as every later one's does.
+    if (const char *first = LineText(z.laufline); *first)
+        CountStroke(static_cast<unsigned char>(*first), z.keys, z.keysUmschalt);
     ShowTextStatus(z.t);
 
     while (z.ok) Step(z);

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "cp437.h"
 #include "figures.h"
@@ -215,23 +216,40 @@ bool LooksLikeHistory(std::string_view data) {
 }
 
 HistoryLines ParseHistory(std::string_view data, std::string_view name, std::string_view login) {
-    HistoryLines out;
-    // A spreadsheet that saved the file may have put a byte order mark first.
-    if (data.starts_with(ByteOrderMark)) data.remove_prefix(ByteOrderMark.size());
-    HistoryRecord r;
-    for (int number = 1; !data.empty(); ++number) {
-        size_t end = data.find('\n');
-        std::string_view line = data.substr(0, end);
-        data.remove_prefix(end == std::string_view::npos ? data.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.starts_with("format\t")) continue;
-        if (!name.empty() && OtherLearner(line, name)) continue;
-        if (ParseRecord(line, r)) {
-            r.line = number;
-            if (login.empty() || r.login == login) out.records.push_back(r);
-        } else if (out.skipped++ == 0) {
-            out.firstSkipped = number;
+    HistoryReader reader(name, login);
+    reader.Feed(data);
+    return reader.Finish();
+}
+
+void HistoryReader::Feed(std::string_view piece) {
+    for (size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+        if (partial_.empty()) {
+            Line(piece.substr(0, end));
+        } else {
+            partial_.append(piece.substr(0, end));
+            Line(partial_);
+            partial_.clear();
         }
     }
-    return out;
+    partial_.append(piece);
+}
+
+HistoryLines HistoryReader::Finish() {
+    if (!partial_.empty()) Line(partial_);
+    partial_.clear();
+    return std::move(out_);
+}
+
+void HistoryReader::Line(std::string_view line) {
+    // A spreadsheet that saved the file may have put a byte order mark first.
+    if (++number_ == 1 && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.starts_with("format\t")) return;
+    if (!name_.empty() && OtherLearner(line, name_)) return;
+    if (ParseRecord(line, record_)) {
+        record_.line = number_;
+        if (login_.empty() || record_.login == login_) out_.records.push_back(record_);
+    } else if (out_.skipped++ == 0) {
+        out_.firstSkipped = number_;
+    }
 }

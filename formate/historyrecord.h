@@ -79,3 +79,22 @@ struct HistoryLines {
 // The records of a history's contents: of one learner, or of every learner
 // when name is empty; with a login, only that login's records.
 HistoryLines ParseHistory(std::string_view data, std::string_view name, std::string_view login = {});
+
+// ParseHistory over contents that come in pieces, split anywhere: only the
+// records taken and the line being read are kept, not the whole file.
+class HistoryReader {
+public:
+    explicit HistoryReader(std::string_view name, std::string_view login = {}) : name_(name), login_(login) {}
+    void Feed(std::string_view piece);
+    // The records; the reader is spent then.
+    HistoryLines Finish();
+
+private:
+    void Line(std::string_view line);
+
+    std::string name_, login_;
+    std::string partial_;  // a line begun in an earlier piece
+    int number_ = 0;
+    HistoryRecord record_;
+    HistoryLines out_;
+};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "cp437.h"
@@ -63,16 +64,6 @@ const char *const OutsideText =
 
 int ListRows() { return FR_HEIGHT - 6; }
 
-int Length(const DirEntry *de) {
-    int n = 0;
-    for (; de; de = de->Next) ++n;
-    return n;
-}
-
-DirEntry *Nth(DirEntry *de, int k) {
-    for (; de && k > 0; --k) de = de->Next;
-    return de;
-}
 
 // The real path of a directory or file, following symbolic links; empty
 // when it cannot be resolved.
@@ -152,6 +143,9 @@ struct FileReqState {
     char *path, *name, *wc;
     int flags;
     DirEntry *de = nullptr;
+    // Every entry by its number, so that a key costs the same in a list of
+    // ten entries and in one of a hundred thousand.
+    std::vector<DirEntry *> entries;
     int numde = 0, num = 0, numfirst = 0;
     int minpathlen;
     std::string root;  // the real start directory in restricted mode
@@ -159,11 +153,14 @@ struct FileReqState {
     int prefixlen = 0;
 
     bool Restricted() const { return flags & FR_RESTRICTED; }
+    DirEntry *At(int k) const { return k >= 0 && k < numde ? entries[k] : nullptr; }
 
     void Reread() {
         FreeDir(de);
         de = GetDir(path, wc, flags & FR_FILESONLY);
-        numde = Length(de);
+        entries.clear();
+        for (DirEntry *e = de; e; e = e->Next) entries.push_back(e);
+        numde = static_cast<int>(entries.size());
         num = numfirst = 0;
         // The prefix belongs to the list it was typed in.
         prefixlen = 0;
@@ -211,7 +208,7 @@ void FileReqState::GoUp() {
 }
 
 void FileReqState::Enter(int &result) {
-    DirEntry *e = Nth(de, num);
+    DirEntry *e = At(num);
     if (!e) return;
     if (!(e->Attribute & FA_DIREC)) {
         if (Restricted() && !Inside(root, JoinPath(path, e->Name))) {
@@ -241,11 +238,14 @@ void FileReqState::Enter(int &result) {
 void FileReqState::Search(char c) {
     if (prefixlen >= PREFIXLEN) return;
     prefix[prefixlen++] = c;
-    int k = 0;
-    for (DirEntry *e = de; e; e = e->Next, ++k) {
-        std::string shown = ShownName(e->Name);
+    for (int k = 0; k < numde; ++k) {
+        // Most names show as they are; only those with raw bytes need the
+        // conversion, which would cost more than the comparison.
+        const char *n = entries[k]->Name;
+        std::string shown;
+        if (strchr(n, NAME_RAW)) n = (shown = ShownName(n)).c_str();
         int i = 0;
-        while (i < prefixlen && shown[i] && lowercase(shown[i]) == prefix[i]) ++i;
+        while (i < prefixlen && n[i] && lowercase(n[i]) == prefix[i]) ++i;
         if (i == prefixlen) {
             num = k;
             numfirst = num - ListRows() / 2;
@@ -346,8 +346,8 @@ int MakeFileReqEntry(DirEntry *de, int flags, char *s, int max) {
     return m;
 }
 
-int DrawFileReq(const char *title, const char *path, const char *name, const char *wc, int flags, DirEntry *de,
-                int numde, int num, int numfirst) {
+int DrawFileReq(const char *title, const char *path, const char *name, const char *wc, int flags,
+                DirEntry *first, int numde, int num, int numfirst) {
     const int L = FR_LEFT, T = FR_TOP, W = FR_WIDTH;
     if (flags & FR_REDRAW) {
         Colors(FR_BORDER, FR_BACKGR);
@@ -362,7 +362,7 @@ int DrawFileReq(const char *title, const char *path, const char *name, const cha
     }
     DrawScrollBar(numde, numfirst);
     std::string row(static_cast<size_t>(W > 1 ? W - 1 : 0), ' ');
-    DirEntry *e = Nth(de, numfirst);
+    DirEntry *e = first;
     for (int r = 0; r < ListRows(); ++r) {
         int index = numfirst + r;
         if (e && index == num) Colors(FR_HI_FILE, FR_HI_BACK);
@@ -391,7 +391,7 @@ int FileReq(const char *title, char *path, char *name, char *wc, int flags) {
 
     int result = -1;
     while (result < 0) {
-        DrawFileReq(title, path, name, wc, st.flags, st.de, st.numde, st.num, st.numfirst);
+        DrawFileReq(title, path, name, wc, st.flags, st.At(st.numfirst), st.numde, st.num, st.numfirst);
         st.flags &= ~FR_REDRAW;
         int c = getch();
         if (c == 0) {

@@ -29,11 +29,11 @@ constexpr int FR_NAMELEN = 256;
 // empty. path (256 bytes; empty: the current directory) and wc (15 bytes)
 // are edited in place and hold the directory and pattern in use at the end.
 int FileReq(const char *title, char *path, char *name, char *wc, int flags);
-// Draws the box for the state given: the list from entry numfirst on with
-// entry num highlighted, frame and rows only with FR_REDRAW. The result
-// carries nothing.
+// Draws the box for the state given: the list from first, which is entry
+// numfirst, on with entry num highlighted, frame and rows only with
+// FR_REDRAW. The result carries nothing.
 int DrawFileReq(const char *title, const char *path, const char *name, const char *wc, int flags,
-                DirEntry *de, int numde, int num, int numfirst);
+                DirEntry *first, int numde, int num, int numfirst);
 // Formats the list row of de (null: blanks) into s as max - 1 characters
 // and a terminator; returns the row's width.
 int MakeFileReqEntry(DirEntry *de, int flags, char *s, int max);

@@ -153,31 +153,43 @@ void PackTime(time_t t, unsigned short &date, unsigned short &time) {
     time = static_cast<unsigned short>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
 }
 
-// Fills blk from the entry name when the search's mask and attributes allow
-// it.
-bool TakeEntry(const Search &s, const char *name, ffblk *blk) {
+// Fills blk from the entry when the search's mask and attributes allow it;
+// name is the entry's inside form. The entry is looked up by its own name
+// in the open directory, which spares building and resolving a whole path
+// for each of many thousand entries.
+bool TakeEntry(const Search &s, const dirent *e, const char *name, ffblk *blk) {
     bool dots = strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
     int attr = 0;
     if (name[0] == '.' && !dots) {
         if (!(s.attrib & FA_HIDDEN)) return false;
         attr |= FA_HIDDEN;
     }
+    // The entry's type spares the look-up of a directory nobody asked for.
+    if (e->d_type == DT_DIR && !(s.attrib & FA_DIREC)) return false;
     if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), ShownName(name).c_str(), FNM_CASEFOLD) != 0) return false;
-    std::string full = OsName((s.path + name).c_str());
+    int fd = dirfd(s.dir);
     struct stat st;
-    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
+    if (fstatat(fd, e->d_name, &st, 0) != 0 && fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (S_ISDIR(st.st_mode)) {
         if (!(s.attrib & FA_DIREC)) return false;
         attr |= FA_DIREC;
     } else if (S_ISREG(st.st_mode)) {
         attr |= FA_ARCH;
     }
-    if (access(full.c_str(), W_OK) != 0) attr |= FA_RDONLY;
+    if (faccessat(fd, e->d_name, W_OK, 0) != 0) attr |= FA_RDONLY;
     blk->ff_attrib = static_cast<unsigned char>(attr);
     PackTime(st.st_mtime, blk->ff_fdate, blk->ff_ftime);
     // Directories have no size of their own in a listing, as on DOS.
     blk->ff_fsize = S_ISDIR(st.st_mode) ? 0 : static_cast<long>(st.st_size);
     strlcopy(blk->ff_name, name, sizeof blk->ff_name);
+    return true;
+}
+
+// True when a name on disk is its own inside form: ASCII without the raw
+// mark, as most names are.
+bool PlainName(const char *os) {
+    for (; *os; ++os)
+        if (static_cast<unsigned char>(*os) >= 0x80 || *os == NAME_RAW) return false;
     return true;
 }
 
@@ -205,8 +217,12 @@ int findnext(ffblk *blk) {
     while (const dirent *e = readdir(s->dir)) {
         // A name whose inside form does not fit would name another file
         // once cut.
+        if (PlainName(e->d_name)) {
+            if (TakeEntry(*s, e, e->d_name, blk)) return 0;
+            continue;
+        }
         std::string name = FromOsName(e->d_name);
-        if (name.size() < sizeof blk->ff_name && TakeEntry(*s, name.c_str(), blk)) return 0;
+        if (name.size() < sizeof blk->ff_name && TakeEntry(*s, e, name.c_str(), blk)) return 0;
     }
     findclose(blk);
     return -1;
@@ -299,29 +315,36 @@ bool LockShared(int fd, int op, int &error) {
     return true;
 }
 
-bool ReadShared(const std::string &path, off_t limit, std::string &data, int &error) {
+bool ReadSharedPieces(const std::string &path, off_t limit, const std::function<void(std::string_view)> &take,
+                      int &error) {
     struct stat st;
     int fd = OpenShared(path, O_RDONLY, st, error);
     if (fd < 0) return false;
-    data.clear();
     int why = st.st_size > limit ? FILE_TOO_LARGE : 0;
     // The file may grow while it is read: one byte beyond the limit tells.
     char buf[1 << 16];
-    while (!why) {
-        size_t room = static_cast<size_t>(limit) + 1 - data.size();
-        ssize_t n = read(fd, buf, room < sizeof buf ? room : sizeof buf);
+    for (off_t got = 0; !why;) {
+        off_t room = limit + 1 - got;
+        ssize_t n = read(fd, buf, room < static_cast<off_t>(sizeof buf) ? static_cast<size_t>(room) : sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             why = n < 0 ? errno : 0;
             break;
         }
-        data.append(buf, static_cast<size_t>(n));
-        if (data.size() > static_cast<size_t>(limit)) why = FILE_TOO_LARGE;
+        got += n;
+        if (got > limit) why = FILE_TOO_LARGE;
+        else take(std::string_view(buf, static_cast<size_t>(n)));
     }
     close(fd);
     if (!why) return true;
-    data.clear();
     error = why;
+    return false;
+}
+
+bool ReadShared(const std::string &path, off_t limit, std::string &data, int &error) {
+    data.clear();
+    if (ReadSharedPieces(path, limit, [&](std::string_view piece) { data.append(piece); }, error)) return true;
+    data.clear();
     return false;
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 
@@ -143,6 +145,11 @@ bool LockShared(int fd, int op, int &error);
 // Reads the whole regular file at the native path, at most limit bytes: a
 // larger one is refused without reading it (FILE_TOO_LARGE).
 bool ReadShared(const std::string &path, off_t limit, std::string &data, int &error);
+// As ReadShared, but hands the contents to take piece by piece as they are
+// read, so that a reader keeps only what it needs of a large file. On
+// false take may have had some of the pieces.
+bool ReadSharedPieces(const std::string &path, off_t limit, const std::function<void(std::string_view)> &take,
+                      int &error);
 // Creates a temporary file beside the native path (path.XXXXXX, made new,
 // never through a link) with the given mode, locked while it is written;
 // its descriptor and name, or -1 with error set and no name.

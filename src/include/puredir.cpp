@@ -55,7 +55,13 @@ void FreeDir(DirEntry *de) {
 
 void AppendFile(ffblk *blk, const char *wc) {
     bool isDir = blk->ff_attrib & FA_DIREC;
-    if (!isDir && !wcnequal(ShownName(blk->ff_name).c_str(), sizeof blk->ff_name, wc)) return;
+    if (!isDir) {
+        // Only a name with raw bytes shows otherwise than it is spelled.
+        const char *n = blk->ff_name;
+        std::string shown;
+        if (strchr(n, NAME_RAW)) n = (shown = ShownName(n)).c_str();
+        if (!wcnequal(n, sizeof blk->ff_name, wc)) return;
+    }
     auto *e = new (std::nothrow) DirEntry;
     if (!e) return;
     e->Attribute = blk->ff_attrib;
@@ -95,11 +101,23 @@ struct Matcher {
     const char *s, *wc;
     int n;
     size_t patternLen;
-    std::vector<signed char> known;  // -1 not yet, else the answer
+    // -1 not yet, else the answer; on the stack for the names and patterns
+    // of every day, as a listing matches each of its entries.
+    signed char small[1024];
+    std::vector<signed char> large;
+    signed char *known;
 
     Matcher(const char *name, int limit, const char *pattern)
-        : s(name), wc(pattern), n(limit), patternLen(strlen(pattern)),
-          known((strlen(name) + 1) * (patternLen + 1), -1) {}
+        : s(name), wc(pattern), n(limit), patternLen(strlen(pattern)) {
+        size_t cells = (strlen(name) + 1) * (patternLen + 1);
+        if (cells <= sizeof small) {
+            known = small;
+        } else {
+            large.resize(cells);
+            known = large.data();
+        }
+        memset(known, -1, cells);
+    }
 
     int Known(size_t i, size_t j) {
         signed char &k = known[i * (patternLen + 1) + j];

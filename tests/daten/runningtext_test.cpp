@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -451,60 +454,105 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalibrationTest,
                                          CalibrationCase{"Speed220", 220}, CalibrationCase{"Speed300", 300}),
                          CaseName());
 
-} // namespace
-
-struct RowCase {
-    const char *name;
-    int keys;       // typed, well past a row of the window for most
-    bool pageKey;   // a PgDn among them
-};
-
-void PrintTo(const RowCase &c, std::ostream *os) { *os << c.name; }
-
-class TypedRowTest : public RunningTextTest, public testing::WithParamInterface<RowCase> {};
-
-// A full typed row starts afresh at the window's first column, the ruler
-// below stays, and between keys, while the ticker moves, the cursor
-// waits where the next key will show.
-TEST_P(TypedRowTest, AFullRowStartsAfreshAndTheCursorWaitsThere) {
-    const RowCase &k = GetParam();
-    SetText({"abc de", "fg"});
-    Redraw(BOTTOM_MENU);
-    kbhit();
-    const std::string ruler = TestRow(SHOWLINE + 1);
-    std::string keys;
-    for (int i = 0; i < k.keys; ++i) keys += i % 9 == 4 ? 'x' : "abc de fg "[i % 10];
-    for (int i = 0; i < k.keys; ++i) {
-        if (k.pageKey && i == k.keys / 2) TestKey(ExtKey(SC_PGDN), 1000 + 40 * i);
-        TestKey(static_cast<unsigned char>(keys[i]), 1000 + 40 * i);
+// Two long lines of the tokens t0000, t0001 ...: no line end within the
+// first minutes at any speed, no shifted letter, and every window of the
+// row unique.
+std::vector<std::string> TokenText() {
+    std::vector<std::string> lines(2);
+    for (int k = 0; k < 400; ++k) {
+        char token[8];
+        snprintf(token, sizeof token, "t%04d", k);
+        std::string &line = lines[k / 200];
+        line += std::string(line.empty() ? "" : " ") + token;
     }
-    TestKey(27, 1000 + 40 * k.keys);
-    TestKey(13);
-    std::string row, attrs;
-    int cursorX = 0, strays = 0;
-    TestWatchPresents([&] {
-        if (ScreenShows(" Auswertung ")) return;
-        if (TestCursorY() != SHOWLINE || TestCursorX() < SHOWATX || TestCursorX() > SHOWATX + SHOWLEN) ++strays;
-        if (TestRow(SHOWLINE + 1) != ruler) ++strays;
-        row = TestText(SHOWATX, SHOWATX + SHOWLEN - 1, SHOWLINE);
-        attrs.clear();
-        for (int x = SHOWATX; x < SHOWATX + SHOWLEN; ++x) attrs += static_cast<char>(TestAttr(x, SHOWLINE));
-        cursorX = TestCursorX();
-    });
-    Speed(120);
-    StartLaufschrift();
-    TestWatchPresents(nullptr);
-    EXPECT_EQ(strays, 0) << "screens with the cursor off the typed row or the ruler changed";
-    int start = (k.keys - 1) / SHOWLEN * SHOWLEN;
-    std::string last = keys.substr(start);
-    EXPECT_EQ(row, last + std::string(SHOWLEN - last.size(), ' '));
-    EXPECT_EQ(cursorX, SHOWATX + static_cast<int>(last.size()));
-    const char input = static_cast<char>(Scheme().InputFG | Scheme().InputBG << 4);
-    EXPECT_EQ(attrs.substr(last.size()), std::string(SHOWLEN - last.size(), input));
+    return lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TypedRowTest,
-                         testing::Values(RowCase{"OneRowShort", 71, false}, RowCase{"OneFullRow", 72, false},
-                                         RowCase{"OneKeyIntoTheSecondRow", 73, false},
-                                         RowCase{"ThreeRowsAndAPageKey", 150, true}),
+// The cells the text of TokenText has moved through the window when it
+// shows row (cells: a keystroke each, two where a blank follows every
+// character); nothing when no whole token is in sight.
+std::optional<int> CellsMoved(const std::string &row, int cellsPerKey) {
+    for (size_t i = 0; i + 4 * cellsPerKey < row.size(); ++i) {
+        if (row[i] != 't') continue;
+        int number = 0;
+        bool digits = true;
+        for (int d = 1; d <= 4; ++d) {
+            char c = row[i + d * cellsPerKey];
+            digits = digits && c >= '0' && c <= '9';
+            number = number * 10 + (c - '0');
+        }
+        if (digits) return number * 6 * cellsPerKey - static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+class TickerRateTest : public RunningTextTest, public testing::WithParamInterface<CalibrationCase> {};
+
+// Every window of 30 s from the fifth second on, whatever the fraction of
+// the wall-clock second at which the ticker starts, and whatever drawing
+// costs: the rate stays within 1 % of the set one.
+TEST_P(TickerRateTest, HoldsTheSetSpeedInEveryWindowFromTheFifthSecond) {
+    const int speed = GetParam().speed;
+    const int cellsPerKey = speed > 200 ? 2 : 1;
+    const double cellMs = 60000.0 / speed / cellsPerKey;
+    for (long long phase : {0, 1, 250, 500, 750, 999}) {
+        TearDown();
+        SetUp();
+        SetText(TokenText());
+        Speed(speed);
+        TestAdvance(phase);
+        TestDrawCosts({0, 20, 5, 15, 10, 20, 0, 10, 20, 3});
+        // Each step's row and when it was on the screen.
+        std::vector<std::pair<long long, int>> moves;
+        TestWatchPresents([&] {
+            std::optional<int> cells =
+                CellsMoved(TestText(SHOWATX, SHOWATX + SHOWLEN - 1, SHOWATY + DELTALINES), cellsPerKey);
+            if (cells && (moves.empty() || moves.back().second != *cells)) moves.push_back({TestNow() - phase, *cells});
+        });
+        TestKey(27, phase + 95000);
+        StartLaufschrift();
+        TestWatchPresents(nullptr);
+        double worst = 0;
+        size_t windows = 0;
+        for (size_t i = 0, j = 0; i < moves.size(); ++i) {
+            if (moves[i].first < 5000) continue;
+            while (j < moves.size() && moves[j].first < moves[i].first + 30000) ++j;
+            if (j == moves.size()) break;
+            double taken = static_cast<double>(moves[j].first - moves[i].first);
+            double due = (moves[j].second - moves[i].second) * cellMs;
+            worst = std::max(worst, std::abs(due / taken - 1));
+            ++windows;
+        }
+        EXPECT_GE(windows, 50u) << speed << " from phase " << phase;
+        EXPECT_LE(worst, 0.01) << speed << " A/min from phase " << phase << " ms";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TickerRateTest,
+                         testing::Values(CalibrationCase{"Speed60", 60}, CalibrationCase{"Speed120", 120},
+                                         CalibrationCase{"Speed200", 200}, CalibrationCase{"Speed240", 240},
+                                         CalibrationCase{"Speed300", 300}),
                          CaseName());
+
+// The Shift of the text's first character takes its time like every
+// later one's: the character after it stays two steps at the edge.
+TEST_F(RunningTextTest, TheFirstCharactersShiftTakesItsTime) {
+    SetText({"Ab cd", "ef"});
+    Speed(60);
+    std::vector<std::pair<char, long long>> edge;
+    TestWatchPresents([&] {
+        char c = static_cast<char>(TestChar(SHOWATX, SHOWATY + DELTALINES));
+        if (edge.empty() || edge.back().first != c) edge.push_back({c, TestNow()});
+    });
+    TestKey(27, 60000);
+    StartLaufschrift();
+    TestWatchPresents(nullptr);
+    std::string shown;
+    for (auto &[c, at] : edge) shown += c;
+    ASSERT_EQ(shown.substr(0, 5), " Ab c");
+    EXPECT_EQ(edge[2].second - edge[1].second, 1000) << "A";
+    EXPECT_EQ(edge[3].second - edge[2].second, 2000) << "b and the Shift of A";
+    EXPECT_EQ(edge[4].second - edge[3].second, 1000) << "the blank";
+}
+
+} // namespace

@@ -116,6 +116,30 @@ TEST(HistoryRecordTest, AHistoryIsReadForOneLearnerOrForAll) {
     EXPECT_EQ(ParseHistory(text, "Be").records.size(), 0u);
 }
 
+// Read in pieces, split anywhere (inside the byte order mark, a CR LF or a
+// record), the history gives what it gives read whole.
+TEST(HistoryRecordTest, AHistoryReadInPiecesGivesWhatItGivesWhole) {
+    HistoryRecord ben = SampleRecord();
+    ben.name = "Ben";
+    const std::string text = "\xEF\xBB\xBF" + HistoryHeader() + "\r\n" + FormatRecord(SampleRecord()) + "\r\n" +
+                             "kaputt\n" + FormatRecord(ben) + "\n\n" + FormatRecord(ben);
+    for (const char *name : {"", "Ben"}) {
+        const HistoryLines whole = ParseHistory(text, name);
+        for (size_t piece : {1ul, 2ul, 7ul, 64ul}) {
+            HistoryReader reader(name);
+            for (size_t at = 0; at < text.size(); at += piece) reader.Feed(std::string_view(text).substr(at, piece));
+            HistoryLines got = reader.Finish();
+            ASSERT_EQ(got.records.size(), whole.records.size()) << name << " in pieces of " << piece;
+            for (size_t k = 0; k < got.records.size(); ++k) {
+                EXPECT_EQ(got.records[k].line, whole.records[k].line) << name << " in pieces of " << piece;
+                EXPECT_EQ(FormatRecord(got.records[k]), FormatRecord(whole.records[k]));
+            }
+            EXPECT_EQ(got.skipped, whole.skipped) << name << " in pieces of " << piece;
+            EXPECT_EQ(got.firstSkipped, whole.firstSkipped) << name << " in pieces of " << piece;
+        }
+    }
+}
+
 TEST(SignedHistoryTest, ARecordWithALoginIsVersionTwoWithTwoMoreColumns) {
     HistoryRecord r = SignedRecord("lgross");
     std::string line = FormatRecord(r);
