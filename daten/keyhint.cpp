@@ -23,10 +23,11 @@ unsigned char Below[2][80 * 2];
 
 void RestoreRow(int y) { puttext(1, y, 80, y, Below[y - SPACE_ROW]); }
 
-const char *const FingerNames[8] = {
-    "linker kleiner Finger", "linker Ringfinger", "linker Mittelfinger", "linker Zeigefinger",
-    "rechter Zeigefinger",   "rechter Mittelfinger", "rechter Ringfinger", "rechter kleiner Finger",
-};
+// The fingers of one hand, little finger first; the eight fingers of the
+// picture count from the left hand's little finger to the right one's.
+const char *const Fingers[4] = {"kleiner Finger", "Ringfinger", "Mittelfinger", "Zeigefinger"};
+
+const char *FingerOfHand(int finger) { return Fingers[finger >= 4 ? 7 - finger : finger]; }
 
 void ShowLine(const std::string &line) {
     if (line == HintLine) return;
@@ -53,7 +54,7 @@ std::string FingerLine(unsigned char c) {
     std::string line(1, static_cast<char>(c));
     if (k.modifier != Modifier::None && static_cast<unsigned char>(k.label) != c)
         line.append(" auf ").push_back(k.label);
-    line.append(" - ").append(FingerNames[finger]);
+    line.append(finger >= 4 ? " - rechter " : " - linker ").append(FingerOfHand(finger));
     if (k.modifier == Modifier::AltGr) line += ", dazu Alt Gr";
     ShiftSide side = ShiftFor(c);
     if (side != ShiftSide::None) line += side == ShiftSide::Left ? ", linke Umschalttaste" : ", rechte Umschalttaste";
@@ -61,7 +62,6 @@ std::string FingerLine(unsigned char c) {
 }
 
 std::string FingersLine(const std::vector<unsigned char> &keys, size_t room) {
-    static const char *const fingers[4] = {"kleiner Finger", "Ringfinger", "Mittelfinger", "Zeigefinger"};
     std::string hands[2];
     auto join = [](const std::string &left, const std::string &right) {
         if (left.empty()) return right.empty() ? std::string() : "Rechts: " + right;
@@ -70,7 +70,7 @@ std::string FingersLine(const std::vector<unsigned char> &keys, size_t room) {
     for (unsigned char c : keys) {
         int finger = FingerOfLabel(KeyForChar(c).label);
         if (finger < 0) continue;
-        std::string entry = std::string(1, static_cast<char>(c)) + " " + fingers[finger >= 4 ? 7 - finger : finger];
+        std::string entry = std::string(1, static_cast<char>(c)) + " " + FingerOfHand(finger);
         std::string tried[2] = {hands[0], hands[1]};
         std::string &hand = tried[finger >= 4];
         hand += (hand.empty() ? "" : ", ") + entry;
