@@ -44,6 +44,14 @@ protected:
         StartText(0);
     }
 
+    // A record of this learner with neither figures nor characters.
+    static HistoryRecord ErikasRecord() {
+        HistoryRecord r;
+        r.name = "Erika M\xC3\xBCller";
+        r.zeit = "2026-12-28T10:00:00+00:00";
+        return r;
+    }
+
     std::vector<std::string> HistoryLines() const {
         std::istringstream in(ReadBytes(dir / HISTORY_NAME));
         std::vector<std::string> lines;
@@ -113,9 +121,7 @@ TEST_F(ProgressTest, TheRecordNamesTheTextAsTheDiskSpellsIt) {
 }
 
 TEST_F(ProgressTest, TheWeakKeyExerciseBecomesTheTextAndGoesWithIt) {
-    HistoryRecord r;
-    r.name = "Erika M\xC3\xBC" "ller";
-    r.zeit = "2026-12-28T10:00:00+00:00";
+    HistoryRecord r = ErikasRecord();
     r.anschlaege = 40;
     r.zeichen = {{U'a', 20, 0}, {U'e', 20, 4}};
     int error;
@@ -139,9 +145,7 @@ TEST_F(ProgressTest, TheWeakKeyExerciseBecomesTheTextAndGoesWithIt) {
 // A pupil who has come to lesson 3 of the shipped course drills only keys
 // of lessons 1 to 3, though z and G were missed too.
 TEST_F(ProgressTest, TheWeakKeyExerciseKeepsToTheKeysTaught) {
-    HistoryRecord r;
-    r.name = "Erika M\xC3\xBC" "ller";
-    r.zeit = "2026-12-28T10:00:00+00:00";
+    HistoryRecord r = ErikasRecord();
     r.text = "LEKT03.VMT";
     r.anschlaege = 400;
     r.zeichen = {{U'e', 50, 9}, {U'r', 40, 6}, {U'z', 30, 9}, {U'G', 20, 8}, {U'a', 60, 1}};
@@ -187,9 +191,7 @@ TEST_F(ProgressTest, TheWeakKeyExerciseSaysWhyItDrillsNothing) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(dir / HISTORY_NAME);
-        HistoryRecord r;
-        r.name = "Erika M\xC3\xBC" "ller";
-        r.zeit = "2026-12-28T10:00:00+00:00";
+        HistoryRecord r = ErikasRecord();
         r.text = c.text;
         r.anschlaege = 40;
         r.zeichen = c.zeichen;
@@ -205,9 +207,7 @@ TEST_F(ProgressTest, TheWeakKeyExerciseSaysWhyItDrillsNothing) {
 // Best values that go on to the second row end the first with a comma.
 TEST_F(ProgressTest, TheBestValuesGoOnWithAComma) {
     for (int k = 1; k <= 12; ++k) {
-        HistoryRecord r;
-        r.name = "Erika M\xC3\xBC" "ller";
-        r.zeit = "2026-12-28T10:00:00+00:00";
+        HistoryRecord r = ErikasRecord();
         r.text = "LEKTION" + std::to_string(10 + k) + ".VMT";
         r.anschlaege = 100 + k;
         r.sekunden = 60;
@@ -223,9 +223,7 @@ TEST_F(ProgressTest, TheBestValuesGoOnWithAComma) {
 }
 
 TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
-    HistoryRecord r;
-    r.name = "Erika M\xC3\xBCller";
-    r.zeit = "2026-12-28T10:00:00+00:00";
+    HistoryRecord r = ErikasRecord();
     r.anschlaege = 20;
     r.zeichen = {{U'a', 10, 0}, {U'd', 3, 1}};
     int error;
@@ -239,9 +237,7 @@ TEST_F(ProgressTest, RarelyTypedMistakesAreNamedAsSuch) {
 
 // Tab turns the key statistics to the speed of each key and back.
 TEST_F(ProgressTest, TheKeyStatisticsShowSpeedOnTab) {
-    HistoryRecord r;
-    r.name = "Erika M\xC3\xBCller";
-    r.zeit = "2026-12-28T10:00:00+00:00";
+    HistoryRecord r = ErikasRecord();
     r.anschlaege = 40;
     r.zeichen = {{U'a', 20, 0, 4000}, {U'd', 20, 2, 12000}};
     int error;
