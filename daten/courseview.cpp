@@ -159,7 +159,7 @@ void CourseEvaluated(int lauf) {
     std::string goal = "  Ziel: " + std::to_string(g.perMinute) + " A/min, h\x94" "chstens " +
                        std::to_string(g.errorPercent) + " % Fehler  \n";
     if (!ReachesGoal(r, course[k], TheSettings.Kursziel)) {
-        std::string why = r.anschlaege * 10L < course[k].strokes * 9L
+        std::string why = !CoversLesson(r, course[k])
                               ? "\n  Die Lektion ist noch nicht zu Ende geschrieben.  \n"
                               : "\n  Das Ziel ist noch nicht erreicht: " + Result(&r) + " Fehler.  \n";
         Request(" Kurs ", (why + goal + "  Mit F5 noch einmal.  \n\n").c_str(), " OK ");

@@ -62,9 +62,13 @@ bool IsLesson(const HistoryRecord &r, const CourseLesson &lesson) {
     return !r.lauftext && SameName(Utf8ToCp437(BaseOf(r.text)), lesson.file);
 }
 
+bool CoversLesson(const HistoryRecord &r, const CourseLesson &lesson) {
+    return r.anschlaege * 10L >= lesson.strokes * 9L;
+}
+
 bool ReachesGoal(const HistoryRecord &r, const CourseLesson &lesson, const CourseGoal &goal) {
     CourseLesson g = GoalOf(lesson, goal);
-    return IsLesson(r, lesson) && r.anschlaege * 10L >= lesson.strokes * 9L && WholePerMinute(r.anschlaege, r.sekunden) >= g.perMinute &&
+    return IsLesson(r, lesson) && CoversLesson(r, lesson) && WholePerMinute(r.anschlaege, r.sekunden) >= g.perMinute &&
            ErrorPercent(r.fehler, r.anschlaege) <= g.errorPercent;
 }
 

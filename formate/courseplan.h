@@ -33,6 +33,10 @@ CourseGoal ClassGoal(int percent, int errorPercent);
 // The goal of a lesson with the class-wide values applied.
 CourseLesson GoalOf(const CourseLesson &lesson, const CourseGoal &goal);
 
+// True when the exercise took nine tenths of the lesson's keystrokes at
+// least, which the goal asks for besides its speed and errors.
+bool CoversLesson(const HistoryRecord &r, const CourseLesson &lesson);
+
 // True when the record is a copy exercise of the lesson (its text,
 // whatever the case of the name), and when it also reached the lesson's
 // goal over nine tenths of the text at least: a few quick keys and Esc
