@@ -7,17 +7,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "testbackend.h"
 #include "texts.h"
 #include "velmor20.h"
 
+namespace {
+
+std::string dir;
+
+// The directory goes when the fuzzer ends.
+void RemoveDir() { std::filesystem::remove_all(dir); }
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const std::string dir = [] {
+    if (dir.empty()) {
         char tmpl[] = "/tmp/velmor-fuzz-XXXXXX";
-        return std::string(mkdtemp(tmpl));
-    }();
+        dir = mkdtemp(tmpl);
+        atexit(RemoveDir);
+    }
     FILE *fp = fopen((dir + "/F.VMT").c_str(), "wb");
     if (!fp) return 0;
     fwrite(data, 1, size, fp);
