@@ -49,13 +49,6 @@ StoreKeys LoadKeys(const std::vector<std::string> &paths) {
     return keys;
 }
 
-bool DropGroup() {
-    gid_t g = getgid();
-    if (getegid() != g && setresgid(g, g, g) != 0) return false;
-    gid_t r, e, s;
-    return getresgid(&r, &e, &s) == 0 && r == g && e == g && s == g;
-}
-
 const SignatureKey *KeyOf(const StoreKeys &keys, const std::string &file, std::string &login) {
     std::string dir = Parent(Real(file));
     auto it = keys.byStore.find(Parent(dir));

@@ -16,8 +16,6 @@ struct StoreKeys {
 // The keys of the stores that the paths are, or lie in (a store, a
 // login's directory in one, a file there).
 StoreKeys LoadKeys(const std::vector<std::string> &paths);
-// Gives up the program's group: real, effective and saved alike.
-bool DropGroup();
 
 // Where a file lies in a store: the store's key and the login whose
 // directory holds it; null when the file lies in no store with a key.

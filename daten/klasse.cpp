@@ -169,16 +169,6 @@ void OpenStore(const std::string &root) {
     close(classfd);
 }
 
-// Gives up the group the program was started with for good: real,
-// effective and saved group alike, so that no program started later and
-// no file opened later has its rights.
-bool DropGroup() {
-    gid_t g = getgid();
-    if (getegid() != g && setresgid(g, g, g) != 0) return false;
-    gid_t r, e, s;
-    return getresgid(&r, &e, &s) == 0 && r == g && e == g && s == g;
-}
-
 } // namespace
 
 int PrepareClass() {

@@ -79,3 +79,10 @@ void MakeKey(SignatureKey &key) {
     randombytes_buf(key.bytes, sizeof key.bytes);
     key.loaded = true;
 }
+
+bool DropGroup() {
+    gid_t g = getgid();
+    if (getegid() != g && setresgid(g, g, g) != 0) return false;
+    gid_t r, e, s;
+    return getresgid(&r, &e, &s) == 0 && r == g && e == g && s == g;
+}

@@ -38,3 +38,8 @@ bool Verify(const SignatureKey &key, std::string_view text, std::string_view hex
 bool ReadStoreKey(int dirfd, gid_t group, SignatureKey &key, std::string &why);
 // Fills key with fresh random bytes.
 void MakeKey(SignatureKey &key);
+
+// Gives up the group the program was started with for good: real,
+// effective and saved group alike, so that no program started later and
+// no file opened later has its rights. False when it cannot.
+bool DropGroup();
