@@ -306,8 +306,11 @@ class InstallTree(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("lintian"), "no lintian")
     def test_lintian_finds_nothing(self):
-        r = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb[0]],
-                           capture_output=True, text=True)
+        # lintian leaves a cache file in its temporary directory: one of
+        # the test's own, so that nothing stays in the system's.
+        with tempfile.TemporaryDirectory(prefix="velmor-lintian-") as scratch:
+            r = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb[0]],
+                               capture_output=True, text=True, env={**os.environ, "TMPDIR": scratch})
         tags = [line for line in r.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual((r.returncode, tags), (0, []))
 
