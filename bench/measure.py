@@ -538,6 +538,10 @@ def main():
     results["school"] = guarded("school server", measure_school, args.velmor)
     print("loading texts (bench/loading.sh) ...", file=sys.stderr)
     results["loading"] = guarded("loading", loading_figures)
+    print("progress views and key hint (bench/progress.sh) ...", file=sys.stderr)
+    results["progress"] = guarded("progress", progress_figures)
+    print("class report (bench/bericht.py) ...", file=sys.stderr)
+    results["bericht"] = guarded("class report", bericht_figures)
 
     results["load_end"] = os.getloadavg()
     text = report.render(results)
@@ -566,6 +570,59 @@ def loading_figures():
     keys = {int(r[0]): float(r[1]) for r in sections["## Keys in the file requester"]}
     return {"lines": text[text.index("## Loading exercise texts") + 1:], "million": million,
             "listing_ms": listing, "key_ms": keys}
+
+
+def markdown_rows(text, title=None):
+    """The body rows of the Markdown tables in text (below the heading
+    title when given), as lists of their cells."""
+    lines = text.split("\n")
+    if title is not None:
+        start = lines.index(title)
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("## ")), len(lines))
+        lines = lines[start + 1:end]
+    return [[c.strip() for c in row.strip().strip("|").split("|")] for row in lines
+            if row.startswith("| ") and not re.match(r"\|\s*-", row)]
+
+
+def body(text):
+    """A benchmark's Markdown without its title and the line that names
+    its writer, for quoting in this one."""
+    lines = text.rstrip("\n").split("\n")
+    return [l for l in lines[1:] if not l.startswith("Written by")]
+
+
+def bench_output(script, name):
+    """Runs one of the other benchmarks pinned to the same cores and gives
+    the Markdown file it writes."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    cores = drivers.PIN[-1] if drivers.PIN else "2,3"
+    argv = [os.path.join(here, script)] if script.endswith(".sh") else ["/usr/bin/python3", os.path.join(here, script)]
+    subprocess.run(argv, check=True, capture_output=True, cwd=os.path.dirname(here),
+                   env=dict(os.environ, BENCH_CORES=cores))
+    with open(os.path.join(here, name), encoding="utf-8") as f:
+        return f.read()
+
+
+def progress_figures():
+    """The views' peaks on a class history and the key hint's bytes
+    (bench/progress.sh writes bench/PROGRESS.md)."""
+    text = bench_output("progress.sh", "PROGRESS.md")
+    views = {r[0]: float(r[2]) for r in markdown_rows(text, "## Opening the views on a class history")[1:]}
+    hint = re.search(r"Budget: two changed cells, ([0-9.]+) bytes .* the hint costs ([0-9.]+)", text)
+    return {"views_mb": views, "hint_budget": float(hint.group(1)), "hint_bytes": float(hint.group(2)),
+            "lines": body(text)}
+
+
+def bericht_figures():
+    """The class report's time and peak beyond an empty class's, with the
+    goal of 1.5 times the largest file (bench/bericht.py writes
+    bench/BERICHT.md)."""
+    text = bench_output("bericht.py", "BERICHT.md")
+    runs = {}
+    for r in markdown_rows(text)[1:]:
+        runs[r[0]] = {"median_ms": float(r[1]), "slowest_ms": float(r[2]),
+                      "beyond_mb": float(r[6].split()[0]), "goal_mb": float(r[7].split()[-2])}
+    return {"runs": runs, "lines": body(text)}
 
 
 if __name__ == "__main__":

@@ -226,8 +226,66 @@ def goals(results, v, p):
     rows.append(("a key in the file requester, 10 / 100 000 entries",
                  "%s / %s ms" % (cell(few, "%.4f"), cell(many, "%.4f")), "the same, ≤ 1 ms",
                  None if None in (few, many) else many <= 1 and many <= few + 0.01))
+    rows += side_goals(results)
+    return rows
+
+
+def side_goals(results):
+    """The goals of the benchmarks run beside this one: the views on a
+    class history, the key hint and the class report."""
+    rows = []
+    progress = results.get("progress") or {}
+    views = progress.get("views_mb") or {}
+    rows.append(("the views on 100 000 records of 40 learners (Verlauf / Tastenstatistik / "
+                 "weak-key exercise / one append): peak",
+                 " / ".join("%.1f" % views[k] for k in views) + " MB" if views else progress.get("error", "—"),
+                 "≤ 10 MB each", None if not views else all(m <= 10 for m in views.values())))
+    hb, budget = progress.get("hint_bytes"), progress.get("hint_budget")
+    rows.append(("terminal bytes the key hint adds per typed key", cell(hb, "%.1f"),
+                 "≤ two changed cells of the plain exercise (%s)" % cell(budget, "%.1f"),
+                 None if None in (hb, budget) else hb <= budget))
+    bericht = results.get("bericht") or {}
+    runs = bericht.get("runs") or {}
+    rows.append(("class report, 40 learners × 200 exercises: slowest run",
+                 " / ".join("%s %.0f ms" % (k, r["slowest_ms"]) for k, r in runs.items()) or
+                 bericht.get("error", "—"), "< 1000 ms",
+                 None if not runs else all(r["slowest_ms"] < 1000 for r in runs.values())))
+    goal = next(iter(runs.values()))["goal_mb"] if runs else None
+    rows.append(("class report: peak memory beyond a report on an empty class",
+                 " / ".join("%s %.2f MB" % (k, r["beyond_mb"]) for k, r in runs.items()) or "—",
+                 "≤ 1.5 × the largest single file (%s MB)" % cell(goal, "%.2f"),
+                 None if not runs else all(r["beyond_mb"] <= r["goal_mb"] for r in runs.values())))
+    return rows
+
+
+def goal_table(rows):
     out = ["| goal | reached | target | met |", "|---|---|---|---|"]
     out += ["| %s | %s | %s | %s |" % (a, b_, c, verdict(d)) for a, b_, c, d in rows]
+    return out
+
+
+def reasons():
+    """Why a goal is not met, as the developers found it: bench/reasons.md,
+    a heading with the start of the goal's name, then the explanation."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    found, key = {}, None
+    with open(os.path.join(here, "reasons.md"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("## "):
+                key = line[3:].strip()
+                found[key] = []
+            elif key is not None:
+                found[key].append(line.rstrip("\n"))
+    return {k: " ".join(x.strip() for x in v if x.strip()) for k, v in found.items()}
+
+
+def unmet(rows):
+    known = reasons()
+    out = []
+    for label, _, _, ok in rows:
+        if ok is False:
+            why = next((t for k, t in known.items() if label.startswith(k)), "not explained yet.")
+            out.append("- **%s**: %s" % (label, why))
     return out
 
 
@@ -365,7 +423,11 @@ def render(results):
         "",
     ]
     lines += errors(results)
-    lines += ["## Goals", ""] + goals(results, v, p)
+    rows = goals(results, v, p)
+    lines += ["## Goals", ""] + goal_table(rows)
+    missed = unmet(rows)
+    if missed:
+        lines += ["", "## Goals not met, and why", ""] + missed
     lines += ["", "## The programs", ""] + program_table(results, figs)
     lines += [
         "",
@@ -393,6 +455,13 @@ def render(results):
     else:
         lines.append("From the loading benchmark, `bench/loading.sh` (bench/LOADING.md), run as part of this one:")
         lines += loading.get("lines", [])
+    for key, title, source in (("progress", "Views on a class history and the key hint", "bench/progress.sh"),
+                               ("bericht", "The class report", "bench/bericht.py")):
+        part = results.get(key) or {}
+        lines += ["", "## " + title, ""]
+        lines += [part["error"]] if "error" in part else (
+            ["From %s, run as part of this one:" % source] + [
+                ("#" + l if l.startswith("## ") else l) for l in part.get("lines", [])])
     lines += [
         "",
         "## How it is measured",

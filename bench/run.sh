@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release program, measures it beside GNU Typist in pseudo-
-# terminals and writes bench/RESULTS.md. Takes about eight minutes.
+# terminals, runs the loading, progress and report benchmarks beside it
+# and writes bench/RESULTS.md with all their goals. Takes about ten minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh
