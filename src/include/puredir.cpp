@@ -49,32 +49,21 @@ bool FileMatches(const char *name, const char *wc) {
     return wcnequal(name, sizeof myblock.ff_name, wc);
 }
 
-// Listing order, on the first eight bytes of each name read as one number
-// (in the order strcmp gives) before the names themselves: most
-// comparisons then stay in the array and never touch the entries.
-void SortEntries(std::vector<DirEntry *> &all) {
-    struct Keyed {
-        bool dir;
-        uint64_t prefix;
-        DirEntry *e;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(all.size());
-    for (DirEntry *e : all) {
-        uint64_t prefix = 0;
-        const char *n = e->Name;
-        for (int i = 0; i < 8; ++i) {
-            prefix <<= 8;
-            if (*n) prefix |= static_cast<unsigned char>(*n++);
-        }
-        keyed.push_back({(e->Attribute & FA_DIREC) != 0, prefix, e});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if (a.dir != b.dir) return a.dir;
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return strcmp(a.e->Name, b.e->Name) < 0;
-    });
-    for (size_t i = 0; i < all.size(); ++i) all[i] = keyed[i].e;
+// An entry as the sort sees it: the first eight bytes of its name read as
+// one number, in the order strcmp gives, settle most comparisons without
+// touching the entry; the place it was taken in settles equal names.
+struct Keyed {
+    uint64_t prefix;
+    DirEntry *e;
+    uint32_t taken;
+    bool dir;
+};
+
+bool InListingOrder(const Keyed &a, const Keyed &b) {
+    if (a.dir != b.dir) return a.dir;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (int c = strcmp(a.e->Name, b.e->Name)) return c < 0;
+    return a.taken < b.taken;
 }
 
 } // namespace
@@ -160,14 +149,23 @@ void AppendFile(ffblk *blk, const char *wc) {
 }
 
 DirEntry *SortDir(DirEntry *list) {
-    std::vector<DirEntry *> all;
-    for (; list; list = list->Next) all.push_back(list);
-    std::reverse(all.begin(), all.end());
-    SortEntries(all);
+    std::vector<Keyed> all;
+    for (; list; list = list->Next) {
+        uint64_t prefix = 0;
+        const char *n = list->Name;
+        for (int i = 0; i < 8; ++i) {
+            prefix <<= 8;
+            if (*n) prefix |= static_cast<unsigned char>(*n++);
+        }
+        all.push_back({prefix, list, 0, (list->Attribute & FA_DIREC) != 0});
+    }
+    // The list holds the entry taken last at its head.
+    for (size_t i = 0; i < all.size(); ++i) all[i].taken = static_cast<uint32_t>(all.size() - i);
+    std::sort(all.begin(), all.end(), InListingOrder);
     DirEntry *head = nullptr;
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        (*it)->Next = head;
-        head = *it;
+        it->e->Next = head;
+        head = it->e;
     }
     return head;
 }

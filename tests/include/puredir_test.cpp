@@ -251,4 +251,20 @@ TEST(SortDir, PutsDirectoriesFirstThenEachGroupInByteOrder) {
     FreeDir(list);
 }
 
+TEST(SortDir, EqualNamesKeepTheOrderTheyWereTakenIn) {
+    const int attribs[] = {FA_ARCH, FA_ARCH | FA_RDONLY, FA_ARCH | FA_HIDDEN};
+    for (int a : attribs) {
+        ffblk blk{};
+        blk.ff_attrib = static_cast<unsigned char>(a);
+        strlcopy(blk.ff_name, "SAME.VMT", sizeof blk.ff_name);
+        AppendFile(&blk, "*");
+    }
+    DirEntry *list = SortDir(FirstDirEntry);
+    FirstDirEntry = nullptr;
+    std::vector<int> got;
+    for (DirEntry *e = list; e; e = e->Next) got.push_back(e->Attribute);
+    EXPECT_EQ(got, (std::vector<int>{FA_ARCH, FA_ARCH | FA_RDONLY, FA_ARCH | FA_HIDDEN}));
+    FreeDir(list);
+}
+
 } // namespace
