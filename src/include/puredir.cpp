@@ -149,7 +149,10 @@ void AppendFile(ffblk *blk, const char *wc) {
 }
 
 DirEntry *SortDir(DirEntry *list) {
+    size_t count = 0;
+    for (DirEntry *e = list; e; e = e->Next) ++count;
     std::vector<Keyed> all;
+    all.reserve(count);
     for (; list; list = list->Next) {
         uint64_t prefix = 0;
         const char *n = list->Name;
