@@ -9,7 +9,8 @@ struct DirListing;
 
 // One entry of a listing; a listing belongs to its caller, who frees it
 // with FreeDir. GetDir reads only names and kinds: an entry's Time, Date,
-// Size and FA_RDONLY bit are there once DirDetails has looked them up.
+// Size and FA_RDONLY bit are there once DirDetails has looked them up, and
+// the listing's directory stays open until every entry has or is freed.
 struct DirEntry {
     DirEntry *Next;           // null at the end
     unsigned char Attribute;  // FA_ bits
