@@ -168,6 +168,7 @@ int CopyDirectory(const char *p1, const char *p2) {
     for (DirEntry *e = list; e; e = e->Next) {
         // Only regular files: a pipe or device would block the copy.
         if (!(e->Attribute & FA_ARCH)) continue;
+        DirDetails(e);
         if (!CopyFile(p1, p2, *e)) {
             FreeDir(list);
             TakeKey();

@@ -332,6 +332,7 @@ int MakeFileReqEntry(DirEntry *de, int flags, char *s, int max) {
         if (static_cast<unsigned char>(c) < 32) c = '?';
 
     std::string number;
+    if (flags & (FR_SIZE | FR_ATTRIB)) DirDetails(de);
     if (flags & FR_SIZE) number = std::to_string(de->Size);
     if (flags & FR_ATTRIB) {
         const char marks[] = "dalshr";

@@ -153,37 +153,13 @@ void PackTime(time_t t, unsigned short &date, unsigned short &time) {
     time = static_cast<unsigned short>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
 }
 
-// Fills blk from the entry when the search's mask and attributes allow it;
-// name is the entry's inside form. The entry is looked up by its own name
-// in the open directory, which spares building and resolving a whole path
-// for each of many thousand entries.
-bool TakeEntry(const Search &s, const dirent *e, const char *name, ffblk *blk) {
-    bool dots = strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
-    int attr = 0;
-    if (name[0] == '.' && !dots) {
-        if (!(s.attrib & FA_HIDDEN)) return false;
-        attr |= FA_HIDDEN;
-    }
-    // The entry's type spares the look-up of a directory nobody asked for.
-    if (e->d_type == DT_DIR && !(s.attrib & FA_DIREC)) return false;
-    if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), ShownName(name).c_str(), FNM_CASEFOLD) != 0) return false;
-    int fd = dirfd(s.dir);
-    struct stat st;
-    if (fstatat(fd, e->d_name, &st, 0) != 0 && fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    if (S_ISDIR(st.st_mode)) {
-        if (!(s.attrib & FA_DIREC)) return false;
-        attr |= FA_DIREC;
-    } else if (S_ISREG(st.st_mode)) {
-        attr |= FA_ARCH;
-    }
-    if (faccessat(fd, e->d_name, W_OK, 0) != 0) attr |= FA_RDONLY;
-    blk->ff_attrib = static_cast<unsigned char>(attr);
-    PackTime(st.st_mtime, blk->ff_fdate, blk->ff_ftime);
-    // Directories have no size of their own in a listing, as on DOS.
-    blk->ff_fsize = S_ISDIR(st.st_mode) ? 0 : static_cast<long>(st.st_size);
-    strlcopy(blk->ff_name, name, sizeof blk->ff_name);
-    return true;
+// The entry osname of the open directory dirfd, through a link where the
+// link leads somewhere; false when it has gone.
+bool LookUp(int dirfd, const char *osname, struct stat &st) {
+    return fstatat(dirfd, osname, &st, 0) == 0 || fstatat(dirfd, osname, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
+
+int KindOf(mode_t mode) { return S_ISDIR(mode) ? FA_DIREC : S_ISREG(mode) ? FA_ARCH : 0; }
 
 // True when a name on disk is its own inside form: ASCII without the raw
 // mark, as most names are.
@@ -193,7 +169,62 @@ bool PlainName(const char *os) {
     return true;
 }
 
+// Fills blk from the entry when the search's mask and attributes allow it;
+// name is the entry's inside form. The entry is looked up by its own name
+// in the open directory, which spares building and resolving a whole path
+// for each of many thousand entries.
+bool TakeEntry(const Search &s, const dirent *e, const char *name, ffblk *blk) {
+    bool dots = strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+    int hidden = 0;
+    if (name[0] == '.' && !dots) {
+        if (!(s.attrib & FA_HIDDEN)) return false;
+        hidden = FA_HIDDEN;
+    }
+    // The entry's type spares the look-up of a directory nobody asked for.
+    if (e->d_type == DT_DIR && !(s.attrib & FA_DIREC)) return false;
+    if (!MatchesEveryName(s.mask) && fnmatch(s.mask.c_str(), ShownName(name).c_str(), FNM_CASEFOLD) != 0) return false;
+    if (!EntryDetails(dirfd(s.dir), e->d_name, blk)) return false;
+    if ((blk->ff_attrib & FA_DIREC) && !(s.attrib & FA_DIREC)) return false;
+    blk->ff_attrib = static_cast<unsigned char>(blk->ff_attrib | hidden);
+    strlcopy(blk->ff_name, name, sizeof blk->ff_name);
+    return true;
+}
+
 } // namespace
+
+bool EntryName(const char *os, char (&name)[256]) {
+    if (PlainName(os)) {
+        strlcopy(name, os, sizeof name);
+        return true;
+    }
+    std::string inside = FromOsName(os);
+    if (inside.size() >= sizeof name) return false;
+    memcpy(name, inside.c_str(), inside.size() + 1);
+    return true;
+}
+
+int EntryKind(int dirfd, unsigned char type, const char *osname) {
+    switch (type) {
+    case DT_DIR: return FA_DIREC;
+    case DT_REG: return FA_ARCH;
+    case DT_LNK: case DT_UNKNOWN: break;
+    default: return 0;
+    }
+    struct stat st;
+    return LookUp(dirfd, osname, st) ? KindOf(st.st_mode) : -1;
+}
+
+bool EntryDetails(int dirfd, const char *osname, ffblk *blk) {
+    struct stat st;
+    if (!LookUp(dirfd, osname, st)) return false;
+    int attr = KindOf(st.st_mode);
+    if (faccessat(dirfd, osname, W_OK, 0) != 0) attr |= FA_RDONLY;
+    blk->ff_attrib = static_cast<unsigned char>(attr);
+    PackTime(st.st_mtime, blk->ff_fdate, blk->ff_ftime);
+    // Directories have no size of their own in a listing, as on DOS.
+    blk->ff_fsize = S_ISDIR(st.st_mode) ? 0 : static_cast<long>(st.st_size);
+    return true;
+}
 
 int findfirst(const char *pattern, ffblk *blk, int attrib) {
     auto *s = new Search{nullptr, "", pattern, attrib};
@@ -214,16 +245,9 @@ int findfirst(const char *pattern, ffblk *blk, int attrib) {
 int findnext(ffblk *blk) {
     auto *s = static_cast<Search *>(blk->ff_dir);
     if (!s) return -1;
-    while (const dirent *e = readdir(s->dir)) {
-        // A name whose inside form does not fit would name another file
-        // once cut.
-        if (PlainName(e->d_name)) {
-            if (TakeEntry(*s, e, e->d_name, blk)) return 0;
-            continue;
-        }
-        std::string name = FromOsName(e->d_name);
-        if (name.size() < sizeof blk->ff_name && TakeEntry(*s, e, name.c_str(), blk)) return 0;
-    }
+    char name[sizeof blk->ff_name];
+    while (const dirent *e = readdir(s->dir))
+        if (EntryName(e->d_name, name) && TakeEntry(*s, e, name, blk)) return 0;
     findclose(blk);
     return -1;
 }

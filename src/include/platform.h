@@ -101,6 +101,21 @@ int findnext(ffblk *blk);
 // Ends a search early.
 void findclose(ffblk *blk);
 
+// The steps of a search, for a listing that reads a directory itself.
+// The inside form of the name os of an entry; false when it does not fit
+// in name, as it would name another file once cut.
+bool EntryName(const char *os, char (&name)[256]);
+// FA_DIREC for a directory or a link to one, FA_ARCH for a regular file or
+// a link to one, 0 for anything else; -1 when the entry has gone. type is
+// the entry's d_type: only a link or an entry of unknown type is looked up
+// (by its name on disk, osname, in the open directory dirfd).
+int EntryKind(int dirfd, unsigned char type, const char *osname);
+// Looks up the entry osname of the open directory dirfd: its kind as
+// above with FA_RDONLY when this user may not write it, its date and time
+// and its size (0 for a directory) into blk, all but the name; false, blk
+// unchanged, when it has gone.
+bool EntryDetails(int dirfd, const char *osname, ffblk *blk);
+
 // Creates one directory level, removes an empty directory, deletes a file;
 // 0 on success, -1 on failure.
 int MakeDir(const char *path);

@@ -4,8 +4,13 @@
 #pragma once
 #include "platform.h"
 
+// The open directory a listing was read from, shared by its entries.
+struct DirListing;
+
 // One entry of a listing; a listing belongs to its caller, who frees it
-// with FreeDir.
+// with FreeDir. GetDir reads only names and kinds: an entry's Time, Date,
+// Size and FA_RDONLY bit are there once DirDetails has looked them up, and
+// the listing's directory stays open until every entry has or is freed.
 struct DirEntry {
     DirEntry *Next;           // null at the end
     unsigned char Attribute;  // FA_ bits
@@ -13,6 +18,7 @@ struct DirEntry {
     unsigned short Time;      // DOS packed time of the last change
     unsigned short Date;      // DOS packed date of the last change
     long Size;
+    DirListing *Pending;      // where the details are still to be looked up; null once they are known
 };
 
 // Head of the list while GetDir builds it; null outside GetDir.
@@ -29,6 +35,10 @@ extern ffblk myblock;
 DirEntry *GetDir(char *name, const char *wc, int flag);
 // Frees de and every entry after it; null is allowed.
 void FreeDir(DirEntry *de);
+// Looks up Time, Date, Size and FA_RDONLY of de (null is allowed) unless
+// they are known. An entry that has gone since the listing keeps its kind
+// and shows as read-only, of size 0 and without a date.
+void DirDetails(DirEntry *de);
 // Takes one search result into the list under construction, unordered; a
 // file that does not match wc, or an entry without memory, is dropped.
 void AppendFile(ffblk *blk, const char *wc);

@@ -272,6 +272,24 @@ TEST_F(FileReqTest, ListRowsFormatNameSizeAndAttributes) {
     EXPECT_STREQ(row, std::string(20, ' ').c_str());
 }
 
+// Sizes and attributes are looked up for the rows in view, as a listing
+// reads names and kinds only.
+TEST_F(FileReqTest, RowsShowSizeAndAttributesOfTheFilesThemselves) {
+    dir.File("A.VMT", "abc");
+    dir.File("B.VMT", std::string(1234, 'x'));
+    dir.Dir("SUB");
+    ASSERT_EQ(symlink("SUB", (dir / "LINK").c_str()), 0);
+    ASSERT_EQ(symlink("B.VMT", (dir / "C.VMT").c_str()), 0);
+    Run({27}, FR_SIZE | FR_ATTRIB);
+    const char *rows[] = {"..", "LINK", "SUB", "a.vmt", "b.vmt", "c.vmt"};
+    const char *numbers[] = {"0 d-----", "0 d-----", "0 d-----", "3 -a----", "1234 -a----", "1234 -a----"};
+    for (int i = 0; i < 6; ++i) {
+        std::string row = rows[i];
+        std::string number = numbers[i];
+        EXPECT_EQ(TestText(11, 48, 8 + i), row + std::string(38 - row.size() - number.size(), ' ') + number) << row;
+    }
+}
+
 TEST_F(FileReqTest, EnterGoesIntoASubdirectoryAndDotDotBack) {
     dir.Dir("sub");
     dir.File("sub/IN.VMT");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -197,6 +199,45 @@ TEST_F(PlatformTest, ReadOnlyFileCarriesTheReadOnlyBitForOrdinaryUsers) {
     dir.File("ro");
     chmod((dir / "ro").c_str(), 0444);
     AsOrdinaryUser(dir.path(), [&] { EXPECT_EQ(Search(dir / "*", 0)["ro"], FA_ARCH | FA_RDONLY); });
+}
+
+// A listing trusts an entry's type and looks up only a link or an entry of
+// unknown type, which some file systems give for every entry.
+TEST_F(PlatformTest, EntryKindComesFromTheTypeOrALookUp) {
+    dir.File("file");
+    dir.Dir("sub");
+    ASSERT_EQ(symlink("sub", (dir / "todir").c_str()), 0);
+    ASSERT_EQ(symlink("file", (dir / "tofile").c_str()), 0);
+    ASSERT_EQ(symlink("none", (dir / "broken").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    struct Case {
+        const char *name;
+        unsigned char type;
+        int kind;
+    };
+    const Case cases[] = {
+        {"file", DT_REG, FA_ARCH},     {"file", DT_UNKNOWN, FA_ARCH},   {"sub", DT_DIR, FA_DIREC},
+        {"sub", DT_UNKNOWN, FA_DIREC}, {"todir", DT_LNK, FA_DIREC},     {"todir", DT_UNKNOWN, FA_DIREC},
+        {"tofile", DT_LNK, FA_ARCH},   {"broken", DT_LNK, 0},           {"broken", DT_UNKNOWN, 0},
+        {"pipe", DT_FIFO, 0},          {"pipe", DT_UNKNOWN, 0},         {"gone", DT_UNKNOWN, -1},
+        {"gone", DT_LNK, -1},
+        // Gone since the directory was read: the type still tells.
+        {"gone", DT_REG, FA_ARCH},
+    };
+    int fd = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (const Case &c : cases) EXPECT_EQ(EntryKind(fd, c.type, c.name), c.kind) << c.name << " / " << int(c.type);
+    // The types this file system gives say what the look-ups say.
+    DIR *d = fdopendir(dup(fd));
+    ASSERT_NE(d, nullptr);
+    while (const dirent *e = readdir(d))
+        EXPECT_EQ(EntryKind(fd, e->d_type, e->d_name), EntryKind(fd, DT_UNKNOWN, e->d_name)) << e->d_name;
+    closedir(d);
+    ffblk blk{};
+    blk.ff_fsize = 7;
+    EXPECT_FALSE(EntryDetails(fd, "gone", &blk));
+    EXPECT_EQ(blk.ff_fsize, 7);
+    close(fd);
 }
 
 TEST_F(PlatformTest, FindcloseEndsASearchEarly) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "ordinaryuser.h"
 #include "puredir.h"
 #include "support.h"
 
@@ -110,6 +114,7 @@ TEST_F(ListingTest, EntriesCarrySizeAndAttributes) {
     strlcopy(name, dir.path().c_str(), sizeof name);
     DirEntry *de = GetDir(name, "AAA.VMT", 1);
     ASSERT_NE(de, nullptr);
+    DirDetails(de);
     EXPECT_STREQ(de->Name, "AAA.VMT");
     EXPECT_EQ(de->Size, 2);
     EXPECT_EQ(de->Attribute & FA_ARCH, FA_ARCH);
@@ -161,6 +166,75 @@ TEST_F(ListingTest, NamesTheCodePageCannotSpellAreListedAndMatched) {
     EXPECT_EQ(List(dir.path(), "M\x9A*", 1), (V{"MU\x7F\xCC\x7F\x88LLER.VMT"}));
 }
 
+// What a search gives for each name: attributes, size, date and time.
+std::map<std::string, ffblk> Searched(const std::string &dir) {
+    std::map<std::string, ffblk> found;
+    ffblk blk;
+    for (int r = findfirst((dir + "/*").c_str(), &blk, FA_DIREC); r == 0; r = findnext(&blk)) found[blk.ff_name] = blk;
+    return found;
+}
+
+// Details looked up when a box shows them are those a search gives at
+// once, for every kind of entry; a link to a directory is a directory.
+TEST_F(ListingTest, DetailsLookedUpLaterAreTheSearchsOwn) {
+    dir.File("BIG.VMT", std::string(5000, 'x'));
+    dir.File("RO.VMT", "abc");
+    chmod((dir / "RO.VMT").c_str(), 0444);
+    ASSERT_EQ(symlink("TEXTE", (dir / "LDIR").c_str()), 0);
+    ASSERT_EQ(symlink("AAA.VMT", (dir / "LFILE.VMT").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", (dir / "LBROKEN.VMT").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "FIFO.VMT").c_str(), 0600), 0);
+    AsOrdinaryUser(dir.path(), [&] {
+        EXPECT_EQ(List(dir.path(), "*.VMT", 0),
+                  (V{"../", "LDIR/", "TEXTE/", "ZZZ/", "a/", "AAA.VMT", "B.VMT", "BIG.VMT", "FIFO.VMT", "LBROKEN.VMT",
+                     "LFILE.VMT", "RO.VMT", "lek.vmt"}));
+        std::map<std::string, ffblk> searched = Searched(dir.path());
+        char name[300];
+        strlcopy(name, dir.path().c_str(), sizeof name);
+        DirEntry *de = GetDir(name, "*.VMT", 0);
+        for (DirEntry *e = de; e; e = e->Next) {
+            DirDetails(e);
+            const ffblk &s = searched[e->Name];
+            EXPECT_EQ(e->Attribute, s.ff_attrib) << e->Name;
+            EXPECT_EQ(e->Size, s.ff_fsize) << e->Name;
+            EXPECT_EQ(e->Date, s.ff_fdate) << e->Name;
+            EXPECT_EQ(e->Time, s.ff_ftime) << e->Name;
+        }
+        EXPECT_EQ(searched["RO.VMT"].ff_attrib, FA_ARCH | FA_RDONLY);
+        EXPECT_EQ(searched["BIG.VMT"].ff_fsize, 5000);
+        FreeDir(de);
+    });
+}
+
+// The number of descriptors the process holds open.
+int OpenDescriptors() {
+    int n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/fd"); it != std::filesystem::directory_iterator(); ++it) ++n;
+    return n;
+}
+
+// An entry that goes between the listing and the look-up of its details
+// keeps its place and kind and shows as read-only, of no size and date;
+// the directory is let go whether details were looked up or not.
+TEST_F(ListingTest, AnEntryGoneBeforeItsDetailsShowsNoSize) {
+    int before = OpenDescriptors();
+    char name[300];
+    strlcopy(name, dir.path().c_str(), sizeof name);
+    DirEntry *de = GetDir(name, "*.VMT", 1);
+    ASSERT_EQ(Names(de), (V{"AAA.VMT", "B.VMT", "lek.vmt"}));
+    EXPECT_GT(OpenDescriptors(), before);
+    ASSERT_EQ(unlink((dir / "AAA.VMT").c_str()), 0);
+    for (DirEntry *e = de; e; e = e->Next) DirDetails(e);
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(de->Attribute, FA_ARCH | FA_RDONLY);
+    EXPECT_EQ(de->Size, 0);
+    EXPECT_EQ(de->Date, 0);
+    EXPECT_EQ(de->Next->Attribute & FA_RDONLY, 0);
+    FreeDir(de);
+    FreeDir(GetDir(name, "*.VMT", 0));
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
 // Entries taken in random order come out sorted; the benchmark times this
 // at 100 000 entries.
 TEST(SortDir, PutsDirectoriesFirstThenEachGroupInByteOrder) {
@@ -174,6 +248,22 @@ TEST(SortDir, PutsDirectoriesFirstThenEachGroupInByteOrder) {
     DirEntry *list = SortDir(FirstDirEntry);
     FirstDirEntry = nullptr;
     EXPECT_EQ(Names(list), (V{"A/", "a/", "B", "b", "c"}));
+    FreeDir(list);
+}
+
+TEST(SortDir, EqualNamesKeepTheOrderTheyWereTakenIn) {
+    const int attribs[] = {FA_ARCH, FA_ARCH | FA_RDONLY, FA_ARCH | FA_HIDDEN};
+    for (int a : attribs) {
+        ffblk blk{};
+        blk.ff_attrib = static_cast<unsigned char>(a);
+        strlcopy(blk.ff_name, "SAME.VMT", sizeof blk.ff_name);
+        AppendFile(&blk, "*");
+    }
+    DirEntry *list = SortDir(FirstDirEntry);
+    FirstDirEntry = nullptr;
+    std::vector<int> got;
+    for (DirEntry *e = list; e; e = e->Next) got.push_back(e->Attribute);
+    EXPECT_EQ(got, (std::vector<int>{FA_ARCH, FA_ARCH | FA_RDONLY, FA_ARCH | FA_HIDDEN}));
     FreeDir(list);
 }
 
