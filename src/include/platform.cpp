@@ -433,14 +433,26 @@ Way WayToReplace(const std::string &path, std::string &target, int &fd, int &err
 
 } // namespace
 
-bool ReplaceShared(const std::string &path, const std::string &data, int &error) {
+bool ReplaceSharedPieces(const std::string &path, const std::function<void(const Put &)> &write, int &error) {
     std::string target = path;
     int fd;
     Way way = WayToReplace(path, target, fd, error);
     if (way == Way::Refuse) return false;
     std::string temp;
     if (way == Way::Rename && (fd = CreateTempBeside(target, NewFileMode(), temp, error)) < 0) return false;
-    int why = WriteFull(fd, data.data(), data.size()) ? 0 : errno;
+    // Small pieces are gathered, so that a page of many rows costs few
+    // writes; after a failed write the rest is passed over.
+    int why = 0;
+    std::string buffer;
+    auto flush = [&] {
+        if (!why && !WriteFull(fd, buffer.data(), buffer.size())) why = errno;
+        buffer.clear();
+    };
+    write([&](std::string_view piece) {
+        buffer.append(piece);
+        if (buffer.size() >= 1 << 16) flush();
+    });
+    flush();
     if (!why && way == Way::Rename && fsync(fd) != 0) why = errno;
     if (close(fd) != 0 && !why) why = errno;
     if (way == Way::Rename) {
@@ -449,6 +461,10 @@ bool ReplaceShared(const std::string &path, const std::string &data, int &error)
     }
     if (why) error = why;
     return !why;
+}
+
+bool ReplaceShared(const std::string &path, const std::string &data, int &error) {
+    return ReplaceSharedPieces(path, [&](const Put &put) { put(data); }, error);
 }
 
 int WaitChild(pid_t pid) {

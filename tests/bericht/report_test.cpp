@@ -41,7 +41,7 @@ TEST(ReportTest, AnExerciseSavedAgainAsThePreviousResultCountsOnce) {
     ASSERT_EQ(r.learners.size(), 1u);
     ASSERT_EQ(r.learners[0].exercises.size(), 2u);
     EXPECT_EQ(r.learners[0].exercises[0].anschlaege, 120);
-    EXPECT_EQ(r.learners[0].exercises[0].source, "k/eva.txt:3");
+    EXPECT_EQ(r.Source(r.learners[0].exercises[0]), "k/eva.txt:3");
     EXPECT_EQ(r.learners[0].exercises[1].anschlaege, 150);
 }
 
