@@ -231,11 +231,12 @@ void HtmlPage(const PageContent &page, const std::function<void(std::string_view
     // Each learner's part goes out as it is made.
     const Scales scales = ClassScales(r);
     for (const Learner &l : r.learners) {
-        out = "<section class=\"learner\">\n<h3>" + HtmlEscape(l.name) + "</h3>\n" + Figures(l) + Place(r, l) +
-              Chart(r, l, scales);
-        if (page.details) out += TableHtml(LearnerTable(r, l, ','), "uebungen");
-        out += "</section>\n";
-        put(out);
+        put("<section class=\"learner\">\n<h3>" + HtmlEscape(l.name) + "</h3>\n");
+        put(Figures(l));
+        put(Place(r, l));
+        put(Chart(r, l, scales));
+        if (page.details) put(TableHtml(LearnerTable(r, l, ','), "uebungen"));
+        put("</section>\n");
     }
     put("</body>\n</html>\n");
 }

@@ -1,5 +1,6 @@
 // velmor-bericht: the class report for the teacher.
 #include <cstdio>
+#include <malloc.h>
 #include <ctime>
 #include <string>
 
@@ -85,6 +86,10 @@ const Learner *FindLearner(const ClassReport &r, const std::string &name) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The report's large lists are made and dropped one after the other: a
+    // fixed threshold gives each back to the system when it is dropped,
+    // where glibc's moving one would keep them in the heap for the next.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Options o;
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {

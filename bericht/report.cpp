@@ -239,10 +239,14 @@ ClassReport ReportBuilder::Finish() {
             if (first && b.facts.current == byWho) kept[at[k]] = true;
         }
     }
+    // Each kept block takes its time from the history in place; the
+    // blocks, the records and the exercises made of them are never all
+    // held at once.
+    std::vector<uint32_t> keptBlocks;
     for (size_t k = 0; k < blocks.size(); ++k) {
         if (!kept[k]) continue;
-        const Saved &b = blocks_[blocks[k]];
-        Facts f = b.facts;
+        Facts &f = blocks_[blocks[k]].facts;
+        keptBlocks.push_back(blocks[k]);
         // The history knows when the exercise was written, not only saved.
         auto group = std::lower_bound(unmatched.begin(), unmatched.end(), shared(f),
                                       [&](uint32_t r, const auto &key) { return shared(records_[r]) < key; });
@@ -255,25 +259,26 @@ ClassReport ReportBuilder::Finish() {
             // The previous result was written before the save that holds it.
             f.zeit = std::max<Stamp>(0, f.zeit - 1);
         }
-        add(f, BlockCheck(f.fits, f.signature));
     }
-    std::vector<Saved>().swap(blocks_);
+    std::vector<uint32_t>().swap(blocks);
 
     // The records no block matched: those whose signature fails, then the
     // others by what they share, the later read first.
-    std::vector<uint32_t> historyOnly = forged;
+    std::vector<Facts> historyOnly;
+    for (uint32_t i : forged) historyOnly.push_back(records_[i]);
     for (size_t g = 0; g < unmatched.size();) {
         size_t end = g;
         while (end < unmatched.size() && shared(records_[unmatched[end]]) == shared(records_[unmatched[g]]))
             ++end;
-        for (size_t k = end; k > g + taken[g]; --k) historyOnly.push_back(unmatched[k - 1]);
+        for (size_t k = end; k > g + taken[g]; --k) historyOnly.push_back(records_[unmatched[k - 1]]);
         g = end;
     }
-    for (uint32_t i : historyOnly) {
-        const Facts &f = records_[i];
-        add(f, f.signature > 0 ? Check::Confirmed : f.signature < 0 ? Check::Changed : Check::Unchecked);
-    }
     std::vector<Facts>().swap(records_);
+
+    for (uint32_t i : keptBlocks) add(blocks_[i].facts, BlockCheck(blocks_[i].facts.fits, blocks_[i].facts.signature));
+    std::vector<Saved>().swap(blocks_);
+    for (const Facts &f : historyOnly)
+        add(f, f.signature > 0 ? Check::Confirmed : f.signature < 0 ? Check::Changed : Check::Unchecked);
 
     // The blank counts too: the class report judges typing, not a drill.
     report.weakKeys = WeakestKeys(keys_.Rates(), WeakKeyCount, WeakKeyMinimum, false);
@@ -286,6 +291,7 @@ ClassReport ReportBuilder::Finish() {
         std::sort(l.exercises.begin(), l.exercises.end(), [](const Exercise &a, const Exercise &b) {
             return std::tie(a.zeit, a.order) < std::tie(b.zeit, b.order);
         });
+        l.exercises.shrink_to_fit();
         report.learners.push_back(std::move(l));
     }
     std::sort(report.learners.begin(), report.learners.end(),

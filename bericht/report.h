@@ -14,7 +14,7 @@
 #include "keyrates.h"
 #include "resultblock.h"
 
-enum class Check {
+enum class Check : unsigned char {
     Ok,        // the block's check number fits its figures
     Changed,   // it does not: the block was edited ("verändert")
     Unchecked, // known from a history only, which has no check number

@@ -441,18 +441,23 @@ bool ReplaceSharedPieces(const std::string &path, const std::function<void(const
     std::string temp;
     if (way == Way::Rename && (fd = CreateTempBeside(target, NewFileMode(), temp, error)) < 0) return false;
     // Small pieces are gathered, so that a page of many rows costs few
-    // writes; after a failed write the rest is passed over.
+    // writes, and large ones go out as they are; after a failed write the
+    // rest is passed over.
+    constexpr size_t gather = 1 << 16;
     int why = 0;
     std::string buffer;
-    auto flush = [&] {
-        if (!why && !WriteFull(fd, buffer.data(), buffer.size())) why = errno;
-        buffer.clear();
+    auto out = [&](std::string_view piece) {
+        if (!why && !WriteFull(fd, piece.data(), piece.size())) why = errno;
     };
     write([&](std::string_view piece) {
-        buffer.append(piece);
-        if (buffer.size() >= 1 << 16) flush();
+        if (buffer.size() + piece.size() > gather) {
+            out(buffer);
+            buffer.clear();
+        }
+        if (piece.size() >= gather) out(piece);
+        else buffer.append(piece);
     });
-    flush();
+    out(buffer);
     if (!why && way == Way::Rename && fsync(fd) != 0) why = errno;
     if (close(fd) != 0 && !why) why = errno;
     if (way == Way::Rename) {
