@@ -124,7 +124,7 @@ private:
     // What the report keeps of a block or record: its numbers and the
     // numbers of its texts.
     struct Facts {
-        Stamp zeit; // a block's time of saving
+        Stamp zeit; // when a block was saved, or a record's exercise written
         uint32_t file, identity, text;
         int line, anschlaege, fehler, sekunden;
         signed char signature;
