@@ -5,11 +5,13 @@
 HistoryFile ParseHistoryFile(std::string_view data, const std::string &file, const SignatureKey *key,
                              const std::string &storeLogin) {
     HistoryLines lines = ParseHistory(data, "");
-    // Without the store's key nothing can be said either way.
-    for (HistoryRecord &r : lines.records)
-        if (key && !r.login.empty())
-            r.signature = Verify(*key, r.signedText, r.signatur) && r.login == storeLogin ? 1 : -1;
+    for (HistoryRecord &r : lines.records) VerifyRecord(r, key, storeLogin);
     return {file, std::move(lines.records), lines.skipped, lines.firstSkipped};
+}
+
+void VerifyRecord(HistoryRecord &r, const SignatureKey *key, const std::string &storeLogin) {
+    // Without the store's key nothing can be said either way.
+    if (key && !r.login.empty()) r.signature = Verify(*key, r.signedText, r.signatur) && r.login == storeLogin ? 1 : -1;
 }
 
 std::string LearnerOf(const HistoryRecord &r) { return r.name.empty() ? "(ohne Namen)" : r.name; }

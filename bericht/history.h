@@ -23,6 +23,10 @@ struct SignatureKey;
 HistoryFile ParseHistoryFile(std::string_view data, const std::string &file, const SignatureKey *key = nullptr,
                              const std::string &storeLogin = "");
 
+// Verifies a signed record with the key of the class store its file lies
+// in: its login must be the one whose directory holds the file.
+void VerifyRecord(HistoryRecord &r, const SignatureKey *key, const std::string &storeLogin);
+
 // The learner a record is counted for: a learner may have started the
 // trainer without giving a name.
 std::string LearnerOf(const HistoryRecord &r);

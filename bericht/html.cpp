@@ -81,7 +81,7 @@ Scales ClassScales(const ClassReport &r) {
 // exercises in order; every point carries its figures and its text as a
 // tooltip, and where the text changes its name stands above the point, so
 // that a printed chart shows the lessons too.
-std::string Chart(const Learner &l, const Scales &scales) {
+std::string Chart(const ClassReport &r, const Learner &l, const Scales &scales) {
     std::vector<const Exercise *> shown;
     for (const Exercise &e : l.exercises)
         if (e.check != Check::Changed) shown.push_back(&e);
@@ -128,12 +128,13 @@ std::string Chart(const Learner &l, const Scales &scales) {
         std::string px = Number(x(i)), sy = Number(ySpeed(a)), ey = Number(yError(p));
         speed += px + "," + sy + " ";
         errors += px + "," + ey + " ";
-        std::string when = HtmlEscape(ShowStamp(e.zeit) + " " + e.text);
+        const std::string &text = r.Text(e);
+        std::string when = HtmlEscape(ShowStamp(e.zeit) + " " + text);
         points += "<circle class=\"tempo\" cx=\"" + px + "\" cy=\"" + sy + "\" r=\"2.5\" fill=\"" + SpeedColour +
                   "\"><title>" + when + ": " + std::to_string(PerMinute(e)) + " A/min</title></circle>\n";
         if (i == 0 || e.text != shown[i - 1]->text)
             points += "<text class=\"lektion\" x=\"" + px + "\" y=\"" + Number(ySpeed(a) - 5) +
-                      "\" font-size=\"8\" text-anchor=\"middle\">" + HtmlEscape(e.text.substr(0, e.text.rfind('.'))) +
+                      "\" font-size=\"8\" text-anchor=\"middle\">" + HtmlEscape(text.substr(0, text.rfind('.'))) +
                       "</text>\n";
         points += "<circle class=\"fehler\" cx=\"" + px + "\" cy=\"" + ey + "\" r=\"2\" fill=\"" + ErrorColour +
                   "\"><title>" + when + ": " + Decimal(p, 1, ',') + " % Fehler</title></circle>\n";
@@ -159,9 +160,10 @@ std::string Figures(const Learner &l) {
 }
 
 // Where the learner stands in the course, when the report has one.
-std::string Place(const Learner &l, const std::vector<CourseLesson> &course) {
+std::string Place(const ClassReport &r, const Learner &l) {
+    const std::vector<CourseLesson> &course = r.course;
     if (course.empty()) return "";
-    CoursePlace p = PlaceOf(l, course);
+    CoursePlace p = PlaceOf(r, l);
     std::string at = p.furthest >= 0 ? "bei Lektion " + std::to_string(p.furthest + 1) : "noch keine Lektion geübt";
     return "<p class=\"kurs\">Im Kurs " + at + ", " + std::to_string(p.passed) + " von " +
            std::to_string(course.size()) + " Lektionen bestanden</p>\n";
@@ -205,7 +207,7 @@ std::string HtmlEscape(const std::string &text) {
     return out;
 }
 
-std::string HtmlPage(const PageContent &page) {
+void HtmlPage(const PageContent &page, const std::function<void(std::string_view)> &put) {
     const ClassReport &r = *page.report;
     std::string out = "<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
                       "<title>Velmor – Klassenbericht</title>\n<style>";
@@ -225,11 +227,16 @@ std::string HtmlPage(const PageContent &page) {
     }
     out += "<h2>Schwächste Tasten der Klasse</h2>\n" + WeakKeys(r);
     out += "<h2>Verlauf</h2>\n";
+    put(out);
+    // Each learner's part goes out as it is made.
     const Scales scales = ClassScales(r);
     for (const Learner &l : r.learners) {
-        out += "<section class=\"learner\">\n<h3>" + HtmlEscape(l.name) + "</h3>\n" + Figures(l) + Place(l, r.course) + Chart(l, scales);
-        if (page.details) out += TableHtml(LearnerTable(l, ','), "uebungen");
-        out += "</section>\n";
+        put("<section class=\"learner\">\n<h3>" + HtmlEscape(l.name) + "</h3>\n");
+        put(Figures(l));
+        put(Place(r, l));
+        put(Chart(r, l, scales));
+        if (page.details) put(TableHtml(LearnerTable(r, l, ','), "uebungen"));
+        put("</section>\n");
     }
-    return out + "</body>\n</html>\n";
+    put("</body>\n</html>\n");
 }

@@ -2,7 +2,9 @@
 // every learner's speed and errors, the class's weakest keys. No scripts,
 // no outside resources; made to be printed on A4 as well.
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report.h"
@@ -14,7 +16,8 @@ struct PageContent {
     bool details = false;          // list every exercise under each chart
 };
 
-std::string HtmlPage(const PageContent &page);
+// The page, handed to put piece by piece as it is made.
+void HtmlPage(const PageContent &page, const std::function<void(std::string_view)> &put);
 
 // text with the characters that HTML gives a meaning escaped.
 std::string HtmlEscape(const std::string &text);

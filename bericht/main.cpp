@@ -1,5 +1,6 @@
 // velmor-bericht: the class report for the teacher.
 #include <cstdio>
+#include <malloc.h>
 #include <ctime>
 #include <string>
 
@@ -23,9 +24,10 @@ void Say(const std::string &text) { fprintf(stderr, "%s: %s\n", Program, Visible
 // Writes an output file through a temporary file beside it: a link, FIFO
 // or hard link that someone planted under its name in a shared directory
 // is replaced, never written through.
-bool WriteFile(const std::string &path, const std::string &data) {
+// The contents go out piece by piece as they are made.
+bool WriteFile(const std::string &path, const std::function<void(const Put &)> &write) {
     int error = 0;
-    if (ReplaceShared(path, data, error)) return true;
+    if (ReplaceSharedPieces(path, write, error)) return true;
     Say("kann „" + path + "“ nicht schreiben: " + Cp437ToUtf8(SystemReason(error)));
     return false;
 }
@@ -84,6 +86,10 @@ const Learner *FindLearner(const ClassReport &r, const std::string &name) {
 } // namespace
 
 int main(int argc, char **argv) {
+    // The report's large lists are made and dropped one after the other: a
+    // fixed threshold gives each back to the system when it is dropped,
+    // where glibc's moving one would keep them in the heap for the next.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Options o;
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
@@ -102,31 +108,21 @@ int main(int argc, char **argv) {
         Say("kann die Rechte der Gruppe nicht abgeben");
         return 2;
     }
-    Sources s = ReadSources(o.paths, keys);
-    ClassReport report = BuildReport(s.results, s.histories, o.filter);
+    ReportBuilder builder(o.filter);
+    Sources s = ReadSources(o.paths, keys, builder);
+    ClassReport report = builder.Finish();
     bool failed = !s.problems.empty();
     if (!o.course.empty() && !LoadCourse(o.course, report.course)) {
         Say("„" + o.course + "“ ist keine lesbare Kursdatei");
         failed = true;
     }
-    if (s.results.empty() && s.histories.empty()) Say("keine Ergebnis- oder Verlaufsdateien gefunden");
+    if (s.results == 0 && s.histories == 0) Say("keine Ergebnis- oder Verlaufsdateien gefunden");
     for (const Problem &p : s.problems) Say(p.file + (p.line ? ":" + std::to_string(p.line) : "") + ": " + p.message);
     // Every edited block read is named, whatever the filters show.
-    for (const ResultFile &f : s.results)
-        for (const ResultBlock &b : f.blocks)
-            if (!IsEmptyRecord(b) && !CheckMatches(b)) {
-                Say(b.file + ":" + std::to_string(b.line) + ": Ergebnis verändert (die Prüfzahl passt nicht)");
-                failed = true;
-            } else if (b.signature < 0) {
-                Say(b.file + ":" + std::to_string(b.line) + ": Ergebnis verändert (die Signatur passt nicht)");
-                failed = true;
-            }
-    for (const HistoryFile &h : s.histories)
-        for (const HistoryRecord &r : h.records)
-            if (r.signature < 0) {
-                Say(h.file + ":" + std::to_string(r.line) + ": Verlauf verändert (die Signatur passt nicht)");
-                failed = true;
-            }
+    for (const std::string &edited : builder.Edited()) {
+        Say(edited);
+        failed = true;
+    }
 
     if (!o.name.empty()) {
         const Learner *l = FindLearner(report, o.name);
@@ -135,7 +131,7 @@ int main(int argc, char **argv) {
     }
     auto table = [&](char decimal) {
         if (o.name.empty()) return OverviewTable(report, decimal);
-        return LearnerTable(report.learners.empty() ? Learner{} : report.learners[0], decimal);
+        return LearnerTable(report, report.learners.empty() ? Learner{} : report.learners[0], decimal);
     };
     fputs(ShowTable(table(',')).c_str(), stdout);
     Table changed = ChangedTable(report);
@@ -144,12 +140,18 @@ int main(int argc, char **argv) {
 
     if (!o.csv.empty()) {
         char decimal = o.csvPoint ? '.' : ',', separator = o.csvPoint ? ',' : ';';
-        failed = !WriteFile(o.csv, CsvTable(table(decimal), separator)) || failed;
-        failed = !WriteFile(ExercisesCsvName(o.csv), CsvTable(ExercisesTable(report, decimal), separator)) || failed;
+        failed = !WriteFile(o.csv, [&](const Put &put) { put(CsvTable(table(decimal), separator)); }) || failed;
+        failed = !WriteFile(ExercisesCsvName(o.csv),
+                            [&](const Put &put) {
+                                put(CsvTable(ExercisesTable(report, Learner{}, decimal), separator));
+                                for (const Learner &l : report.learners)
+                                    put(CsvRows(ExercisesTable(report, l, decimal), separator));
+                            }) ||
+                 failed;
     }
     if (!o.html.empty()) {
         PageContent page{&report, s.problems, Now(), !o.name.empty()};
-        failed = !WriteFile(o.html, HtmlPage(page)) || failed;
+        failed = !WriteFile(o.html, [&](const Put &put) { HtmlPage(page, put); }) || failed;
     }
     return failed ? 1 : 0;
 }

@@ -17,37 +17,55 @@ namespace {
 // history fit many times.
 constexpr off_t SOURCE_LIMIT = 64L << 20;
 
-void AddHistoryProblems(const HistoryFile &h, const std::string &file, std::vector<Problem> &problems) {
+void AddHistoryProblems(const HistoryLines &h, const std::string &file, std::vector<Problem> &problems) {
     if (h.skipped == 0) return;
     problems.push_back({file, h.firstSkipped,
                         std::to_string(h.skipped) + (h.skipped == 1 ? " Zeile" : " Zeilen") +
                             " des Verlaufs nicht lesbar (anderes Format oder beschädigt), übergangen"});
 }
 
-// Reads one file; named tells whether the user gave it by name.
-void ReadFile(const std::string &path, bool named, const StoreKeys &keys, Sources &s) {
-    std::string data;
+// Reads one file; named tells whether the user gave it by name. It is read
+// twice, piece by piece: first for what only all of it tells (its kind and
+// its encoding), then for its blocks or records.
+void ReadFile(const std::string &path, bool named, const StoreKeys &keys, Sources &s, ReportBuilder &report) {
     int error = 0;
+    auto unreadable = [&] {
+        s.problems.push_back({path, 0, "Datei nicht lesbar (" + Cp437ToUtf8(SystemReason(error, SOURCE_LIMIT)) + ")"});
+    };
     // The class's directory is shared: a link, a FIFO or a huge file there
     // is refused with its reason, never followed, waited on or read whole.
-    if (!ReadShared(path, SOURCE_LIMIT, data, error)) {
-        s.problems.push_back({path, 0, "Datei nicht lesbar (" + Cp437ToUtf8(SystemReason(error, SOURCE_LIMIT)) + ")"});
+    ResultSurvey survey;
+    if (!ReadSharedPieces(path, SOURCE_LIMIT, [&](std::string_view piece) { survey.Feed(piece); }, error)) {
+        unreadable();
         return;
     }
+    survey.Finish();
     std::string login;
     const SignatureKey *key = KeyOf(keys, path, login);
     bool historyName = fs::path(path).filename() == HISTORY_NAME;
-    if (LooksLikeHistory(data) || (historyName && data.empty())) {
-        HistoryFile h = ParseHistoryFile(data, path, key, login);
-        AddHistoryProblems(h, path, s.problems);
-        s.histories.push_back(std::move(h));
-    } else if (LooksLikeResults(data)) {
-        ResultFile r = ParseResults(data, path, key, login);
-        s.problems.insert(s.problems.end(), r.problems.begin(), r.problems.end());
-        s.results.push_back(std::move(r));
+    bool read = true;
+    if (LooksLikeHistory(survey.Start()) || (historyName && survey.Empty())) {
+        HistoryReader reader("", "", [&](HistoryRecord &r) {
+            VerifyRecord(r, key, login);
+            report.Record(r, path);
+        });
+        read = ReadSharedPieces(path, SOURCE_LIMIT, [&](std::string_view piece) { reader.Feed(piece); }, error);
+        AddHistoryProblems(reader.Finish(), path, s.problems);
+        ++s.histories;
+    } else if (survey.Results()) {
+        size_t first = report.Blocks();
+        ResultSink sink{[&](ResultBlock &&b) { report.Block(b); },
+                        [&](size_t from, int outcome) { report.Sign(first + from, outcome); },
+                        [&](Problem &&p) { s.problems.push_back(std::move(p)); }};
+        ResultReader reader(survey, path, key, login, std::move(sink));
+        read = ReadSharedPieces(path, SOURCE_LIMIT, [&](std::string_view piece) { reader.Feed(piece); }, error);
+        reader.Finish();
+        ++s.results;
     } else if (named || historyName) {
         s.problems.push_back({path, 0, "weder Ergebnis- noch Verlaufsdatei von Velmor"});
     }
+    // Changed between the two readings: what was read of it counts.
+    if (!read) unreadable();
 }
 
 // The regular files of a directory, sorted; the current directory's go
@@ -75,12 +93,12 @@ std::vector<std::string> LoginDirs(const std::string &store, std::error_code &ec
 
 } // namespace
 
-Sources ReadSources(const std::vector<std::string> &paths, const StoreKeys &keys) {
+Sources ReadSources(const std::vector<std::string> &paths, const StoreKeys &keys, ReportBuilder &report) {
     Sources s;
     for (const std::string &path : paths) {
         std::error_code ec;
         if (!fs::is_directory(path, ec)) {
-            ReadFile(path, true, keys, s);
+            ReadFile(path, true, keys, s, report);
             continue;
         }
         std::vector<std::string> dirs{path};
@@ -93,7 +111,7 @@ Sources ReadSources(const std::vector<std::string> &paths, const StoreKeys &keys
         for (const std::string &dir : dirs) {
             std::vector<std::string> files = FilesIn(dir, ec);
             if (ec) s.problems.push_back({dir, 0, "Verzeichnis nicht lesbar"});
-            for (const std::string &f : files) ReadFile(f, false, keys, s);
+            for (const std::string &f : files) ReadFile(f, false, keys, s, report);
         }
     }
     return s;

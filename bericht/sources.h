@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "history.h"
+#include "report.h"
 #include "resultblock.h"
 
 struct Sources {
-    std::vector<ResultFile> results;
-    std::vector<HistoryFile> histories;
-    std::vector<Problem> problems; // what could not be read, in reading order
+    int results = 0, histories = 0; // the result files and histories read
+    std::vector<Problem> problems;  // what could not be read, in reading order
 };
 
 struct StoreKeys;
@@ -19,4 +19,6 @@ struct StoreKeys;
 // subdirectories, but those of the logins in a class store; other files
 // there are passed over), a file by its content. A named file that is
 // neither is a problem. Files in a class store are verified with its key.
-Sources ReadSources(const std::vector<std::string> &paths, const StoreKeys &keys);
+// Each file is read piece by piece, and each block and record goes to
+// report as it is read: no file is held whole.
+Sources ReadSources(const std::vector<std::string> &paths, const StoreKeys &keys, ReportBuilder &report);

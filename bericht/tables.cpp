@@ -59,7 +59,7 @@ Table OverviewTable(const ClassReport &r, char decimal) {
         t.head.insert(t.head.end(), {"Lektion", "bestanden"});
         t.right.insert(t.right.end(), {true, true});
         for (size_t k = 0; k < r.learners.size(); ++k) {
-            CoursePlace p = PlaceOf(r.learners[k], r.course);
+            CoursePlace p = PlaceOf(r, r.learners[k]);
             t.rows[k].push_back(p.furthest >= 0 ? std::to_string(p.furthest + 1) : "");
             t.rows[k].push_back(std::to_string(p.passed) + " von " + std::to_string(r.course.size()));
         }
@@ -67,37 +67,33 @@ Table OverviewTable(const ClassReport &r, char decimal) {
     return t;
 }
 
-Table LearnerTable(const Learner &l, char decimal) {
+Table LearnerTable(const ClassReport &r, const Learner &l, char decimal) {
     Table t{{"Datum", "Text", "Form", "Anschläge", "Fehler", "Sekunden", "A/min", "Fehler %", "Prüfung", "Quelle"},
             {false, false, false, true, true, true, true, true, false, false},
             {},
             {false, true}};
     for (const Exercise &e : l.exercises)
-        t.rows.push_back({ShowStamp(e.zeit), e.text, e.lauftext ? "Laufschrift" : "Abschreiben",
+        t.rows.push_back({ShowStamp(e.zeit), r.Text(e), e.lauftext ? "Laufschrift" : "Abschreiben",
                           std::to_string(e.anschlaege), std::to_string(e.fehler), std::to_string(e.sekunden),
                           std::to_string(PerMinute(e)), Decimal(ErrorPercent(e.fehler, e.anschlaege), 1, decimal),
-                          CheckText(e.check, !l.login.empty()), e.source});
+                          CheckText(e.check, !l.login.empty()), r.Source(e)});
     return t;
 }
 
-Table ExercisesTable(const ClassReport &r, char decimal) {
-    Table t = LearnerTable(Learner{}, decimal);
+Table ExercisesTable(const ClassReport &r, const Learner &l, char decimal) {
+    Table t = LearnerTable(r, l, decimal);
     const size_t net = static_cast<size_t>(std::find(t.head.begin(), t.head.end(), "A/min") - t.head.begin()) + 2;
     t.head.insert(t.head.begin(), "Name");
     t.right.insert(t.right.begin(), false);
     t.cut.insert(t.cut.begin(), true);
     t.head.insert(t.head.begin() + static_cast<long>(net), "netto A/min");
     t.right.insert(t.right.begin() + static_cast<long>(net), true);
-    for (const Learner &l : r.learners) {
-        Table mine = LearnerTable(l, decimal);
-        for (size_t k = 0; k < mine.rows.size(); ++k) {
-            const Exercise &e = l.exercises[k];
-            std::vector<std::string> row = mine.rows[k];
-            row.insert(row.begin(), l.login.empty() ? l.name : l.name + " (" + l.login + ")");
-            row.insert(row.begin() + static_cast<long>(net),
-                       std::to_string(WholePerMinute(NetStrokes(e.anschlaege, e.fehler), e.sekunden)));
-            t.rows.push_back(std::move(row));
-        }
+    for (size_t k = 0; k < t.rows.size(); ++k) {
+        const Exercise &e = l.exercises[k];
+        std::vector<std::string> &row = t.rows[k];
+        row.insert(row.begin(), l.login.empty() ? l.name : l.name + " (" + l.login + ")");
+        row.insert(row.begin() + static_cast<long>(net),
+                   std::to_string(WholePerMinute(NetStrokes(e.anschlaege, e.fehler), e.sekunden)));
     }
     return t;
 }
@@ -107,7 +103,7 @@ Table ChangedTable(const ClassReport &r) {
     for (const Learner &l : r.learners)
         for (const Exercise &e : l.exercises)
             if (e.check == Check::Changed)
-                t.rows.push_back({e.source, l.login.empty() ? l.name : l.name + " (" + l.login + ")", e.text,
+                t.rows.push_back({r.Source(e), l.login.empty() ? l.name : l.name + " (" + l.login + ")", r.Text(e),
                                   ShowStamp(e.zeit)});
     return t;
 }
@@ -147,8 +143,11 @@ std::string ShowTable(const Table &t) {
     return out;
 }
 
-std::string CsvTable(const Table &t, char separator) {
-    std::string out = "\xEF\xBB\xBF";
+namespace {
+
+// The rows of t in CSV, its head first with withHead.
+std::string CsvLines(const Table &t, char separator, bool withHead) {
+    std::string out;
     auto line = [&](const std::vector<std::string> &cells) {
         for (size_t c = 0; c < cells.size(); ++c) {
             if (c) out += separator;
@@ -165,7 +164,13 @@ std::string CsvTable(const Table &t, char separator) {
         }
         out += "\r\n";
     };
-    line(t.head);
+    if (withHead) line(t.head);
     for (const auto &row : t.rows) line(row);
     return out;
 }
+
+} // namespace
+
+std::string CsvTable(const Table &t, char separator) { return "\xEF\xBB\xBF" + CsvLines(t, separator, true); }
+
+std::string CsvRows(const Table &t, char separator) { return CsvLines(t, separator, false); }

@@ -19,10 +19,10 @@ constexpr size_t CutColumns = 40;
 // One row a learner. decimal is the decimal sign of the figures.
 Table OverviewTable(const ClassReport &r, char decimal);
 // One row an exercise of the learner.
-Table LearnerTable(const Learner &l, char decimal);
-// One row an exercise of every learner, the learner named first and the
-// net speed beside the speed.
-Table ExercisesTable(const ClassReport &r, char decimal);
+Table LearnerTable(const ClassReport &r, const Learner &l, char decimal);
+// As LearnerTable, the learner named first and the net speed beside the
+// speed: the learner's part of the table of every exercise.
+Table ExercisesTable(const ClassReport &r, const Learner &l, char decimal);
 // The blocks whose check number does not fit, one row each.
 Table ChangedTable(const ClassReport &r);
 
@@ -32,3 +32,5 @@ std::string ShowTable(const Table &t);
 // UTF-8 with a byte order mark, fields quoted where they must be, CR LF;
 // a text cell that a spreadsheet would run as a formula is neutralised.
 std::string CsvTable(const Table &t, char separator);
+// The rows alone, without the mark and the head: a table that goes on.
+std::string CsvRows(const Table &t, char separator);

@@ -221,22 +221,8 @@ HistoryLines ParseHistory(std::string_view data, std::string_view name, std::str
     return reader.Finish();
 }
 
-void HistoryReader::Feed(std::string_view piece) {
-    for (size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
-        if (partial_.empty()) {
-            Line(piece.substr(0, end));
-        } else {
-            partial_.append(piece.substr(0, end));
-            Line(partial_);
-            partial_.clear();
-        }
-    }
-    partial_.append(piece);
-}
-
 HistoryLines HistoryReader::Finish() {
-    if (!partial_.empty()) Line(partial_);
-    partial_.clear();
+    lines_.Finish();
     return std::move(out_);
 }
 
@@ -248,7 +234,9 @@ void HistoryReader::Line(std::string_view line) {
     if (!name_.empty() && OtherLearner(line, name_)) return;
     if (ParseRecord(line, record_)) {
         record_.line = number_;
-        if (login_.empty() || record_.login == login_) out_.records.push_back(record_);
+        if (!login_.empty() && record_.login != login_) return;
+        if (take_) take_(record_);
+        else out_.records.push_back(record_);
     } else if (out_.skipped++ == 0) {
         out_.firstSkipped = number_;
     }

@@ -4,9 +4,12 @@
 // they do not know. The trainer writes the lines and both the trainer and
 // the class report read them through this one parser.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "lines.h"
 
 // The file name of the history in a result directory.
 constexpr const char *HISTORY_NAME = "velmor-verlauf.tsv";
@@ -81,11 +84,16 @@ struct HistoryLines {
 HistoryLines ParseHistory(std::string_view data, std::string_view name, std::string_view login = {});
 
 // ParseHistory over contents that come in pieces, split anywhere: only the
-// records taken and the line being read are kept, not the whole file.
+// records taken and the line being read are kept, not the whole file. With
+// take, each record taken goes there instead, and none is kept.
 class HistoryReader {
 public:
-    explicit HistoryReader(std::string_view name, std::string_view login = {}) : name_(name), login_(login) {}
-    void Feed(std::string_view piece);
+    using Take = std::function<void(HistoryRecord &)>;
+    explicit HistoryReader(std::string_view name, std::string_view login = {}, Take take = {})
+        : name_(name), login_(login), take_(std::move(take)) {}
+    HistoryReader(const HistoryReader &) = delete;
+    HistoryReader &operator=(const HistoryReader &) = delete;
+    void Feed(std::string_view piece) { lines_.Feed(piece); }
     // The records; the reader is spent then.
     HistoryLines Finish();
 
@@ -93,8 +101,9 @@ private:
     void Line(std::string_view line);
 
     std::string name_, login_;
-    std::string partial_;  // a line begun in an earlier piece
+    Take take_;
     int number_ = 0;
     HistoryRecord record_;
     HistoryLines out_;
+    LineSplitter lines_{[this](std::string_view line, bool) { Line(line); }};
 };

@@ -9,20 +9,28 @@ double KeySpeed(const KeyRate &r) {
 
 std::vector<KeyRate> KeyRates(const std::vector<HistoryRecord> &records, size_t n) {
     size_t first = n && records.size() > n ? records.size() - n : 0;
-    std::map<char32_t, KeyRate> sum;
-    for (size_t k = first; k < records.size(); ++k)
-        for (const CharCount &c : records[k].zeichen) {
-            KeyRate &r = sum.try_emplace(c.ch, KeyRate{c.ch, 0, 0, 0.0, 0, 0}).first->second;
-            r.soll += c.soll;
-            r.falsch += c.falsch;
-            if (records[k].timed) {
-                r.timedSoll += c.soll;
-                r.ms += c.ms;
-            }
+    KeyRateSum sum;
+    for (size_t k = first; k < records.size(); ++k) sum.Add(records[k]);
+    return sum.Rates();
+}
+
+void KeyRateSum::Add(const HistoryRecord &record) {
+    for (const CharCount &c : record.zeichen) {
+        KeyRate &r = sum_.try_emplace(c.ch, KeyRate{c.ch, 0, 0, 0.0, 0, 0}).first->second;
+        r.soll += c.soll;
+        r.falsch += c.falsch;
+        if (record.timed) {
+            r.timedSoll += c.soll;
+            r.ms += c.ms;
         }
+    }
+}
+
+std::vector<KeyRate> KeyRateSum::Rates() const {
     std::vector<KeyRate> out;
-    out.reserve(sum.size());
-    for (auto &[ch, r] : sum) {
+    out.reserve(sum_.size());
+    for (const auto &[ch, sum] : sum_) {
+        KeyRate r = sum;
         r.rate = r.soll > 0 ? static_cast<double>(r.falsch) / static_cast<double>(r.soll) : 0.0;
         out.push_back(r);
     }

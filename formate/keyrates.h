@@ -3,6 +3,7 @@
 // the class report's list alike.
 #pragma once
 #include <cstddef>
+#include <map>
 #include <vector>
 
 #include "historyrecord.h"
@@ -22,6 +23,18 @@ double KeySpeed(const KeyRate &r);
 // The counts of the last n records (all when n is 0) summed per character,
 // sorted by character.
 std::vector<KeyRate> KeyRates(const std::vector<HistoryRecord> &records, size_t n);
+
+// The same sums gathered record by record, so that the records need not
+// be kept.
+class KeyRateSum {
+public:
+    void Add(const HistoryRecord &r);
+    // Sorted by character.
+    std::vector<KeyRate> Rates() const;
+
+private:
+    std::map<char32_t, KeyRate> sum_;
+};
 
 // The n characters with the highest error rate among those typed at least
 // minSoll times and mistyped at least once; ties go to the more frequent

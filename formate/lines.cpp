@@ -1,26 +1,61 @@
 #include "lines.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "cp437.h"
 
-std::vector<std::string> TextLines(std::string_view data) {
-    size_t end = data.find('\x1A');
-    if (end != std::string_view::npos) data = data.substr(0, end);
-    std::string text;
-    text.reserve(data.size());
-    for (char c : data)
-        if (c != '\r') text += c;
-    if (!IsUtf8Text(text)) text = Cp437ToUtf8(text);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        lines.emplace_back(text, start, nl - start);
-        start = nl + 1;
+void LineSplitter::Feed(std::string_view piece) {
+    for (size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+        if (partial_.empty()) {
+            take_(piece.substr(0, end), true);
+        } else {
+            partial_.append(piece.substr(0, end));
+            take_(partial_, true);
+            partial_.clear();
+        }
     }
-    return lines;
+    partial_.append(piece);
+}
+
+void LineSplitter::Finish() {
+    if (!partial_.empty()) take_(partial_, false);
+    partial_.clear();
+}
+
+namespace {
+
+// A line as its bytes: carriage returns dropped, cut at a Ctrl-Z (ended
+// is set then).
+std::string DosBytes(std::string_view line, bool &ended) {
+    size_t end = line.find('\x1A');
+    ended = end != std::string_view::npos;
+    std::string out;
+    out.reserve(line.size());
+    for (char c : line.substr(0, end))
+        if (c != '\r') out += c;
+    return out;
+}
+
+} // namespace
+
+void Utf8Survey::Line(std::string_view line) {
+    if (ended_) return;
+    std::string bytes = DosBytes(line, ended_);
+    bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // A line feed is no part of a character: the file is valid when each
+    // of its lines is.
+    if (!ascii) {
+        wide_ = true;
+        valid_ = valid_ && IsUtf8Text(bytes);
+    }
+}
+
+void DosLines::Line(std::string_view line, bool whole) {
+    if (ended_) return;
+    std::string bytes = DosBytes(line, ended_);
+    if ((ended_ || !whole) && bytes.empty()) return;
+    take_(utf8_ ? bytes : Cp437ToUtf8(bytes), bytes);
 }
 
 namespace {

@@ -1,6 +1,11 @@
 #include "resultblock.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <sodium.h>
 
 #include "checknumber.h"
 #include "cp437.h"
@@ -100,8 +105,9 @@ int KeyboardSetting(const std::string &s, bool &ok) {
     return 0;
 }
 
-// Reads the block whose header is lines[at]; advances at past it. On
-// failure sets problem and leaves at on the line that failed.
+// Reads the block whose header is lines[at] up to its blank line (not its
+// typed lines); advances at past it. On failure sets problem and leaves at
+// on the line that failed: past the last line when the lines run out.
 class BlockReader {
 public:
     BlockReader(const std::vector<std::string> &lines, size_t &at) : lines_(lines), at_(at) {}
@@ -151,7 +157,6 @@ public:
             at_ = start;
             return Fail("ungültiger Wert im Ergebnisblock", problem);
         }
-        while (at_ < lines_.size() && IsTypedLine(lines_[at_])) b.typed.push_back(lines_[at_++]);
         return true;
     }
 
@@ -220,112 +225,170 @@ std::string SignedPart(std::string_view written) {
 std::string SignatureLine(const std::string &signature) { return Line(SIGNATUR, signature.c_str()); }
 
 bool LooksLikeResults(std::string_view data) {
-    for (size_t pos = 0; pos < data.size();) {
-        size_t nl = data.find('\n', pos);
-        if (nl == std::string_view::npos) nl = data.size();
-        if (IsHeader(data.substr(pos, nl - pos))) return true;
-        pos = nl + 1;
+    ResultSurvey survey;
+    survey.Feed(data);
+    survey.Finish();
+    return survey.Results();
+}
+
+void ResultSurvey::Feed(std::string_view piece) {
+    // Enough of the start to tell a history by its header.
+    if (start_.size() < 16) start_.append(piece.substr(0, 16 - start_.size()));
+    lines_.Feed(piece);
+}
+
+void ResultSurvey::Line(std::string_view line) {
+    header_ = header_ || IsHeader(line);
+    // The trainer's own word in Latin-1 or Windows-1252: a file that an
+    // editor saved in the wrong encoding.
+    latin1_ = latin1_ || line.find("Anschl\xE4ge") != std::string_view::npos;
+    utf8_.Line(line);
+}
+
+ResultReader::ResultReader(const ResultSurvey &survey, std::string file, const SignatureKey *key,
+                           std::string storeLogin, ResultSink sink, bool keepTyped)
+    : keepTyped_(keepTyped), file_(std::move(file)), storeLogin_(std::move(storeLogin)), key_(key),
+      sink_(std::move(sink)),
+      dos_(survey.Utf8(), [this](const std::string &text, const std::string &bytes) { Line(text, bytes); }) {
+    // The typed lines' hash is libsodium's, which wants its set-up first.
+    if (sodium_init() < 0) abort();
+    if (survey.Latin1())
+        sink_.problem({file_, 0, "in Latin-1 oder Windows-1252 gespeichert, nicht in Codepage 437 oder UTF-8"});
+}
+
+void ResultReader::Line(const std::string &text, const std::string &bytes) {
+    Process(text, ++number_);
+    // What the signature of the save being read covers: its lines from the
+    // login's on, without carriage returns.
+    if (!login_.empty()) signedText_ += bytes + "\n";
+}
+
+void ResultReader::Process(const std::string &text, int number) {
+    switch (mode_) {
+    case Mode::Typed:
+        if (IsTypedLine(text)) {
+            typedText_ += text + "\n";
+            ++current_.typedLines;
+            if (keepTyped_) current_.typed.push_back(text);
+            return;
+        }
+        Emit();
+        break;
+    case Mode::Block:
+        pending_.push_back(text);
+        TryBlock(false);
+        return;
+    case Mode::Skip:
+        // After a block that cannot be read, on at the next one.
+        if (!IsHeader(text) && !text.starts_with("Name: ")) return;
+        mode_ = Mode::Outside;
+        break;
+    case Mode::Outside: break;
     }
-    return false;
+    Outside(text, number);
 }
 
-namespace {
-
-// The lines of the file as its bytes are, carriage returns dropped, up to
-// a Ctrl-Z: what a signature covers.
-std::vector<std::string> RawLines(std::string_view data) {
-    data = data.substr(0, data.find('\x1A'));
-    std::vector<std::string> lines;
-    for (size_t start = 0; start < data.size();) {
-        size_t nl = data.find('\n', start);
-        if (nl == std::string_view::npos) nl = data.size();
-        std::string line(data.substr(start, nl - start));
-        std::erase(line, '\r');
-        lines.push_back(std::move(line));
-        start = nl + 1;
+void ResultReader::Outside(const std::string &text, int number) {
+    // Without the store's key nothing can be said either way; a save
+    // without its signature line is no trainer's save.
+    std::vector<std::string> f;
+    if (Scan(text, PatternOf(KONTO), f)) {
+        if (!login_.empty()) sink_.sign(signedBlocks_, key_ ? -1 : 0);
+        login_ = f[0];
+        signedText_.clear();
+        signedBlocks_ = blocks_;
+    } else if (!login_.empty() && Scan(text, PatternOf(SIGNATUR), f)) {
+        bool ok = key_ && Verify(*key_, signedText_, f[0]) && login_ == storeLogin_;
+        sink_.sign(signedBlocks_, !key_ ? 0 : ok ? 1 : -1);
+        signedBlocks_ = blocks_;
+        login_.clear();
+        signedText_.clear();
+    } else if (Scan(text, PatternOf(NAME), f)) {
+        name_ = f[0];
+    } else if (IsHeader(text)) {
+        pending_ = {text};
+        firstLine_ = number;
+        mode_ = Mode::Block;
+        stray_ = false;
+        TryBlock(false);
+    } else {
+        // A line outside every block is reported once for each run of them.
+        if (!text.empty() && !stray_) sink_.problem({file_, number, "Zeile gehört zu keinem Ergebnisblock"});
+        stray_ = !text.empty();
     }
-    return lines;
 }
 
-// Marks the blocks from first on with the outcome of their save's signature.
-void MarkSigned(std::vector<ResultBlock> &blocks, size_t first, int outcome) {
-    for (size_t i = first; i < blocks.size(); ++i) blocks[i].signature = outcome;
+void ResultReader::TryBlock(bool end) {
+    size_t at = 0;
+    ResultBlock b;
+    b.file = file_;
+    b.line = firstLine_;
+    std::string problem;
+    if (BlockReader(pending_, at).Read(b, problem)) {
+        if (b.current)
+            saved_ = b.saved;
+        else
+            b.saved = saved_;
+        b.name = name_;
+        b.login = login_;
+        current_ = std::move(b);
+        typedText_.clear();
+        pending_.clear();
+        mode_ = Mode::Typed;
+        return;
+    }
+    // The block may go on in lines still to come.
+    if (!end && at >= pending_.size()) return;
+    at = std::min(at, pending_.size() - 1);
+    sink_.problem({file_, firstLine_ + static_cast<int>(at),
+                   "Ergebnisblock ab Zeile " + std::to_string(firstLine_) + " nicht lesbar: " + problem});
+    // The lines from the one that failed on are read again, past the
+    // header at least.
+    std::vector<std::string> rest(pending_.begin() + static_cast<long>(std::max<size_t>(at, 1)), pending_.end());
+    int first = firstLine_ + static_cast<int>(std::max<size_t>(at, 1));
+    pending_.clear();
+    mode_ = Mode::Skip;
+    for (size_t k = 0; k < rest.size(); ++k) Process(rest[k], first + static_cast<int>(k));
 }
 
-} // namespace
+void ResultReader::Emit() {
+    static const auto key = [] {
+        std::array<unsigned char, crypto_shorthash_KEYBYTES> k;
+        randombytes_buf(k.data(), k.size());
+        return k;
+    }();
+    unsigned char hash[crypto_shorthash_BYTES];
+    crypto_shorthash(hash, reinterpret_cast<const unsigned char *>(typedText_.data()), typedText_.size(), key.data());
+    memcpy(&current_.typedHash, hash, sizeof hash);
+    typedText_.clear();
+    sink_.block(std::move(current_));
+    current_ = ResultBlock{};
+    ++blocks_;
+    mode_ = Mode::Outside;
+}
+
+void ResultReader::Finish() {
+    lines_.Finish();
+    // The block being read ends with the file.
+    while (mode_ == Mode::Block) TryBlock(true);
+    if (mode_ == Mode::Typed) Emit();
+    if (!login_.empty()) sink_.sign(signedBlocks_, key_ ? -1 : 0);
+}
 
 ResultFile ParseResults(std::string_view data, const std::string &file, const SignatureKey *key,
                         const std::string &storeLogin) {
+    ResultSurvey survey;
+    survey.Feed(data);
+    survey.Finish();
     ResultFile out;
-    // The trainer's own word in Latin-1 or Windows-1252: a file that an
-    // editor saved in the wrong encoding.
-    if (data.find("Anschl\xE4ge") != std::string_view::npos)
-        out.problems.push_back({file, 0, "in Latin-1 oder Windows-1252 gespeichert, nicht in Codepage 437 oder UTF-8"});
-    std::vector<std::string> lines = TextLines(data);
-    std::vector<std::string> raw = RawLines(data);
-    // The save being read in a class store: where its login's line is, and
-    // its first block. Without the store's key nothing can be said either
-    // way; a save without its signature line is no trainer's save.
-    size_t signedFrom = 0, signedBlocks = 0;
-    std::string login;
-    int unsigned_ = key ? -1 : 0;
-    std::string name;
-    Stamp saved = 0;
-    bool stray = false;
-    std::vector<std::string> f;
-    for (size_t at = 0; at < lines.size();) {
-        const std::string &line = lines[at];
-        if (Scan(line, PatternOf(KONTO), f)) {
-            if (!login.empty()) MarkSigned(out.blocks, signedBlocks, unsigned_);
-            login = f[0];
-            signedFrom = at;
-            signedBlocks = out.blocks.size();
-            ++at;
-        } else if (!login.empty() && Scan(line, PatternOf(SIGNATUR), f)) {
-            std::string text;
-            for (size_t k = signedFrom; k < at && k < raw.size(); ++k) text += raw[k] + "\n";
-            bool ok = key && Verify(*key, text, f[0]) && login == storeLogin;
-            MarkSigned(out.blocks, signedBlocks, !key ? 0 : ok ? 1 : -1);
-            signedBlocks = out.blocks.size();
-            login.clear();
-            ++at;
-        } else if (Scan(line, PatternOf(NAME), f)) {
-            name = f[0];
-            ++at;
-        } else if (IsHeader(line)) {
-            size_t start = at;
-            ResultBlock b;
-            b.file = file;
-            b.line = static_cast<int>(at) + 1;
-            std::string problem;
-            if (BlockReader(lines, at).Read(b, problem)) {
-                if (b.current)
-                    saved = b.saved;
-                else
-                    b.saved = saved;
-                b.name = name;
-                b.login = login;
-                out.blocks.push_back(std::move(b));
-            } else {
-                if (at >= lines.size()) at = lines.size() - 1;
-                out.problems.push_back(
-                    {file, static_cast<int>(at) + 1,
-                     "Ergebnisblock ab Zeile " + std::to_string(b.line) + " nicht lesbar: " + problem});
-                // Go on at the next block.
-                if (at == start) ++at;
-                while (at < lines.size() && !IsHeader(lines[at]) && !lines[at].starts_with("Name: ")) ++at;
-            }
-            stray = false;
-            continue;
-        } else {
-            // A line outside every block is reported once for each run of them.
-            if (!line.empty() && !stray)
-                out.problems.push_back({file, static_cast<int>(at) + 1, "Zeile gehört zu keinem Ergebnisblock"});
-            stray = !line.empty();
-            ++at;
-        }
-    }
-    if (!login.empty()) MarkSigned(out.blocks, signedBlocks, unsigned_);
+    ResultSink sink{[&](ResultBlock &&b) { out.blocks.push_back(std::move(b)); },
+                    [&](size_t first, int outcome) {
+                        for (size_t i = first; i < out.blocks.size(); ++i) out.blocks[i].signature = outcome;
+                    },
+                    [&](Problem &&p) { out.problems.push_back(std::move(p)); }};
+    ResultReader reader(survey, file, key, storeLogin, std::move(sink), true);
+    reader.Feed(data);
+    reader.Finish();
     return out;
 }
 
@@ -344,5 +407,5 @@ bool CheckMatches(const ResultBlock &b) {
 
 bool IsEmptyRecord(const ResultBlock &b) {
     return !b.current && b.text == "(kein Text)" && b.anschlaege == 0 && b.fehler == 0 && b.sekunden == 0 &&
-           b.typed.empty();
+           b.typedLines == 0;
 }

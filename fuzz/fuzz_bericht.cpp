@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     HistoryFile history = ParseHistoryFile(in, "velmor-verlauf.tsv");
     ClassReport report = BuildReport({results}, {history}, {});
     ShowTable(OverviewTable(report, ','));
-    for (const Learner &l : report.learners) CsvTable(LearnerTable(l, '.'), ',');
+    for (const Learner &l : report.learners) CsvTable(LearnerTable(report, l, '.'), ',');
     PageContent page{&report, results.problems, "jetzt", true};
-    HtmlPage(page);
+    HtmlPage(page, [](std::string_view) {});
     return 0;
 }

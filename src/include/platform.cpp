@@ -457,14 +457,31 @@ Way WayToReplace(const std::string &path, std::string &target, int &fd, int &err
 
 } // namespace
 
-bool ReplaceShared(const std::string &path, const std::string &data, int &error) {
+bool ReplaceSharedPieces(const std::string &path, const std::function<void(const Put &)> &write, int &error) {
     std::string target = path;
     int fd;
     Way way = WayToReplace(path, target, fd, error);
     if (way == Way::Refuse) return false;
     std::string temp;
     if (way == Way::Rename && (fd = CreateTempBeside(target, NewFileMode(), temp, error)) < 0) return false;
-    int why = WriteFull(fd, data.data(), data.size()) ? 0 : errno;
+    // Small pieces are gathered, so that a page of many rows costs few
+    // writes, and large ones go out as they are; after a failed write the
+    // rest is passed over.
+    constexpr size_t gather = 1 << 16;
+    int why = 0;
+    std::string buffer;
+    auto out = [&](std::string_view piece) {
+        if (!why && !WriteFull(fd, piece.data(), piece.size())) why = errno;
+    };
+    write([&](std::string_view piece) {
+        if (buffer.size() + piece.size() > gather) {
+            out(buffer);
+            buffer.clear();
+        }
+        if (piece.size() >= gather) out(piece);
+        else buffer.append(piece);
+    });
+    out(buffer);
     if (!why && way == Way::Rename && fsync(fd) != 0) why = errno;
     if (close(fd) != 0 && !why) why = errno;
     if (way == Way::Rename) {
@@ -473,6 +490,10 @@ bool ReplaceShared(const std::string &path, const std::string &data, int &error)
     }
     if (why) error = why;
     return !why;
+}
+
+bool ReplaceShared(const std::string &path, const std::string &data, int &error) {
+    return ReplaceSharedPieces(path, [&](const Put &put) { put(data); }, error);
 }
 
 int WaitChild(pid_t pid) {

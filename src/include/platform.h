@@ -179,6 +179,10 @@ bool WriteFull(int fd, const void *p, size_t n);
 // character device is written (/dev/null), and a link in a directory that
 // only this user and root can change is followed (/dev/stdout).
 bool ReplaceShared(const std::string &path, const std::string &data, int &error);
+// As ReplaceShared, with the contents that write hands to put piece by
+// piece, so that a large output is never held whole.
+using Put = std::function<void(std::string_view)>;
+bool ReplaceSharedPieces(const std::string &path, const std::function<void(const Put &)> &write, int &error);
 // The permissions a new file gets from the process's mask.
 mode_t NewFileMode();
 

@@ -27,21 +27,21 @@ TEST(GoldenFilesTest, TheReportReadsEveryBlockAndRecordTheTrainerWrote) {
     };
     ASSERT_EQ(history.records.size(), std::size(exercises));
     ClassReport report = BuildReport({results}, {history}, {});
-    std::vector<const Exercise *> read;
+    std::vector<std::pair<const Learner *, const Exercise *>> read;
     for (const Learner &l : report.learners)
-        for (const Exercise &e : l.exercises) read.push_back(&e);
+        for (const Exercise &e : l.exercises) read.push_back({&l, &e});
     ASSERT_EQ(read.size(), std::size(exercises));
     for (size_t k = 0; k < read.size(); ++k) {
-        const Exercise &e = *read[k];
+        const Exercise &e = *read[k].second;
         const auto &x = exercises[k];
         SCOPED_TRACE(x.name + std::string(" ") + x.text);
-        EXPECT_EQ(e.name, x.name);
-        EXPECT_EQ(e.text, x.text);
+        EXPECT_EQ(read[k].first->name, x.name);
+        EXPECT_EQ(report.Text(e), x.text);
         EXPECT_EQ(e.lauftext, x.lauftext);
         EXPECT_EQ(std::tie(e.anschlaege, e.fehler, e.sekunden), std::tie(x.anschlaege, x.fehler, x.sekunden));
         // The saved block was checked and matched with its history record.
         EXPECT_EQ(e.check, Check::Ok);
-        EXPECT_EQ(e.source.substr(0, 15), "ergebnisse.txt:");
+        EXPECT_EQ(report.Source(e).substr(0, 15), "ergebnisse.txt:");
         // The same A/min as the trainer's evaluation box and result block.
         EXPECT_EQ(PerMinute(e), x.apmin);
     }

@@ -35,6 +35,12 @@ ClassReport Report() {
     return BuildReport({}, {h}, {});
 }
 
+std::string Page(const ClassReport &r) {
+    std::string page;
+    HtmlPage({&r, {}, "heute", false}, [&](std::string_view piece) { page += piece; });
+    return page;
+}
+
 TEST(LearnerFiguresTest, PracticeTimeNetSpeedAndWeakestKeysOfEachLearner) {
     ClassReport r = Report();
     ASSERT_EQ(r.learners.size(), 2u);
@@ -46,14 +52,14 @@ TEST(LearnerFiguresTest, PracticeTimeNetSpeedAndWeakestKeysOfEachLearner) {
     std::u32string keys;
     for (const KeyRate &k : eva.weakKeys) keys += k.ch;
     EXPECT_TRUE(keys == U"eda") << keys.size();
-    std::string page = HtmlPage({&r, {}, "heute", false});
+    std::string page = Page(r);
     EXPECT_NE(page.find("Übungszeit 0 Std. 10 Min., netto 255 A/min, schwächste Tasten: e, d, a"), std::string::npos);
 }
 
 // Ben's chart has Eva's scale: 300 A/min is the class's top.
 TEST(LearnerFiguresTest, EveryChartHasTheClassScale) {
     ClassReport r = Report();
-    std::string page = HtmlPage({&r, {}, "heute", false});
+    std::string page = Page(r);
     size_t ben = page.find("<h3>Ben</h3>"), eva = page.find("<h3>Eva</h3>");
     ASSERT_NE(ben, std::string::npos);
     const std::string top = "text-anchor=\"end\" fill=\"#1f5fbf\">300</text>";
@@ -67,7 +73,14 @@ TEST(LearnerFiguresTest, EveryChartHasTheClassScale) {
 }
 
 TEST(LearnerFiguresTest, TheExerciseTableHasARowForEachExercise) {
-    Table t = ExercisesTable(Report(), ',');
+    ClassReport r = Report();
+    // The learners' parts, one after the other.
+    Table t = ExercisesTable(r, Learner{}, ',');
+    for (const Learner &l : r.learners) {
+        Table mine = ExercisesTable(r, l, ',');
+        EXPECT_EQ(mine.head, t.head);
+        t.rows.insert(t.rows.end(), mine.rows.begin(), mine.rows.end());
+    }
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.head[0], "Name");
     EXPECT_EQ(t.rows[0][0], "Ben");
@@ -90,7 +103,7 @@ TEST(LearnerFiguresTest, ThePlaceInTheCourseWhenTheReportHasIt) {
     EXPECT_EQ(t.head.back(), "bestanden");
     EXPECT_EQ(std::vector<std::string>(t.rows[0].end() - 2, t.rows[0].end()), (std::vector<std::string>{"1", "0 von 2"}));
     EXPECT_EQ(std::vector<std::string>(t.rows[1].end() - 2, t.rows[1].end()), (std::vector<std::string>{"1", "1 von 2"}));
-    std::string page = HtmlPage({&r, {}, "heute", false});
+    std::string page = Page(r);
     EXPECT_NE(page.find("Im Kurs bei Lektion 1, 1 von 2 Lektionen bestanden"), std::string::npos);
     r.course.clear();
     EXPECT_EQ(OverviewTable(r, ',').head, plain.head);

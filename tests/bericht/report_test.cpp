@@ -41,8 +41,18 @@ TEST(ReportTest, AnExerciseSavedAgainAsThePreviousResultCountsOnce) {
     ASSERT_EQ(r.learners.size(), 1u);
     ASSERT_EQ(r.learners[0].exercises.size(), 2u);
     EXPECT_EQ(r.learners[0].exercises[0].anschlaege, 120);
-    EXPECT_EQ(r.learners[0].exercises[0].source, "k/eva.txt:3");
+    EXPECT_EQ(r.Source(r.learners[0].exercises[0]), "k/eva.txt:3");
     EXPECT_EQ(r.learners[0].exercises[1].anschlaege, 150);
+}
+
+// Two exercises of the same figures are told apart by what was typed.
+TEST(ReportTest, TheSameFiguresWithOtherTypedLinesAreAnotherExercise) {
+    std::string first = NameLine("Eva") + BlockText(BlockFigures{});
+    std::string other = first;
+    other.replace(other.find("abc"), 3, "abd");
+    ClassReport r = BuildReport({File(first + other + first)}, {}, {});
+    ASSERT_EQ(r.learners.size(), 1u);
+    EXPECT_EQ(r.learners[0].exercises.size(), 2u);
 }
 
 TEST(ReportTest, ThePreviousResultSavedByTheNextLearnerStaysWithItsOwner) {

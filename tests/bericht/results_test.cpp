@@ -129,6 +129,48 @@ TEST(ResultFileTest, ThePreviousResultTakesNameAndTimeOfItsSave) {
     EXPECT_TRUE(IsEmptyRecord(r.blocks[2]));
 }
 
+// The report reads a file in pieces that end anywhere: every block, its
+// typed lines and every problem are the same as from the whole file.
+TEST(ResultFileTest, PiecesThatEndAnywhereReadAsTheWholeFile) {
+    BlockFigures previous;
+    previous.when = "";
+    std::string block = BlockText(BlockFigures{});
+    const std::string files[] = {
+        NameLine("J\x94rg") + block + BlockText(previous) + "Notiz\r\n" + block,
+        "Aktueller Text: (x)\r\n" + block.substr(0, block.find("Einstellungen:")) + NameLine("Eva") + block,
+        NameLine("Eva") + block + "\x1A" + block,
+        block.substr(0, block.size() - 3),
+        "Anschl\xE4ge\r\n" + block + "Aktueller Text: (1)",
+    };
+    for (const std::string &data : files) {
+        ResultFile whole = ParseResults(data, "k.txt");
+        for (size_t piece : {1, 5, 64}) {
+            ResultSurvey survey;
+            for (size_t at = 0; at < data.size(); at += piece) survey.Feed(std::string_view(data).substr(at, piece));
+            survey.Finish();
+            ResultFile read;
+            ResultReader reader(survey, "k.txt", nullptr, "",
+                                {[&](ResultBlock &&b) { read.blocks.push_back(std::move(b)); },
+                                 [](size_t, int) {},
+                                 [&](Problem &&p) { read.problems.push_back(std::move(p)); }});
+            for (size_t at = 0; at < data.size(); at += piece) reader.Feed(std::string_view(data).substr(at, piece));
+            reader.Finish();
+            SCOPED_TRACE(data + " in pieces of " + std::to_string(piece));
+            ASSERT_EQ(read.blocks.size(), whole.blocks.size());
+            for (size_t k = 0; k < whole.blocks.size(); ++k) {
+                const ResultBlock &a = whole.blocks[k], &b = read.blocks[k];
+                EXPECT_EQ(std::tie(a.line, a.name, a.current, a.saved, a.anschlaege, a.typedLines, a.typedHash),
+                          std::tie(b.line, b.name, b.current, b.saved, b.anschlaege, b.typedLines, b.typedHash));
+                EXPECT_TRUE(b.typed.empty());
+            }
+            ASSERT_EQ(read.problems.size(), whole.problems.size());
+            for (size_t k = 0; k < whole.problems.size(); ++k)
+                EXPECT_EQ(std::tie(read.problems[k].line, read.problems[k].message),
+                          std::tie(whole.problems[k].line, whole.problems[k].message));
+        }
+    }
+}
+
 TEST(ResultFileTest, RecognisesResultFilesByTheirHeaders) {
     EXPECT_TRUE(LooksLikeResults(BlockText(BlockFigures{})));
     EXPECT_TRUE(LooksLikeResults("x\r\nLetzter Text: (5)\r\n"));

@@ -30,9 +30,35 @@ TEST(TextTest, ScanMatchesWholeLines) {
     }
 }
 
-TEST(TextTest, LinesOfDosFilesInEitherEncoding) {
-    EXPECT_EQ(TextLines("a\r\nb\x84\r\n\x1Anicht mehr"), (std::vector<std::string>{"a", "bä"}));
-    EXPECT_EQ(TextLines("a\nbä"), (std::vector<std::string>{"a", "bä"}));
+// The lines of a DOS file read twice in pieces of the given size, as the
+// report reads it: once for its encoding, once for its lines.
+std::vector<std::string> TextLines(std::string_view data, size_t piece) {
+    Utf8Survey survey;
+    LineSplitter first([&](std::string_view line, bool) { survey.Line(line); });
+    for (size_t at = 0; at < data.size(); at += piece) first.Feed(data.substr(at, piece));
+    first.Finish();
+    std::vector<std::string> out;
+    DosLines lines(survey.Utf8(), [&](const std::string &text, const std::string &) { out.push_back(text); });
+    LineSplitter second([&](std::string_view line, bool whole) { lines.Line(line, whole); });
+    for (size_t at = 0; at < data.size(); at += piece) second.Feed(data.substr(at, piece));
+    second.Finish();
+    return out;
+}
+
+TEST(TextTest, LinesOfDosFilesInEitherEncodingWhereverThePiecesEnd) {
+    const struct {
+        const char *data;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\x84\r\n\x1Anicht mehr", {"a", "bä"}},
+        {"a\nbä", {"a", "bä"}},
+        {"\r\n\nb\r", {"", "", "b"}},
+        {"a\r\n\r", {"a"}},
+        {"ä\n\x84", {"├ñ", "ä"}}, // one byte that is no UTF-8: all of it is code page 437
+    };
+    for (const auto &c : cases)
+        for (size_t piece : {1, 2, 3, 64})
+            EXPECT_EQ(TextLines(c.data, piece), c.lines) << c.data << " in pieces of " << piece;
 }
 
 TEST(TextTest, DatesAndNumbers) {

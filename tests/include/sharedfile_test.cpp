@@ -147,6 +147,23 @@ TEST(SharedFileTest, ALinkOfTheUsersOwnIsFollowed) {
     EXPECT_EQ(ReadBytes(dir / "wirklich.csv"), "neu\n");
 }
 
+// A large output goes out in pieces, and all of them arrive; a full disk
+// is named, not taken for success.
+TEST(SharedFileTest, APieceByPieceOutputArrivesWholeOrFails) {
+    TempDir dir;
+    const std::string big(100000, 'x');
+    auto write = [&](const Put &put) {
+        for (int k = 0; k < 3; ++k) put(big);
+        put("Ende\n");
+    };
+    int error = 0;
+    EXPECT_TRUE(ReplaceSharedPieces(dir / "seite.html", write, error));
+    EXPECT_EQ(ReadBytes(dir / "seite.html"), big + big + big + "Ende\n");
+    if (access("/dev/full", W_OK) != 0) return;
+    EXPECT_FALSE(ReplaceSharedPieces("/dev/full", write, error));
+    EXPECT_EQ(error, ENOSPC);
+}
+
 TEST(SharedFileTest, AppendCreatesOrOpensAnOrdinaryFile) {
     TempDir dir;
     for (bool expectCreated : {true, false}) {
