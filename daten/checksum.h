@@ -45,7 +45,9 @@ inline uint64_t HashBytes(uint64_t hash, const unsigned char *data, size_t len) 
 // Hashes the first len bytes of fp from its start; false on a read error.
 inline bool HashFilePrefix(FILE *fp, long long len, uint64_t &hash) {
     hash = HASH_START;
-    unsigned char buf[1 << 16];
+    // Small enough that the stack of a start-up stays small; the reads
+    // cost next to nothing beside the hashing.
+    unsigned char buf[1 << 13];
     if (fseek(fp, 0, SEEK_SET) != 0) return false;
     while (len > 0) {
         size_t want = len < static_cast<long long>(sizeof buf) ? static_cast<size_t>(len) : sizeof buf;
@@ -153,7 +155,7 @@ inline SegmentsInfo ReadSegments(std::string_view file) {
 inline bool ReadWholeFile(const char *path, std::string &bytes) {
     FILE *fp = fopen(path, "rb");
     if (!fp) return false;
-    char buf[1 << 16];
+    char buf[1 << 13];
     for (size_t n; (n = fread(buf, 1, sizeof buf, fp)) > 0;) bytes.append(buf, n);
     bool ok = !ferror(fp);
     fclose(fp);

@@ -2,7 +2,6 @@
 // charts, the key statistics on the keyboard picture and the exercise for
 // the weakest keys.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -78,7 +77,7 @@ bool HasRecords(const History &h) {
 
 std::string Comma(double v) {
     char buf[32];
-    snprintf(buf, sizeof buf, "%.1f", std::round(v * 10) / 10);
+    snprintf(buf, sizeof buf, "%.1f", static_cast<double>(Nearest(v * 10)) / 10);
     for (char *p = buf; *p; ++p)
         if (*p == '.') *p = ',';
     return buf;
@@ -131,12 +130,12 @@ void Chart(int x, int y, const char *title, const std::vector<double> &values, i
     Text(x, y, title);
     double top = 1;
     for (double v : values) top = std::max(top, v);
-    std::string high = percent ? Comma(top) : std::to_string(static_cast<int>(std::lround(top)));
+    std::string high = percent ? Comma(top) : std::to_string(Nearest(top));
     Text(x, y + 1, Cut(high, 5));
     Text(x + 4, y + 8, "0");
     textcolor(colour);
     for (size_t c = 0; c < values.size(); ++c) {
-        int level = static_cast<int>(std::lround(values[c] / top * 16));
+        int level = static_cast<int>(Nearest(values[c] / top * 16));
         for (int r = 0; r < 8; ++r) {
             gotoxy(x + 6 + static_cast<int>(c), y + 8 - r);
             putch(level >= 2 * (r + 1) ? 0xDB : level == 2 * r + 1 ? 0xDC : ' ');
@@ -354,7 +353,7 @@ void KeyStatsPage(const History &h, const std::vector<KeyRate> &rates, bool bySp
     } else if (average > 0) {
         Legend(13, "Tempo:", {" ab 90 % ", " ab 75 % ", " ab 60 % ", " unter 60 % "});
         Colors(Scheme().StatsFG, Scheme().StatsBG);
-        Text(3, 14, "Prozent des Durchschnitts aller Tasten: " + std::to_string(std::lround(average)) + " A/min");
+        Text(3, 14, "Prozent des Durchschnitts aller Tasten: " + std::to_string(Nearest(average)) + " A/min");
     } else {
         Colors(Scheme().StatsFG, Scheme().StatsBG);
         Text(3, 13, "Das Tempo je Taste messen erst Ihre n\x84" "chsten \x9A" "bungen.");
@@ -371,7 +370,7 @@ void KeyStatsPage(const History &h, const std::vector<KeyRate> &rates, bool bySp
         for (size_t k = 0; k < weak.size(); ++k) {
             snprintf(count, sizeof count, "(%ld Fehler bei %ld Zeichen)", weak[k].falsch, weak[k].soll);
             double speed = KeySpeed(weak[k]);
-            std::string perMinute = speed > 0 ? std::to_string(std::lround(speed)) + " A/min" : "";
+            std::string perMinute = speed > 0 ? std::to_string(Nearest(speed)) + " A/min" : "";
             snprintf(line, sizeof line, "%-10s %6s %%   %-28s %s", KeyName(weak[k].ch).c_str(),
                      Comma(weak[k].rate * 100).c_str(), count, perMinute.c_str());
             Text(5, 16 + static_cast<int>(k), line);

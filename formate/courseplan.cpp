@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 
 #include "cp437.h"
 #include "figures.h"
@@ -28,20 +28,37 @@ bool Whole(const std::string &s, int lo, int hi, int &v) {
     return v >= lo && v <= hi;
 }
 
+// Splits line at blanks into up to n words; returns how many words the line
+// has, n + 1 for any more than n.
+int Words(std::string_view line, std::string *words, int n) {
+    static constexpr std::string_view Blanks = " \t\n\v\f\r";
+    int count = 0;
+    for (size_t at = line.find_first_not_of(Blanks); at != std::string_view::npos;
+         at = line.find_first_not_of(Blanks, at)) {
+        size_t end = std::min(line.find_first_of(Blanks, at), line.size());
+        if (count == n) return n + 1;
+        words[count++] = std::string(line.substr(at, end - at));
+        at = end;
+    }
+    return count;
+}
+
 } // namespace
 
 std::vector<CourseLesson> ParseCourse(const std::string &data) {
     std::vector<CourseLesson> out;
-    std::istringstream in(data);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view rest = data;
+    while (!rest.empty()) {
+        size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name, speed, errors, rest;
+        std::string fields[3];
+        if (Words(line, fields, 3) != 3) continue;
         CourseLesson l;
-        if (!(fields >> name >> speed >> errors) || (fields >> rest)) continue;
-        if (!Whole(speed, 1, 1000, l.perMinute) || !Whole(errors, 0, 100, l.errorPercent)) continue;
-        l.file = name;
+        if (!Whole(fields[1], 1, 1000, l.perMinute) || !Whole(fields[2], 0, 100, l.errorPercent)) continue;
+        l.file = fields[0];
         out.push_back(l);
     }
     return out;

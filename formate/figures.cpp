@@ -21,3 +21,10 @@ long NetStrokes(long strokes, long errors) { return std::max(0L, strokes - 5 * e
 double NetPerMinute(long strokes, long errors, long seconds) {
     return PerMinute(NetStrokes(strokes, errors), seconds);
 }
+
+// Within the range of long the cut and the rest it leaves are exact.
+long Nearest(double v) {
+    long whole = static_cast<long>(v);
+    double rest = v - static_cast<double>(whole);
+    return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}

@@ -16,3 +16,6 @@ double ErrorPercent(long errors, long strokes);
 // of five keystrokes, and no exercise falls below none.
 long NetStrokes(long strokes, long errors);
 double NetPerMinute(long strokes, long errors, long seconds);
+// v rounded to the nearest whole number, halves away from zero (as
+// lround does, without the maths library).
+long Nearest(double v);

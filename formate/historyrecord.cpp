@@ -2,7 +2,9 @@
 #include "historyrecord.h"
 
 #include <charconv>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "cp437.h"
@@ -29,11 +31,16 @@ bool KnownFormat(std::string_view f) {
 bool SignedFormat(std::string_view f) { return f == HISTORY_FORMAT_SIGNED || f == HISTORY_FORMAT_UNTIMED_SIGNED; }
 bool TimedFormat(std::string_view f) { return f == HISTORY_FORMAT || f == HISTORY_FORMAT_SIGNED; }
 
-// One decimal with a point, whatever the locale says.
+// One decimal with a point, whatever the locale says. printf rounds as
+// the floating-point to_chars does, without the C++ library's tables and
+// the maths library that those would bring into every program.
 std::string Decimal(double v) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    return std::string(buf, res.ptr);
+    snprintf(buf, sizeof buf, "%.1f", v);
+    std::string s = buf;
+    const char *point = localeconv()->decimal_point;
+    if (size_t at = s.find(point); strcmp(point, ".") != 0 && at != std::string::npos) s.replace(at, strlen(point), ".");
+    return s;
 }
 
 // Tabs and line ends would split the record; they never belong in a name.

@@ -18,6 +18,8 @@ esac
 # Building (the build compiles the unit tests too) and running: the help
 # viewer pages with less.
 run=(cmake ninja-build g++ libncurses-dev libgtest-dev less)
+# lld places the trainer's start-up code side by side (daten/CMakeLists.txt).
+run+=(lld)
 # The tests' tools, one package a word.
 test=(clang libclang-rt-14-dev tmux python3 groff-base desktop-file-utils locales xvfb xfonts-base
       xterm xdotool x11-xkb-utils screen dpkg-dev lintian chromium poppler-utils)

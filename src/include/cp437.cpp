@@ -8,19 +8,27 @@
 
 namespace {
 
-// Reverse table, built on first use; 0 marks "no code".
-struct ReverseMap {
-    std::array<unsigned char, 0x10000> code{};
-    ReverseMap() {
-        for (int c = 255; c >= 1; --c)
-            if (CP437_GLYPH[c] < 0x10000) code[CP437_GLYPH[c]] = static_cast<unsigned char>(c);
-        for (int c = 1; c < 128; ++c) code[c] = static_cast<unsigned char>(c);
-    }
+// Reverse table, built on first use: the code of every glyph beyond ASCII,
+// sorted by code point and, for a glyph with two codes, the lower first.
+// A table by code point would be faster by a few steps of a search, and
+// 64 KiB of memory touched.
+struct Reverse {
+    char16_t u;
+    unsigned char code;
+    bool operator<(const Reverse &r) const { return u != r.u ? u < r.u : code < r.code; }
 };
 
-const ReverseMap &Reverse() {
-    static const ReverseMap map;
-    return map;
+const std::array<Reverse, 255> &ReverseTable() {
+    static const std::array<Reverse, 255> table = [] {
+        std::array<Reverse, 255> t{};
+        for (int c = 1; c < 256; ++c) {
+            char32_t u = CP437_GLYPH[c];
+            t[c - 1] = {static_cast<char16_t>(u < 0x10000 ? u : 0), static_cast<unsigned char>(c)};
+        }
+        std::sort(t.begin(), t.end());
+        return t;
+    }();
+    return table;
 }
 
 struct StandIn {
@@ -55,8 +63,10 @@ char32_t Cp437ToUnicode(unsigned char c) { return CP437_GLYPH[c]; }
 int UnicodeToCp437(char32_t u) {
     if (u == 0) return 0;
     if (u >= 0x10000) return -1;
-    int c = Reverse().code[u];
-    return c ? c : -1;
+    if (u < 128) return static_cast<int>(u);
+    const auto &table = ReverseTable();
+    const Reverse *r = std::lower_bound(table.begin(), table.end(), Reverse{static_cast<char16_t>(u), 0});
+    return r != table.end() && r->u == u ? r->code : -1;
 }
 
 char Cp437Lower(char c) {

@@ -346,7 +346,8 @@ bool ReadSharedPieces(const std::string &path, off_t limit, const std::function<
     if (fd < 0) return false;
     int why = st.st_size > limit ? FILE_TOO_LARGE : 0;
     // The file may grow while it is read: one byte beyond the limit tells.
-    char buf[1 << 16];
+    // The buffer is on the stack, so it is kept small.
+    char buf[1 << 14];
     for (off_t got = 0; !why;) {
         off_t room = limit + 1 - got;
         ssize_t n = read(fd, buf, room < static_cast<off_t>(sizeof buf) ? static_cast<size_t>(room) : sizeof buf);

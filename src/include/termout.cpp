@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <langinfo.h>
 #include <poll.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -495,7 +496,10 @@ void SetCursor(bool visible) {
 } // namespace
 
 void TermOutStart(int fd, bool utf8) {
-    o = Out{};
+    // A fresh state made in place: assigning Out{} would build all 90 KB
+    // of it on the stack first.
+    std::destroy_at(&o);
+    std::construct_at(&o);
     o.fd = fd;
     o.utf8 = utf8;
     o.sgr0 = Cap("sgr0");

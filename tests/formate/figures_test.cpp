@@ -30,4 +30,16 @@ TEST(FiguresTest, ErrorsCostFiveKeystrokesEachAndNeverMore) {
     EXPECT_EQ(ErrorPercent(3, 0), 0.0);
 }
 
+TEST(FiguresTest, NearestRoundsHalvesAwayFromZero) {
+    const struct {
+        double v;
+        long nearest;
+    } cases[] = {
+        {2.5, 3}, {-2.5, -3}, {2.4, 2}, {-2.6, -3}, {0.0, 0},
+        {0.49999999999999994, 0},  // just below a half: adding 0.5 would give 1
+        {4503599627370497.0, 4503599627370497},  // no fraction left to round
+    };
+    for (const auto &c : cases) EXPECT_EQ(Nearest(c.v), c.nearest) << c.v;
+}
+
 } // namespace

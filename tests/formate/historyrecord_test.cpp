@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
 #include <tuple>
 
 #include "figures.h"
@@ -15,6 +17,14 @@ TEST(HistoryRecordTest, RecordIsOneTabSeparatedLineWithDerivedFigures) {
     EXPECT_EQ(HistoryHeader(),
               "format\tname\tzeit\ttext\tform\tfehlergrenze\twiederholungen\tnurabschreiben\tblock\tkorrektur"
               "\tzehnminuten\ttempo\tanschlaege\tfehler\tsekunden\tanschlaege_min\tfehler_prozent\tnetto_min\tzeichen");
+}
+
+TEST(HistoryRecordTest, FiguresHaveAPointWhateverTheLocaleSays) {
+    std::string old = setlocale(LC_NUMERIC, nullptr);
+    if (!setlocale(LC_NUMERIC, "de_DE.iso88591")) GTEST_SKIP() << "de_DE.iso88591 is not installed";
+    std::string line = FormatRecord(SampleRecord());
+    setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_NE(line.find("\t137.3\t1.7\t125.7\t"), std::string::npos) << line;
 }
 
 TEST(HistoryRecordTest, FiguresOfAnEmptyExerciseAreZero) {
