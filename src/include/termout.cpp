@@ -5,6 +5,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -15,7 +16,6 @@
 #include <poll.h>
 #include <string>
 #include <unistd.h>
-#include <utility>
 
 #include "cp437.h"
 
@@ -70,11 +70,13 @@ struct Out {
     // Capabilities; empty when the terminal lacks one.
     std::string sgr0, bold, blink, rev, smacs, rmacs, civis, cnorm, clear, cr;
     const char *cup = nullptr, *hpa = nullptr, *cuf = nullptr, *cub = nullptr;
+    const char *rep = nullptr;  // the repeat of one character, n times
     std::string cuf1, cub1;
     // Moves worked out once: terminfo's parameter formatting is the most
     // costly step of drawing a key.
     std::string cupAt[SCREEN_H][SCREEN_W], hpaAt[SCREEN_W], cufBy[SCREEN_W], cubBy[SCREEN_W];
     std::string fgParam[16], bgParam[16];  // ANSI parameters of setaf/setab
+    std::string boldParam, blinkParam, revParam;
     const char *setaf = nullptr, *setab = nullptr;
     bool ansi = false;       // every attribute is an ANSI parameter: combine
     bool bce = false, am = false, xenl = false;
@@ -91,6 +93,9 @@ struct Out {
     State saved;
     size_t savePos = std::string::npos;
     bool saveUsed = false;
+    // The two ways to a cell that Approach weighs, kept so that drawing a
+    // key allocates nothing.
+    std::string direct, back;
 };
 
 Out o;
@@ -167,6 +172,9 @@ void ReadAttributes() {
         if (o.setab) o.bgParam[c] = AnsiParams(Param(o.setab, c));
         if ((o.setaf && o.fgParam[c].empty()) || (o.setab && o.bgParam[c].empty())) o.ansi = false;
     }
+    o.boldParam = AnsiParams(o.bold);
+    o.blinkParam = AnsiParams(o.blink);
+    o.revParam = AnsiParams(o.rev);
     for (const std::string *s : {&o.bold, &o.blink, &o.rev})
         if (!s->empty() && AnsiParams(*s).empty()) o.ansi = false;
     std::string r = o.sgr0;
@@ -294,17 +302,19 @@ void SetSgr(State &st, std::string &out, const Sgr &want, bool blank) {
                  (cur.rev && !want.rev) || (want.fg < 0 && cur.fg >= 0) || (want.bg < 0 && cur.bg >= 0);
     Sgr from = reset ? Sgr{} : cur;
     if (o.ansi) {
-        std::string p = reset ? "0" : "";
-        auto add = [&p](const std::string &q) {
-            if (!p.empty()) p += ';';
-            p += q;
+        out += "\x1b[";
+        size_t first = out.size();
+        if (reset) out += '0';
+        auto add = [&out, first](const std::string &q) {
+            if (out.size() > first) out += ';';
+            out += q;
         };
-        if (want.bold && !from.bold) add(AnsiParams(o.bold));
-        if (want.blink && !from.blink) add(AnsiParams(o.blink));
-        if (want.rev && !from.rev) add(AnsiParams(o.rev));
+        if (want.bold && !from.bold) add(o.boldParam);
+        if (want.blink && !from.blink) add(o.blinkParam);
+        if (want.rev && !from.rev) add(o.revParam);
         if (want.fg >= 0 && want.fg != from.fg) add(o.fgParam[want.fg]);
         if (want.bg >= 0 && want.bg != from.bg) add(o.bgParam[want.bg]);
-        out += "\x1b[" + p + "m";
+        out += 'm';
     } else {
         if (reset) {
             out += o.sgr0;
@@ -382,25 +392,32 @@ void MoveTo(State &st, std::string &out, const Cell *cells, int x, int y) {
 // to where it stood at the start of the update by the terminal's restore
 // of position, attributes and character set, saved then after the fact.
 void Approach(const Cell *cells, int x, int y, const Sgr *want, bool blank, bool acs) {
-    auto path = [&](State st, std::string out) {
+    auto path = [&](State &st, std::string &out) {
         MoveTo(st, out, cells, x, y);
         if (want) {
             SetSgr(st, out, *want, blank);
             SetAcs(st, out, acs);
         }
-        return std::make_pair(st, out);
     };
-    auto direct = path(o.st, "");
-    if (o.savePos != std::string::npos) {
-        auto back = path(o.saved, o.rc);
-        if (back.second.size() + (o.saveUsed ? 0 : o.sc.size()) < direct.second.size()) {
+    State st = o.st;
+    o.direct.clear();
+    path(st, o.direct);
+    size_t saveCost = o.saveUsed ? 0 : o.sc.size();
+    // The way back costs the restore at least: weighed only when it can win.
+    if (o.savePos != std::string::npos && o.direct.size() > o.rc.size() + saveCost) {
+        State back = o.saved;
+        o.back.assign(o.rc);
+        path(back, o.back);
+        if (o.back.size() + saveCost < o.direct.size()) {
             if (!o.saveUsed) o.buf.insert(o.savePos, o.sc);
             o.saveUsed = true;
-            direct = back;
+            o.st = back;
+            o.buf += o.back;
+            return;
         }
     }
-    o.st = direct.first;
-    o.buf += direct.second;
+    o.st = st;
+    o.buf += o.direct;
 }
 
 void Forget() {
@@ -467,20 +484,46 @@ void ClearFor(const Cell *cells) {
     o.valid = true;
 }
 
-void DrawCell(const Cell *cells, int i) {
+// How many cells from i on, in its row and short of the last column, a
+// repeat of cell i can draw: the run of cells that look like it, up to the
+// last of them that differs from what the terminal shows. 1 where a repeat
+// is not to be had or costs more than the glyphs.
+int RepeatRun(const Cell *cells, int i, uint32_t key) {
+    const Glyph &g = o.glyph[cells[i].ch];
+    if (!o.rep || g.acs || g.len != 1 || static_cast<unsigned char>(g.bytes[0]) >= 0x80) return 1;
+    int end = i - i % SCREEN_W + std::min(SCREEN_W, o.cols - 1);
+    int run = 1;
+    for (int j = i + 1; j < end && KeyOf(cells[j]) == key; ++j)
+        if (o.shown[j] != key) run = j - i + 1;
+    // The glyph and ESC [ n b: a run of a few cells is cheaper as it stands.
+    return run > 5 ? run : 1;
+}
+
+// Draws cell i and the run of cells behind it that a repeat of it draws.
+// Returns the cells drawn.
+int DrawCell(const Cell *cells, int i) {
     Cell c = cells[i];
     int x = i % SCREEN_W, y = i / SCREEN_W;
     // Writing the bottom-right cell of a terminal that wraps at once would
     // scroll it.
-    if (o.am && !o.xenl && x == o.cols - 1 && y == o.lines - 1) return;
+    if (o.am && !o.xenl && x == o.cols - 1 && y == o.lines - 1) return 1;
     uint32_t key = KeyOf(c);
     const Glyph &g = o.glyph[c.ch];
     Approach(cells, x, y, &o.render[c.attr], (key & BLANK) != 0, g.acs);
-    o.buf.append(g.bytes, g.len);
-    o.shown[i] = key;
+    int run = RepeatRun(cells, i, key);
+    std::string repeat = run > 1 ? Param(o.rep, static_cast<unsigned char>(g.bytes[0]), run) : std::string();
+    if (!repeat.empty() && repeat.size() < static_cast<size_t>(run)) {
+        o.buf += repeat;
+    } else {
+        run = 1;
+        o.buf.append(g.bytes, g.len);
+    }
+    for (int j = i; j < i + run; ++j) o.shown[j] = key;
+    o.st.x += run;
     // In the last column the terminal waits to wrap: where it stands then
     // is its own affair.
-    if (++o.st.x >= o.cols) o.st.x = o.st.y = -1;
+    if (o.st.x >= o.cols) o.st.x = o.st.y = -1;
+    return run;
 }
 
 void SetCursor(bool visible) {
@@ -514,6 +557,7 @@ void TermOutStart(int fd, bool utf8) {
     o.hpa = ParamCap("hpa");
     o.cuf = ParamCap("cuf");
     o.cub = ParamCap("cub");
+    o.rep = ParamCap("rep");
     o.bce = tigetflag("bce") > 0;
     o.am = tigetflag("am") > 0;
     o.xenl = tigetflag("xenl") > 0;
@@ -560,10 +604,10 @@ void TermOutDraw(const Cell *cells, int x, int y, bool cursorVisible) {
     for (int row = 0; row < CELLS; row += SCREEN_W) {
         // Most updates change a cell or two: whole rows are skipped.
         if (fresh && memcmp(cells + row, o.last + row, sizeof(Cell) * SCREEN_W) == 0) continue;
-        for (int i = row; i < row + SCREEN_W; ++i)
-            if (o.shown[i] != KeyOf(cells[i])) DrawCell(cells, i);
+        for (int i = row; i < row + SCREEN_W;)
+            i += o.shown[i] != KeyOf(cells[i]) ? DrawCell(cells, i) : 1;
+        memcpy(o.last + row, cells + row, sizeof(Cell) * SCREEN_W);
     }
-    memcpy(o.last, cells, sizeof o.last);
     if (cursorVisible) Approach(cells, x - 1, y - 1, nullptr, false, false);
     SetCursor(cursorVisible);
     if (!fresh) o.fullCost = o.buf.size() - start;
