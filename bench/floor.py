@@ -1,7 +1,9 @@
 """The fewest bytes an update can take on xterm-256color: every changed
 cell written, the cursor moved by the shortest move the terminal has
 (absolute, relative, carriage return, backspace, and its cursor save and
-restore around the update), only the attributes that changed sent, as one
+restore: saved where the update starts, restoring also the attributes
+then, or where the cursor passes its final place), a run of one ASCII character as the character
+and its repeat (REP), only the attributes that changed sent, as one
 combined sequence, and the colour state kept between updates."""
 
 COLOURS = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
@@ -89,6 +91,27 @@ def through(row, pos, x, state):
     return sum(len(ch.data.encode()) for ch in cells)
 
 
+def look(ch):
+    """What a cell shows: a blank its background only."""
+    return blank_key(ch) or (ch.data, pen(ch))
+
+
+def repeat(row, x, todo, y):
+    """Cells from x on that one character and its repeat can write: the
+    run of cells that look like row[x], short of the last column, up to
+    the last of them still to be written; 1 where that is not cheaper."""
+    new = row[x]
+    if len(new.data.encode()) != 1 or not new.data.isascii():
+        return 1
+    run = 1
+    for j in range(x + 1, len(row) - 1):
+        if look(row[j]) != look(new):
+            break
+        if (y, j) in todo:
+            run = j - x + 1
+    return run if 1 + len("\x1b[%db" % (run - 1)) < run else 1
+
+
 def changed_cells(before, after):
     """The cells (y, x) that an update has to write, in screen order."""
     out = []
@@ -107,27 +130,51 @@ def write_cells(after, cells, cursor_from, cursor_to, state):
     state is updated."""
     total, pos = 0, cursor_from
     passed = pos == cursor_to
+    todo = set(cells)
+    start_pen, saved = state["pen"], False
     for y, x in cells:
+        if (y, x) not in todo:
+            continue
         new_row, new = after[y], after[y][x]
         move = move_bytes(pos, (y, x))
         if pos[0] == y and pos[1] < x:
             again = through(new_row, pos, x, state)
             if again is not None:
                 move = min(move, again)
-        total += move
         want = pen(new)
         if new.data == " " and state["pen"][1] == want[1] and state["pen"][4] == want[4]:
             want = state["pen"]
-        total += sgr_bytes(state["pen"], want)
+        here = move + sgr_bytes(state["pen"], want)
+        # Or back to the start by the restore (two bytes, the save at the
+        # start two more once), which brings back the start's attributes.
+        want_back = pen(new)
+        if new.data == " " and start_pen[1] == want_back[1] and start_pen[4] == want_back[4]:
+            want_back = start_pen
+        back = 2 + (0 if saved else 2) + move_bytes(cursor_from, (y, x)) + sgr_bytes(start_pen, want_back)
+        if back < here:
+            total += back
+            saved, want = True, want_back
+        else:
+            total += here
         state["pen"] = want
-        total += len(new.data.encode())
-        pos = (y, x + 1)
-        passed = passed or pos == cursor_to
+        run = repeat(new_row, x, todo, y)
+        total += len(new.data.encode()) if run == 1 else 1 + len("\x1b[%db" % (run - 1))
+        passed = passed or (y == cursor_to[0] and x < cursor_to[1] <= x + run)
+        todo.difference_update((y, j) for j in range(x, x + run))
+        pos = (y, x + run)
     # Where the cursor passed its final place, saving it there and
     # restoring it at the end takes two bytes each.
     back = move_bytes(pos, cursor_to)
     if total and passed:
         back = min(back, 4)
+    # Or restored to the start and moved on from there.
+    on = move_bytes(cursor_from, cursor_to)
+    if cursor_from[0] == cursor_to[0] and cursor_from[1] < cursor_to[1]:
+        again = through(after[cursor_from[0]], cursor_from, cursor_to[1], {"pen": start_pen})
+        if again is not None:
+            on = min(on, again)
+    if total:
+        back = min(back, 2 + (0 if saved else 2) + on)
     return total + back
 
 
