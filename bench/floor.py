@@ -2,9 +2,9 @@
 cell written, the cursor moved by the shortest move the terminal has
 (absolute, relative, carriage return, backspace, and its cursor save and
 restore: saved where the update starts, restoring also the attributes
-then, or where the cursor passes its final place), a run of one ASCII character as the character
-and its repeat (REP), only the attributes that changed sent, as one
-combined sequence, and the colour state kept between updates."""
+then, or where the cursor passes its final place), only the attributes
+that changed sent, as one combined sequence, and the colour state kept
+between updates."""
 
 COLOURS = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
 
@@ -91,27 +91,6 @@ def through(row, pos, x, state):
     return sum(len(ch.data.encode()) for ch in cells)
 
 
-def look(ch):
-    """What a cell shows: a blank its background only."""
-    return blank_key(ch) or (ch.data, pen(ch))
-
-
-def repeat(row, x, todo, y):
-    """Cells from x on that one character and its repeat can write: the
-    run of cells that look like row[x], short of the last column, up to
-    the last of them still to be written; 1 where that is not cheaper."""
-    new = row[x]
-    if len(new.data.encode()) != 1 or not new.data.isascii():
-        return 1
-    run = 1
-    for j in range(x + 1, len(row) - 1):
-        if look(row[j]) != look(new):
-            break
-        if (y, j) in todo:
-            run = j - x + 1
-    return run if 1 + len("\x1b[%db" % (run - 1)) < run else 1
-
-
 def changed_cells(before, after):
     """The cells (y, x) that an update has to write, in screen order."""
     out = []
@@ -130,11 +109,8 @@ def write_cells(after, cells, cursor_from, cursor_to, state):
     state is updated."""
     total, pos = 0, cursor_from
     passed = pos == cursor_to
-    todo = set(cells)
     start_pen, saved = state["pen"], False
     for y, x in cells:
-        if (y, x) not in todo:
-            continue
         new_row, new = after[y], after[y][x]
         move = move_bytes(pos, (y, x))
         if pos[0] == y and pos[1] < x:
@@ -157,11 +133,9 @@ def write_cells(after, cells, cursor_from, cursor_to, state):
         else:
             total += here
         state["pen"] = want
-        run = repeat(new_row, x, todo, y)
-        total += len(new.data.encode()) if run == 1 else 1 + len("\x1b[%db" % (run - 1))
-        passed = passed or (y == cursor_to[0] and x < cursor_to[1] <= x + run)
-        todo.difference_update((y, j) for j in range(x, x + run))
-        pos = (y, x + run)
+        total += len(new.data.encode())
+        pos = (y, x + 1)
+        passed = passed or pos == cursor_to
     # Where the cursor passed its final place, saving it there and
     # restoring it at the end takes two bytes each.
     back = move_bytes(pos, cursor_to)

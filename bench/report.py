@@ -403,9 +403,8 @@ def render(results):
         "changed cell written, the shortest cursor move the terminal has (absolute, relative, "
         "carriage return, backspace, and its cursor save and restore: saved where the update "
         "starts, restoring also the attributes then, or where the cursor passes its final "
-        "place), a run of one "
-        "ASCII character as the character and its repeat (REP), only the attributes that "
-        "changed as one sequence, colour state kept between updates. "
+        "place), only the attributes that changed as one sequence, colour state kept between "
+        "updates. "
         "The repaint's floor: a clear in the commonest background, then every other cell the "
         "same way.",
         "- Full repaint: the exercise screen redrawn after the terminal is made one column "

@@ -5,7 +5,6 @@
 
 #include <curses.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -70,7 +69,6 @@ struct Out {
     // Capabilities; empty when the terminal lacks one.
     std::string sgr0, bold, blink, rev, smacs, rmacs, civis, cnorm, clear, cr;
     const char *cup = nullptr, *hpa = nullptr, *cuf = nullptr, *cub = nullptr;
-    const char *rep = nullptr;  // the repeat of one character, n times
     std::string cuf1, cub1;
     // Moves worked out once: terminfo's parameter formatting is the most
     // costly step of drawing a key.
@@ -484,46 +482,20 @@ void ClearFor(const Cell *cells) {
     o.valid = true;
 }
 
-// How many cells from i on, in its row and short of the last column, a
-// repeat of cell i can draw: the run of cells that look like it, up to the
-// last of them that differs from what the terminal shows. 1 where a repeat
-// is not to be had or costs more than the glyphs.
-int RepeatRun(const Cell *cells, int i, uint32_t key) {
-    const Glyph &g = o.glyph[cells[i].ch];
-    if (!o.rep || g.acs || g.len != 1 || static_cast<unsigned char>(g.bytes[0]) >= 0x80) return 1;
-    int end = i - i % SCREEN_W + std::min(SCREEN_W, o.cols - 1);
-    int run = 1;
-    for (int j = i + 1; j < end && KeyOf(cells[j]) == key; ++j)
-        if (o.shown[j] != key) run = j - i + 1;
-    // The glyph and ESC [ n b: a run of a few cells is cheaper as it stands.
-    return run > 5 ? run : 1;
-}
-
-// Draws cell i and the run of cells behind it that a repeat of it draws.
-// Returns the cells drawn.
-int DrawCell(const Cell *cells, int i) {
+void DrawCell(const Cell *cells, int i) {
     Cell c = cells[i];
     int x = i % SCREEN_W, y = i / SCREEN_W;
     // Writing the bottom-right cell of a terminal that wraps at once would
     // scroll it.
-    if (o.am && !o.xenl && x == o.cols - 1 && y == o.lines - 1) return 1;
+    if (o.am && !o.xenl && x == o.cols - 1 && y == o.lines - 1) return;
     uint32_t key = KeyOf(c);
     const Glyph &g = o.glyph[c.ch];
     Approach(cells, x, y, &o.render[c.attr], (key & BLANK) != 0, g.acs);
-    int run = RepeatRun(cells, i, key);
-    std::string repeat = run > 1 ? Param(o.rep, static_cast<unsigned char>(g.bytes[0]), run) : std::string();
-    if (!repeat.empty() && repeat.size() < static_cast<size_t>(run)) {
-        o.buf += repeat;
-    } else {
-        run = 1;
-        o.buf.append(g.bytes, g.len);
-    }
-    for (int j = i; j < i + run; ++j) o.shown[j] = key;
-    o.st.x += run;
+    o.buf.append(g.bytes, g.len);
+    o.shown[i] = key;
     // In the last column the terminal waits to wrap: where it stands then
     // is its own affair.
-    if (o.st.x >= o.cols) o.st.x = o.st.y = -1;
-    return run;
+    if (++o.st.x >= o.cols) o.st.x = o.st.y = -1;
 }
 
 void SetCursor(bool visible) {
@@ -557,7 +529,6 @@ void TermOutStart(int fd, bool utf8) {
     o.hpa = ParamCap("hpa");
     o.cuf = ParamCap("cuf");
     o.cub = ParamCap("cub");
-    o.rep = ParamCap("rep");
     o.bce = tigetflag("bce") > 0;
     o.am = tigetflag("am") > 0;
     o.xenl = tigetflag("xenl") > 0;
@@ -604,10 +575,10 @@ void TermOutDraw(const Cell *cells, int x, int y, bool cursorVisible) {
     for (int row = 0; row < CELLS; row += SCREEN_W) {
         // Most updates change a cell or two: whole rows are skipped.
         if (fresh && memcmp(cells + row, o.last + row, sizeof(Cell) * SCREEN_W) == 0) continue;
-        for (int i = row; i < row + SCREEN_W;)
-            i += o.shown[i] != KeyOf(cells[i]) ? DrawCell(cells, i) : 1;
-        memcpy(o.last + row, cells + row, sizeof(Cell) * SCREEN_W);
+        for (int i = row; i < row + SCREEN_W; ++i)
+            if (o.shown[i] != KeyOf(cells[i])) DrawCell(cells, i);
     }
+    memcpy(o.last, cells, sizeof o.last);
     if (cursorVisible) Approach(cells, x - 1, y - 1, nullptr, false, false);
     SetCursor(cursorVisible);
     if (!fresh) o.fullCost = o.buf.size() - start;

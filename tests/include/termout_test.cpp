@@ -41,12 +41,10 @@ std::vector<std::string> Glyphs(const Screen &s) {
 }
 
 // The glyphs an xterm shows after bytes, one UTF-8 string a cell: as much
-// of the terminal as this layer's moves, clears, repeats and saved
-// positions need.
+// of the terminal as this layer's moves, clears and saved positions need.
 std::vector<std::string> Replay(const std::string &bytes) {
     std::vector<std::string> cells(CELLS, " ");
     int x = 0, y = 0, savedX = 0, savedY = 0;
-    std::string last = " ";
     for (size_t i = 0; i < bytes.size();) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
@@ -71,9 +69,6 @@ std::vector<std::string> Replay(const std::string &bytes) {
                 x -= n;
             } else if (final == 'J' && p[0] == 2) {
                 cells.assign(CELLS, " ");
-            } else if (final == 'b') {
-                for (int k = 0; k < n; ++k, ++x)
-                    if (x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H) cells[y * SCREEN_W + x] = last;
             }
         } else if (c == 0x1b) {
             char what = i + 1 < bytes.size() ? bytes[i + 1] : 0;
@@ -85,8 +80,7 @@ std::vector<std::string> Replay(const std::string &bytes) {
             ++i;
         } else {
             size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            last = bytes.substr(i, n);
-            if (x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H) cells[y * SCREEN_W + x] = last;
+            if (x >= 0 && x < SCREEN_W && y >= 0 && y < SCREEN_H) cells[y * SCREEN_W + x] = bytes.substr(i, n);
             ++x;
             i += n;
         }
@@ -194,39 +188,6 @@ TEST_F(TermOutStepsTest, EachUpdateSendsTheCheapestMovesAndAttributes) {
          {{41, 20, {'G', 0x07}}}, "\x1b[C\x1b[37;40mG\b", 41, 20, true},
     };
     Run(screen, steps);
-}
-
-TEST_F(TermOutStepsTest, ARunOfOneGlyphIsSentAsARepeatWhereTheTerminalHasOne) {
-    Start("xterm-256color", true);
-    Screen screen = Blank();
-    Draw(screen);
-    auto run = [](int x, int y, int n, Cell c) {
-        std::vector<Change> changes;
-        for (int k = 0; k < n; ++k) changes.push_back({x + k, y, c});
-        return changes;
-    };
-    std::vector<Change> word = run(10, 7, 5, {'-', 0x07});
-    for (Change c : run(15, 7, 8, {' ', 0x1E})) word.push_back(c);
-    std::vector<Change> around = run(9, 6, 1, {'y', 0x07});
-    for (Change c : run(16, 6, 5, {'y', 0x07})) around.push_back(c);
-    const Step steps[] = {
-        {"five cells: cheaper as they stand", run(10, 5, 5, {'x', 0x07}), "\x1b[5;10H\x1b[37m\x1b(Bxxxxx"},
-        {"six cells: the glyph and its repeat", run(10, 6, 6, {'y', 0x07}), "\x1b[6;10Hy\x1b[5b"},
-        {"blanks of one background repeated, whatever their foreground", word,
-         "\x1b[7;10H-----\x1b[93;44m \x1b[7b"},
-        {"cells that stand as drawn join the run of those around them", around,
-         "\x1b[6;9H\x1b[37;40my\x1b[11b"},
-        {"never into the last column, where the terminal waits to wrap", run(1, 9, 80, {'=', 0x07}),
-         "\x1b[9;1H=\x1b[78b="},
-        {"no repeat for a glyph of more than one byte", run(10, 11, 6, {0xCD, 0x07}),
-         "\x1b[11;10H\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90\xe2\x95\x90"},
-    };
-    Run(screen, steps);
-    std::vector<std::string> want = Glyphs(screen);
-    for (int i = 0; i < CELLS; ++i)
-        if (screen[i].ch == 0xCD) want[i] = "\xe2\x95\x90";
-    TermOutInvalidate();
-    EXPECT_EQ(Replay(Draw(screen)), want) << "a drawing of every cell shows the screen";
 }
 
 TEST_F(TermOutStepsTest, ATerminalWithoutColoursGetsReverseVideoAndItsOwnSequences) {
