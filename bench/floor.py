@@ -1,8 +1,10 @@
 """The fewest bytes an update can take on xterm-256color: every changed
 cell written, the cursor moved by the shortest move the terminal has
 (absolute, relative, carriage return, backspace, and its cursor save and
-restore around the update), only the attributes that changed sent, as one
-combined sequence, and the colour state kept between updates."""
+restore: saved where the update starts, restoring also the attributes
+then, or where the cursor passes its final place), only the attributes
+that changed sent, as one combined sequence, and the colour state kept
+between updates."""
 
 COLOURS = ["black", "red", "green", "brown", "blue", "magenta", "cyan", "white"]
 
@@ -107,6 +109,7 @@ def write_cells(after, cells, cursor_from, cursor_to, state):
     state is updated."""
     total, pos = 0, cursor_from
     passed = pos == cursor_to
+    start_pen, saved = state["pen"], False
     for y, x in cells:
         new_row, new = after[y], after[y][x]
         move = move_bytes(pos, (y, x))
@@ -114,11 +117,21 @@ def write_cells(after, cells, cursor_from, cursor_to, state):
             again = through(new_row, pos, x, state)
             if again is not None:
                 move = min(move, again)
-        total += move
         want = pen(new)
         if new.data == " " and state["pen"][1] == want[1] and state["pen"][4] == want[4]:
             want = state["pen"]
-        total += sgr_bytes(state["pen"], want)
+        here = move + sgr_bytes(state["pen"], want)
+        # Or back to the start by the restore (two bytes, the save at the
+        # start two more once), which brings back the start's attributes.
+        want_back = pen(new)
+        if new.data == " " and start_pen[1] == want_back[1] and start_pen[4] == want_back[4]:
+            want_back = start_pen
+        back = 2 + (0 if saved else 2) + move_bytes(cursor_from, (y, x)) + sgr_bytes(start_pen, want_back)
+        if back < here:
+            total += back
+            saved, want = True, want_back
+        else:
+            total += here
         state["pen"] = want
         total += len(new.data.encode())
         pos = (y, x + 1)
@@ -128,6 +141,14 @@ def write_cells(after, cells, cursor_from, cursor_to, state):
     back = move_bytes(pos, cursor_to)
     if total and passed:
         back = min(back, 4)
+    # Or restored to the start and moved on from there.
+    on = move_bytes(cursor_from, cursor_to)
+    if cursor_from[0] == cursor_to[0] and cursor_from[1] < cursor_to[1]:
+        again = through(after[cursor_from[0]], cursor_from, cursor_to[1], {"pen": start_pen})
+        if again is not None:
+            on = min(on, again)
+    if total:
+        back = min(back, 2 + (0 if saved else 2) + on)
     return total + back
 
 

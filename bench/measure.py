@@ -8,7 +8,9 @@ import os
 import random
 import re
 import select
+import signal
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -349,19 +351,11 @@ def measure_school(binary):
             by_fd = {s.fd: s for s in ss}
             rng = random.Random(SCHOOL_SPEED)
             next_key = [start + rng.uniform(*SCHOOL_KEY_GAP) * 1e9 for _ in ss]
-            while now() < end:
-                ready, _, _ = select.select(list(by_fd), [], [], 0.01)
-                for fd in ready:
-                    by_fd[fd].read_once(0)
-                t = now()
-                for k, (s, rec) in enumerate(zip(ss, records)):
-                    if rec["pending"] and t - rec["pending"][0][0] > ECHO_WAIT * 1e9:
-                        rec["pending"].pop()
-                        rec["missing"] += 1
-                    if t >= next_key[k] and not rec["pending"]:
-                        rec["pending"].append((now(), s.row(drivers.Velmor.TYPED_ROW)))
-                        os.write(s.fd, typing_letter(rng).encode())
-                        next_key[k] = t + rng.uniform(*SCHOOL_KEY_GAP) * 1e9
+            stamper = Stamper(list(by_fd), end)
+            try:
+                school_loop(ss, records, by_fd, stamper, next_key, end, rng)
+            finally:
+                stamper.close()
             elapsed = now() - start
             for rec, s, c in zip(records, ss, cpu0):
                 rec["cpu_share"] = (s.cpu_ns() - c) / elapsed
@@ -375,6 +369,85 @@ def measure_school(binary):
         finally:
             for s in ss:
                 s.close()
+
+
+class Stamper:
+    """Reads the terminals of many sessions in a process of its own that
+    does nothing else, and hands each chunk on with the time it was read.
+    The measuring process feeds every chunk of 40 sessions to its screen
+    models, which takes it long enough that a reply it read itself would
+    count its own wait as the program's (up to 29 ms)."""
+
+    HEAD = struct.Struct("=iqI")  # descriptor, time read, length
+
+    def __init__(self, fds, end):
+        r, w = os.pipe()
+        self.pid = os.fork()
+        if self.pid == 0:
+            os.close(r)
+            try:
+                self.read_all(fds, w, end)
+            finally:
+                os._exit(0)
+        os.close(w)
+        self.r, self.buf = r, b""
+
+    def read_all(self, fds, w, end):
+        while now() < end:
+            ready, _, _ = select.select(fds, [], [], 0.01)
+            for fd in ready:
+                try:
+                    data = os.read(fd, 65536)
+                except OSError:
+                    data = b""
+                t = now()
+                if data:
+                    os.write(w, self.HEAD.pack(fd, t, len(data)) + data)
+
+    def chunks(self, timeout):
+        """What has been read meanwhile, as (descriptor, time, bytes),
+        waiting at most timeout seconds for it."""
+        if select.select([self.r], [], [], timeout)[0]:
+            self.buf += os.read(self.r, 1 << 20)
+        out, at = [], 0
+        while len(self.buf) - at >= self.HEAD.size:
+            fd, t, n = self.HEAD.unpack_from(self.buf, at)
+            if len(self.buf) - at - self.HEAD.size < n:
+                break
+            at += self.HEAD.size
+            out.append((fd, t, self.buf[at:at + n]))
+            at += n
+        self.buf = self.buf[at:]
+        return out
+
+    def close(self):
+        """Ends the reader; what it read and has not handed on is lost."""
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.r)
+
+
+def school_loop(ss, records, by_fd, stamper, next_key, end, rng):
+    """Types into every session in turn until end, taking what the reader
+    hands on; a chunk counts as settled when it is the last of its
+    session's that has come."""
+    while now() < end:
+        chunks = stamper.chunks(0.01)
+        last = {fd: k for k, (fd, _, _) in enumerate(chunks)}
+        for k, (fd, t, data) in enumerate(chunks):
+            by_fd[fd].take(data, t, last[fd] == k)
+        t = now()
+        for k, (s, rec) in enumerate(zip(ss, records)):
+            if rec["pending"] and t - rec["pending"][0][0] > ECHO_WAIT * 1e9:
+                rec["pending"].pop()
+                rec["missing"] += 1
+            if t >= next_key[k] and not rec["pending"]:
+                rec["pending"].append((now(), s.row(drivers.Velmor.TYPED_ROW)))
+                os.write(s.fd, typing_letter(rng).encode())
+                next_key[k] = t + rng.uniform(*SCHOOL_KEY_GAP) * 1e9
 
 
 class Leaving:

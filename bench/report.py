@@ -470,8 +470,10 @@ def render(results):
         "and 30 ms of silence.",
         "- Floor: the fewest bytes for the cells the key changed on xterm-256color: each "
         "changed cell written, the shortest cursor move the terminal has (absolute, relative, "
-        "carriage return, backspace, and its cursor save and restore around the update), only "
-        "the attributes that changed as one sequence, colour state kept between updates. "
+        "carriage return, backspace, and its cursor save and restore: saved where the update "
+        "starts, restoring also the attributes then, or where the cursor passes its final "
+        "place), only the attributes that changed as one sequence, colour state kept between "
+        "updates. "
         "The repaint's floor: a clear in the commonest background, then every other cell the "
         "same way.",
         "- Full repaint: the exercise screen redrawn after the terminal is made one column "
@@ -490,7 +492,9 @@ def render(results):
         "- CPU: the program's scheduler run time (/proc/<pid>/task/*/schedstat).",
         "- School server: the sessions are started one after another, each rate is measured "
         "from 15 s after its start; CPU over the common window, memory (VmRSS, PSS and USS "
-        "from /proc/<pid>/smaps_rollup) at its end.",
+        "from /proc/<pid>/smaps_rollup) at its end. The terminals are read, and each chunk "
+        "timed, by a process of the benchmark's own that does nothing else; the one that "
+        "keeps the 40 screen models would time a reply only when it gets to it.",
         "",
     ]
     return "\n".join(lines)

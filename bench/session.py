@@ -106,13 +106,17 @@ class Session:
             data = b""
         if not data:
             raise Timeout("the program closed its terminal")
-        t = now()
+        self.take(data, now(), not select.select([self.fd], [], [], 0)[0])
+        return True
+
+    def take(self, data, t, settled=True):
+        """Takes bytes the program wrote, read at time t; settled when no
+        more were waiting behind them."""
         self.total += len(data)
         self.last_chunk = t
         self.stream.feed(data)
-        if self.on_chunk is not None and not select.select([self.fd], [], [], 0)[0]:
+        if self.on_chunk is not None and settled:
             self.on_chunk(t)
-        return True
 
     def pump(self, seconds):
         """Reads everything the program writes during the next seconds."""

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include <utility>
 
 #include "cp437.h"
 
@@ -76,6 +75,7 @@ struct Out {
     // costly step of drawing a key.
     std::string cupAt[SCREEN_H][SCREEN_W], hpaAt[SCREEN_W], cufBy[SCREEN_W], cubBy[SCREEN_W];
     std::string fgParam[16], bgParam[16];  // ANSI parameters of setaf/setab
+    std::string boldParam, blinkParam, revParam;
     const char *setaf = nullptr, *setab = nullptr;
     bool ansi = false;       // every attribute is an ANSI parameter: combine
     bool bce = false, am = false, xenl = false;
@@ -92,6 +92,9 @@ struct Out {
     State saved;
     size_t savePos = std::string::npos;
     bool saveUsed = false;
+    // The two ways to a cell that Approach weighs, kept so that drawing a
+    // key allocates nothing.
+    std::string direct, back;
 };
 
 Out o;
@@ -168,6 +171,9 @@ void ReadAttributes() {
         if (o.setab) o.bgParam[c] = AnsiParams(Param(o.setab, c));
         if ((o.setaf && o.fgParam[c].empty()) || (o.setab && o.bgParam[c].empty())) o.ansi = false;
     }
+    o.boldParam = AnsiParams(o.bold);
+    o.blinkParam = AnsiParams(o.blink);
+    o.revParam = AnsiParams(o.rev);
     for (const std::string *s : {&o.bold, &o.blink, &o.rev})
         if (!s->empty() && AnsiParams(*s).empty()) o.ansi = false;
     std::string r = o.sgr0;
@@ -295,17 +301,19 @@ void SetSgr(State &st, std::string &out, const Sgr &want, bool blank) {
                  (cur.rev && !want.rev) || (want.fg < 0 && cur.fg >= 0) || (want.bg < 0 && cur.bg >= 0);
     Sgr from = reset ? Sgr{} : cur;
     if (o.ansi) {
-        std::string p = reset ? "0" : "";
-        auto add = [&p](const std::string &q) {
-            if (!p.empty()) p += ';';
-            p += q;
+        out += "\x1b[";
+        size_t first = out.size();
+        if (reset) out += '0';
+        auto add = [&out, first](const std::string &q) {
+            if (out.size() > first) out += ';';
+            out += q;
         };
-        if (want.bold && !from.bold) add(AnsiParams(o.bold));
-        if (want.blink && !from.blink) add(AnsiParams(o.blink));
-        if (want.rev && !from.rev) add(AnsiParams(o.rev));
+        if (want.bold && !from.bold) add(o.boldParam);
+        if (want.blink && !from.blink) add(o.blinkParam);
+        if (want.rev && !from.rev) add(o.revParam);
         if (want.fg >= 0 && want.fg != from.fg) add(o.fgParam[want.fg]);
         if (want.bg >= 0 && want.bg != from.bg) add(o.bgParam[want.bg]);
-        out += "\x1b[" + p + "m";
+        out += 'm';
     } else {
         if (reset) {
             out += o.sgr0;
@@ -383,25 +391,32 @@ void MoveTo(State &st, std::string &out, const Cell *cells, int x, int y) {
 // to where it stood at the start of the update by the terminal's restore
 // of position, attributes and character set, saved then after the fact.
 void Approach(const Cell *cells, int x, int y, const Sgr *want, bool blank, bool acs) {
-    auto path = [&](State st, std::string out) {
+    auto path = [&](State &st, std::string &out) {
         MoveTo(st, out, cells, x, y);
         if (want) {
             SetSgr(st, out, *want, blank);
             SetAcs(st, out, acs);
         }
-        return std::make_pair(st, out);
     };
-    auto direct = path(o.st, "");
-    if (o.savePos != std::string::npos) {
-        auto back = path(o.saved, o.rc);
-        if (back.second.size() + (o.saveUsed ? 0 : o.sc.size()) < direct.second.size()) {
+    State st = o.st;
+    o.direct.clear();
+    path(st, o.direct);
+    size_t saveCost = o.saveUsed ? 0 : o.sc.size();
+    // The way back costs the restore at least: weighed only when it can win.
+    if (o.savePos != std::string::npos && o.direct.size() > o.rc.size() + saveCost) {
+        State back = o.saved;
+        o.back.assign(o.rc);
+        path(back, o.back);
+        if (o.back.size() + saveCost < o.direct.size()) {
             if (!o.saveUsed) o.buf.insert(o.savePos, o.sc);
             o.saveUsed = true;
-            direct = back;
+            o.st = back;
+            o.buf += o.back;
+            return;
         }
     }
-    o.st = direct.first;
-    o.buf += direct.second;
+    o.st = st;
+    o.buf += o.direct;
 }
 
 void Forget() {
