@@ -8,27 +8,35 @@
 
 namespace {
 
-// Reverse table, built on first use: the code of every glyph beyond ASCII,
-// sorted by code point and, for a glyph with two codes, the lower first.
-// A table by code point would be faster by a few steps of a search, and
-// 64 KiB of memory touched.
+// Reverse tables, built on first use: the code of every glyph beyond ASCII,
+// sorted by code point and, for a glyph with two codes, the lower first;
+// and by code point for the Latin-1 letters, where German text has all its
+// umlauts, so that the commonest look-up is one step. A table of every
+// code point would touch 64 KiB of memory.
 struct Reverse {
     char16_t u;
     unsigned char code;
     bool operator<(const Reverse &r) const { return u != r.u ? u < r.u : code < r.code; }
 };
 
-const std::array<Reverse, 255> &ReverseTable() {
-    static const std::array<Reverse, 255> table = [] {
-        std::array<Reverse, 255> t{};
+struct ReverseTables {
+    std::array<Reverse, 255> sorted{};
+    std::array<unsigned char, 0x80> latin{};  // from U+0080 on; 0 marks "no code"
+};
+
+const ReverseTables &Tables() {
+    static const ReverseTables tables = [] {
+        ReverseTables t;
         for (int c = 1; c < 256; ++c) {
             char32_t u = CP437_GLYPH[c];
-            t[c - 1] = {static_cast<char16_t>(u < 0x10000 ? u : 0), static_cast<unsigned char>(c)};
+            t.sorted[c - 1] = {static_cast<char16_t>(u < 0x10000 ? u : 0), static_cast<unsigned char>(c)};
         }
-        std::sort(t.begin(), t.end());
+        std::sort(t.sorted.begin(), t.sorted.end());
+        for (int c = 255; c >= 1; --c)
+            if (CP437_GLYPH[c] >= 0x80 && CP437_GLYPH[c] < 0x100) t.latin[CP437_GLYPH[c] - 0x80] = static_cast<unsigned char>(c);
         return t;
     }();
-    return table;
+    return tables;
 }
 
 struct StandIn {
@@ -64,9 +72,10 @@ int UnicodeToCp437(char32_t u) {
     if (u == 0) return 0;
     if (u >= 0x10000) return -1;
     if (u < 128) return static_cast<int>(u);
-    const auto &table = ReverseTable();
-    const Reverse *r = std::lower_bound(table.begin(), table.end(), Reverse{static_cast<char16_t>(u), 0});
-    return r != table.end() && r->u == u ? r->code : -1;
+    const ReverseTables &t = Tables();
+    if (u < 0x100) return t.latin[u - 0x80] ? t.latin[u - 0x80] : -1;
+    const Reverse *r = std::lower_bound(t.sorted.begin(), t.sorted.end(), Reverse{static_cast<char16_t>(u), 0});
+    return r != t.sorted.end() && r->u == u ? r->code : -1;
 }
 
 char Cp437Lower(char c) {
