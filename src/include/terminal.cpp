@@ -300,10 +300,10 @@ void AskForScreenSize() {
     }
 }
 
-// True when a failed read means the terminal is gone: an I/O error, end of
-// file (a blocking read that fails without a reason) or a hang-up.
-bool TerminalGone(int err, bool blocking) {
-    if (err == EIO || err == ENXIO || (blocking && err == 0)) return true;
+// True when a failed read means the terminal is gone: an I/O error or a
+// hang-up (a terminal in raw mode reads nothing only when it has hung up).
+bool TerminalGone(int err) {
+    if (err == EIO || err == ENXIO) return true;
     pollfd p{STDIN_FILENO, POLLIN, 0};
     return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
@@ -320,16 +320,20 @@ struct Typed {
 // the locale are dropped. Ends the program when the terminal is gone.
 Typed ReadTyped(int ms) {
     for (;;) {
-        SetTimeout(ms);
+        // Curses looks for a change of size only when a read comes back
+        // empty: waiting for ever, a resize signalled while no read was
+        // waiting would be seen only after some later key. So an endless
+        // wait is made of waits of a second.
+        SetTimeout(ms < 0 ? 1000 : ms);
         errno = 0;
         int c = wgetch(stdscr);
         int err = errno;
         if (c == ERR) {
-            if (err != EINTR && TerminalGone(err, ms < 0)) exit(128 + SIGHUP);
+            if (err != EINTR && TerminalGone(err)) exit(128 + SIGHUP);
             if (ms >= 0 || err == EINTR) return {};
-            // A blocking read failed for another reason, such as a
-            // descriptor that a child left non-blocking: wait, then retry.
-            BackendSleep(10);
+            // A wait of a second ran out, or a read failed for another
+            // reason, such as a descriptor that a child left non-blocking.
+            if (err != 0) BackendSleep(10);
             continue;
         }
         if (c >= KEY_MIN) {
