@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "cp437.h"
 
@@ -171,11 +172,10 @@ void ReadAttributes() {
         if (o.setab) o.bgParam[c] = AnsiParams(Param(o.setab, c));
         if ((o.setaf && o.fgParam[c].empty()) || (o.setab && o.bgParam[c].empty())) o.ansi = false;
     }
-    o.boldParam = AnsiParams(o.bold);
-    o.blinkParam = AnsiParams(o.blink);
-    o.revParam = AnsiParams(o.rev);
-    for (const std::string *s : {&o.bold, &o.blink, &o.rev})
-        if (!s->empty() && AnsiParams(*s).empty()) o.ansi = false;
+    for (auto [cap, param] : {std::pair{&o.bold, &o.boldParam}, {&o.blink, &o.blinkParam}, {&o.rev, &o.revParam}}) {
+        *param = AnsiParams(*cap);
+        if (!cap->empty() && param->empty()) o.ansi = false;
+    }
     std::string r = o.sgr0;
     bool reset = r.size() >= 3 && (r.compare(r.size() - 3, 3, "\x1b[m") == 0 ||
                                    (r.size() >= 4 && r.compare(r.size() - 4, 4, "\x1b[0m") == 0));
